@@ -1,0 +1,67 @@
+# The plug-in target. juce_add_plugin makes "Quarvane", the shared-code static library that holds
+# our sources and JUCE's modules once, and the two deliverables that wrap it: Quarvane_VST3
+# (Quarvane.vst3) and Quarvane_Standalone (the program Quarvane). Tests and benchmarks link the
+# same shared-code library through quarvane_link_shared_code().
+juce_add_plugin(Quarvane
+    COMPANY_NAME "Pellucorde"
+    COMPANY_WEBSITE "https://pellucorde.com"
+    PRODUCT_NAME "Quarvane"
+    VERSION ${PROJECT_VERSION}
+    BUNDLE_ID "com.pellucorde.quarvane"
+    PLUGIN_MANUFACTURER_CODE Plcd
+    PLUGIN_CODE Qrvn
+    FORMATS VST3 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE)
+
+file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/source/*.cpp"
+    "${PROJECT_SOURCE_DIR}/source/*.h")
+
+target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
+quarvane_enable_warnings(${QUARVANE_SOURCES})
+
+target_include_directories(Quarvane
+    PUBLIC "${PROJECT_SOURCE_DIR}/source"
+    SYSTEM PRIVATE "${QUARVANE_JUCE_MODULES_DIR}" "${QUARVANE_FFTW3_INCLUDE}")
+
+# Module switches, public so that every target that links the shared code compiles JUCE's
+# headers with the same configuration.
+target_compile_definitions(Quarvane PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_ALSA=1
+    JUCE_JACK=1
+    JUCE_DSP_USE_STATIC_FFTW=1
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
+target_link_libraries(Quarvane
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        "${QUARVANE_FFTW3F_STATIC}"
+        Threads::Threads)
+
+# Gives an executable the shared code, with JUCE's headers configured as the library was built.
+function(quarvane_link_shared_code target)
+    target_link_libraries(${target} PRIVATE Quarvane)
+    target_include_directories(${target} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Quarvane,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE
+        $<TARGET_PROPERTY:Quarvane,COMPILE_DEFINITIONS>)
+endfunction()

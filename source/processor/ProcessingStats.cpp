@@ -1,0 +1,22 @@
+#include "processor/ProcessingStats.h"
+
+namespace
+{
+    constexpr double keep = 0.99;
+    constexpr double take = 0.01;
+}
+
+void ProcessingStats::update (double elapsedMs, double sampleRate, int numSamples) noexcept
+{
+    averageMs.store (keep * averageMs.load() + take * elapsedMs);
+
+    const double blockMs = numSamples * 1000.0 / sampleRate;
+    const double load = elapsedMs / blockMs * 100.0;
+    cpuPercent.store (keep * cpuPercent.load() + take * load);
+}
+
+void ProcessingStats::clear() noexcept
+{
+    averageMs.store (0.0);
+    cpuPercent.store (0.0);
+}

@@ -1,0 +1,322 @@
+#include "processor/QuarvaneAudioProcessor.h"
+
+#include "processor/ParameterIds.h"
+#include "processor/StateIds.h"
+
+namespace
+{
+    float load (const std::atomic<float>* value, float fallback) noexcept
+    {
+        return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+    }
+
+    /** Ticks of the high-resolution clock as milliseconds. */
+    double ticksToMs (juce::int64 ticks) noexcept
+    {
+        return static_cast<double> (ticks) / static_cast<double> (juce::Time::getHighResolutionTicksPerSecond()) * 1000.0;
+    }
+}
+
+juce::AudioProcessor::BusesProperties QuarvaneAudioProcessor::makeBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+QuarvaneAudioProcessor::QuarvaneAudioProcessor()
+    : juce::AudioProcessor (makeBuses()),
+      parameters (*this, nullptr, StateIds::parameters, createParameterLayout()),
+      displayState (StateIds::display)
+{
+    testSignalEnableValue     = parameters.getRawParameterValue (ParameterIds::testSignalEnable);
+    testSignalTypeValue       = parameters.getRawParameterValue (ParameterIds::testSignalType);
+    testSignalFreqValue       = parameters.getRawParameterValue (ParameterIds::testSignalFreq);
+    testSignalLevelValue      = parameters.getRawParameterValue (ParameterIds::testSignalLevelDb);
+    testSignalStereoModeValue = parameters.getRawParameterValue (ParameterIds::testSignalStereoMode);
+    testSignalSweepRateValue  = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
+
+    takeDisplayStateSnapshot();
+}
+
+QuarvaneAudioProcessor::~QuarvaneAudioProcessor() = default;
+
+//==============================================================================
+const juce::String QuarvaneAudioProcessor::getName() const     { return "Quarvane"; }
+void QuarvaneAudioProcessor::releaseResources()                 {}
+double QuarvaneAudioProcessor::getTailLengthSeconds() const     { return 0.0; }
+bool QuarvaneAudioProcessor::acceptsMidi() const                { return false; }
+bool QuarvaneAudioProcessor::producesMidi() const               { return false; }
+bool QuarvaneAudioProcessor::isMidiEffect() const               { return false; }
+bool QuarvaneAudioProcessor::hasEditor() const                  { return true; }
+int QuarvaneAudioProcessor::getNumPrograms()                    { return 1; }
+int QuarvaneAudioProcessor::getCurrentProgram()                 { return 0; }
+void QuarvaneAudioProcessor::setCurrentProgram (int)            {}
+const juce::String QuarvaneAudioProcessor::getProgramName (int) { return {}; }
+void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    mainInputCopy.setSize (2, juce::jmax (1, maximumExpectedSamplesPerBlock), false, true, false);
+    testSignal.prepare (sampleRate);
+    sinkRegistry.prepareSinks (sampleRate);
+}
+
+void QuarvaneAudioProcessor::reset()
+{
+    testSignal.reset();
+}
+
+//==============================================================================
+void QuarvaneAudioProcessor::readTestSignalParameters() noexcept
+{
+    testSignalOn = load (testSignalEnableValue, 0.0f) > 0.5f;
+
+    if (! testSignalOn)
+        return;
+
+    testSignalSettings.type        = juce::roundToInt (load (testSignalTypeValue, 0.0f));
+    testSignalSettings.stereoMode  = juce::roundToInt (load (testSignalStereoModeValue, 0.0f));
+    testSignalSettings.frequencyHz = load (testSignalFreqValue, 1000.0f);
+    testSignalSettings.levelDb     = load (testSignalLevelValue, -18.0f);
+    testSignalSettings.sweepRate   = load (testSignalSweepRateValue, 10.0f);
+}
+
+void QuarvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    if (numSamples == 0)
+        return;
+
+    // A block longer than prepared is processed in prepared-size pieces, so nothing grows here.
+    const int maxChunk = getBlockSize() > 0 ? getBlockSize() : numSamples;
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+
+    if (auto* hostPlayHead = getPlayHead())
+        position = hostPlayHead->getPosition();
+
+    for (int offset = 0; offset < numSamples; offset += maxChunk)
+    {
+        const int length = juce::jmin (maxChunk, numSamples - offset);
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
+        processChunk (chunk, offset, position);
+    }
+}
+
+void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
+                                           const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
+{
+    const auto start = juce::Time::getHighResolutionTicks();
+    const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    auto mainInput = getBusBuffer (buffer, true, 0);
+    auto sidechain = getBusBuffer (buffer, true, 1);
+    const bool useSidechainAsMain = sidechainAsMain.load();
+    const bool sidechainPresent = getBusCount (true) > 1 && sidechain.getNumChannels() > 0;
+    sidechainActive.store (sidechainPresent);
+
+    const bool replaceMain = useSidechainAsMain && sidechainPresent;
+    const int keptChannels = juce::jmin (mainInput.getNumChannels(), mainInputCopy.getNumChannels());
+    const int keptSamples = juce::jmin (numSamples, mainInputCopy.getNumSamples());
+
+    if (replaceMain)
+    {
+        for (int channel = 0; channel < keptChannels; ++channel)
+            mainInputCopy.copyFrom (channel, 0, mainInput, channel, 0, keptSamples);
+
+        for (int channel = 0; channel < mainInput.getNumChannels(); ++channel)
+        {
+            if (channel < sidechain.getNumChannels())
+                mainInput.copyFrom (channel, 0, sidechain, channel, 0, numSamples);
+            else
+                mainInput.clear (channel, 0, numSamples);
+        }
+    }
+
+    readTestSignalParameters();
+
+    if (testSignalOn && mainInput.getNumChannels() > 0)
+        testSignal.render (mainInput, testSignalSettings);
+
+    double ppqEnd = 0.0, loopLength = 0.0;
+    bool isPlaying = false;
+
+    if (position.hasValue())
+    {
+        const auto bpm = position->getBpm();
+        const auto ppq = position->getPpqPosition();
+
+        if (bpm.hasValue())
+            hostBpm.store (*bpm);
+
+        if (bpm.hasValue() && ppq.hasValue() && getSampleRate() > 0.0)
+            ppqEnd = *ppq + (offsetInBlock + numSamples) * *bpm / (60.0 * getSampleRate());
+
+        isPlaying = position->getIsPlaying();
+
+        if (position->getIsLooping())
+            if (const auto loop = position->getLoopPoints())
+                loopLength = loop->ppqEnd - loop->ppqStart;
+    }
+
+    sinkRegistry.pushSamples (mainInput);
+    sinkRegistry.pushTransport (ppqEnd, isPlaying, loopLength);
+
+    if (sidechainPresent)
+    {
+        if (useSidechainAsMain)
+        {
+            const juce::AudioBuffer<float> keptMain (mainInputCopy.getArrayOfWritePointers(), keptChannels, keptSamples);
+            sinkRegistry.pushGhost (keptMain);
+        }
+        else
+        {
+            sinkRegistry.pushGhost (sidechain);
+        }
+    }
+
+    const auto end = juce::Time::getHighResolutionTicks();
+    stats.update (ticksToMs (end - start), getSampleRate(), numSamples);
+}
+
+//==============================================================================
+void QuarvaneAudioProcessor::addAudioDataSink (IAudioDataSink* sink)       { sinkRegistry.addSink (sink); }
+void QuarvaneAudioProcessor::removeAudioDataSink (IAudioDataSink* sink)    { sinkRegistry.removeSink (sink); }
+void QuarvaneAudioProcessor::setGhostDataSink (IGhostDataSink* sink)       { sinkRegistry.setGhostSink (sink); }
+
+void QuarvaneAudioProcessor::disableTestSignal()
+{
+    if (auto* parameter = parameters.getParameter (ParameterIds::testSignalEnable))
+        if (parameter->getValue() > 0.0f)
+            parameter->setValueNotifyingHost (0.0f);
+}
+
+//==============================================================================
+void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& property, const juce::var& value)
+{
+    displayState.setProperty (property, value, nullptr);
+    takeDisplayStateSnapshot();
+}
+
+void QuarvaneAudioProcessor::setChannelMode (int mode)
+{
+    setDisplayProperty (StateIds::channelMode, mode >= 1 && mode <= 3 ? mode : 0);
+}
+
+void QuarvaneAudioProcessor::setPrimaryVisible (bool visible)    { setDisplayProperty (StateIds::primaryVisible, visible); }
+void QuarvaneAudioProcessor::setSecondaryVisible (bool visible)  { setDisplayProperty (StateIds::secondaryVisible, visible); }
+bool QuarvaneAudioProcessor::isPrimaryVisible() const            { return displayState.getProperty (StateIds::primaryVisible, true); }
+bool QuarvaneAudioProcessor::isSecondaryVisible() const          { return displayState.getProperty (StateIds::secondaryVisible, true); }
+
+void QuarvaneAudioProcessor::setDisplayState (const juce::ValueTree& newState)
+{
+    displayState = newState.createCopy();
+    takeDisplayStateSnapshot();
+}
+
+void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
+{
+    auto copy = displayState.createCopy();
+    const juce::ScopedLock sl (snapshotLock);
+    displayStateSnapshot = std::move (copy);
+}
+
+juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving() const
+{
+    const juce::ScopedLock sl (snapshotLock);
+    return displayStateSnapshot.createCopy();
+}
+
+//==============================================================================
+void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ValueTree state (StateIds::pluginState);
+    state.setProperty (StateIds::version, StateIds::currentVersion, nullptr);
+    state.appendChild (parameters.copyState(), nullptr);
+
+    if (auto display = getDisplayStateForSaving(); display.isValid())
+        state.appendChild (display, nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto state = juce::ValueTree::fromXml (*xml);
+
+    if (! state.hasType (StateIds::pluginState))
+        return;
+
+    if (static_cast<int> (state.getProperty (StateIds::version, 0)) != StateIds::currentVersion)
+        return;
+
+    auto parameterState = state.getChildWithName (parameters.state.getType());
+
+    if (! parameterState.isValid())
+        return;
+
+    // A restored state never starts the test signal, not even for one block.
+    parameterState = parameterState.createCopy();
+
+    for (auto child : parameterState)
+        if (child.getProperty ("id").toString() == ParameterIds::testSignalEnable)
+            child.setProperty ("value", 0.0f, nullptr);
+
+    parameters.replaceState (parameterState);
+
+    auto display = state.getChildWithName (StateIds::display);
+
+    if (! display.isValid())
+        display = state.getChildWithName (StateIds::legacyDisplay);
+
+    if (display.isValid())
+        setDisplayState (display);
+
+    disableTestSignal();
+    ++stateGeneration;
+    sendChangeMessage();
+}
+
+//==============================================================================
+bool QuarvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto mainOutput = layout.getMainOutputChannelSet();
+
+    if (mainOutput != juce::AudioChannelSet::stereo())
+        return false;
+
+    if (layout.getMainInputChannelSet() != mainOutput)
+        return false;
+
+    if (layout.inputBuses.size() > 1)
+    {
+        const auto sidechain = layout.getChannelSet (true, 1);
+        return sidechain.isDisabled() || sidechain == juce::AudioChannelSet::stereo();
+    }
+
+    return true;
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuarvaneAudioProcessor();
+}

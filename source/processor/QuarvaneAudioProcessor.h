@@ -1,0 +1,107 @@
+#pragma once
+
+#include "processor/IChannelDisplayState.h"
+#include "processor/ProcessingStats.h"
+#include "processor/SinkRegistry.h"
+#include "processor/TestSignalGenerator.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/** The audio processor of both deliverables: buses, the twelve host parameters, the saved host
+    state with the editor's display state, and the audio road that hands every block to the
+    analysis views before the listening chain.
+*/
+class QuarvaneAudioProcessor : public juce::AudioProcessor,
+                               public juce::ChangeBroadcaster,
+                               public IChannelDisplayState
+{
+public:
+    QuarvaneAudioProcessor();
+    ~QuarvaneAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    //==============================================================================
+    void addAudioDataSink (IAudioDataSink* sink);
+    void removeAudioDataSink (IAudioDataSink* sink);
+    void setGhostDataSink (IGhostDataSink* sink);
+
+    /** Switches the test signal off and tells the host, when it is on. */
+    void disableTestSignal();
+
+    //==============================================================================
+    void setChannelMode (int mode) override;
+    void setPrimaryVisible (bool visible) override;
+    bool isPrimaryVisible() const override;
+    void setSecondaryVisible (bool visible) override;
+    bool isSecondaryVisible() const override;
+
+    //==============================================================================
+    /** The editor's persisted display state ("Display"); message thread only. */
+    const juce::ValueTree& getDisplayState() const noexcept { return displayState; }
+
+    /** Replaces the display state with a copy of the given tree; message thread only. */
+    void setDisplayState (const juce::ValueTree& newState);
+
+    juce::AudioProcessorValueTreeState parameters;
+    std::atomic<int> stateGeneration { 0 };
+    std::atomic<bool> sidechainAsMain { false };
+    std::atomic<bool> sidechainActive { false };
+    std::atomic<double> hostBpm { 120.0 };
+    ProcessingStats stats;
+
+private:
+    static BusesProperties makeBuses();
+    void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
+                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
+    void readTestSignalParameters() noexcept;
+    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
+    void takeDisplayStateSnapshot();
+    juce::ValueTree getDisplayStateForSaving() const;
+
+    juce::ValueTree displayState;
+    SinkRegistry sinkRegistry;
+    TestSignalGenerator testSignal;
+    TestSignalGenerator::Settings testSignalSettings;
+    bool testSignalOn = false;
+
+    std::atomic<float>* testSignalEnableValue = nullptr;
+    std::atomic<float>* testSignalTypeValue = nullptr;
+    std::atomic<float>* testSignalFreqValue = nullptr;
+    std::atomic<float>* testSignalLevelValue = nullptr;
+    std::atomic<float>* testSignalStereoModeValue = nullptr;
+    std::atomic<float>* testSignalSweepRateValue = nullptr;
+
+    // The main input kept aside for the ghost sink while the sidechain replaces it.
+    juce::AudioBuffer<float> mainInputCopy;
+
+    // A copy of the display state for hosts that ask for the state off the message thread.
+    juce::ValueTree displayStateSnapshot;
+    mutable juce::CriticalSection snapshotLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarvaneAudioProcessor)
+};
