@@ -1,5 +1,6 @@
 #include "processor/QuarvaneAudioProcessor.h"
 
+#include "processor/HostStateValidation.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
 
@@ -255,7 +256,7 @@ void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = HostStateValidation::readStateXml (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
@@ -270,7 +271,7 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     auto parameterState = state.getChildWithName (parameters.state.getType());
 
-    if (! parameterState.isValid())
+    if (! parameterState.isValid() || ! HostStateValidation::hasValidParameterValues (parameterState))
         return;
 
     // A restored state never starts the test signal, not even for one block.

@@ -1,0 +1,67 @@
+#include "processor/HostStateValidation.h"
+
+#include <cmath>
+
+namespace HostStateValidation
+{
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+    {
+        constexpr juce::uint32 magic = 0x21324356;   // "VC2!"
+        constexpr int headerSize = 8;
+
+        if (data == nullptr || sizeInBytes <= headerSize)
+            return nullptr;
+
+        const auto* bytes = static_cast<const char*> (data);
+
+        if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+            return nullptr;
+
+        const auto storedLength = static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (bytes + 4));
+
+        if (storedLength <= 0 || storedLength > sizeInBytes - headerSize)
+            return nullptr;
+
+        const auto text = juce::String::fromUTF8 (bytes + headerSize, static_cast<int> (storedLength));
+        juce::XmlDocument document (text);
+        auto xml = document.getDocumentElement();
+
+        if (document.getLastParseError().isNotEmpty())
+            return nullptr;
+
+        return xml;
+    }
+
+    bool isFiniteNumber (const juce::var& value)
+    {
+        if (value.isInt() || value.isInt64() || value.isBool())
+            return true;
+
+        if (value.isDouble())
+            return std::isfinite (static_cast<double> (value));
+
+        if (! value.isString())
+            return false;
+
+        const auto text = value.toString().trim();
+
+        if (text.isEmpty())
+            return false;
+
+        // JUCE's reader is independent of the C locale, as the host's locale may use a comma.
+        auto position = text.getCharPointer();
+        const double number = juce::CharacterFunctions::readDoubleValue (position);
+        return position.isEmpty() && std::isfinite (number);
+    }
+
+    bool hasValidParameterValues (const juce::ValueTree& parameterState)
+    {
+        static const juce::Identifier valueId ("value");
+
+        for (const auto& child : parameterState)
+            if (child.hasProperty (valueId) && ! isFiniteNumber (child.getProperty (valueId)))
+                return false;
+
+        return true;
+    }
+}

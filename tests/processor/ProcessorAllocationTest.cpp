@@ -1,0 +1,97 @@
+#include "support/AllocationCounter.h"
+#include "support/ProcessorFixture.h"
+#include "support/RecordingSink.h"
+
+#include <thread>
+
+namespace
+{
+    void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+    }
+}
+
+class ProcessorAllocationTest : public ProcessorFixture
+{
+protected:
+    /** Runs one block on a thread of its own, as the host's audio thread would, and returns how
+        many heap allocations it made.
+    */
+    size_t allocationsInBlock (juce::AudioBuffer<float>& buffer)
+    {
+        size_t count = 0;
+        std::thread audio ([&]
+        {
+            const ScopedAllocationCount allocations;
+            processor.processBlock (buffer, midi);
+            count = allocations.getCount();
+        });
+        audio.join();
+        return count;
+    }
+
+    juce::Random random { 42 };
+};
+
+TEST_F (ProcessorAllocationTest, EveryTestSignalAndStereoModeRunsWithoutAllocating)
+{
+    prepare (48000.0, 512, true);
+    RecordingSink first (1 << 17), second (1 << 17);
+    processor.addAudioDataSink (&first);
+    processor.addAudioDataSink (&second);
+    processor.setGhostDataSink (&first);
+
+    juce::AudioBuffer<float> buffer (4, 512);
+
+    for (int type = 0; type < 5; ++type)
+    {
+        for (int mode = 0; mode < 6; ++mode)
+        {
+            enableTestSignal (type, mode);
+
+            for (int block = 0; block < 4; ++block)
+            {
+                fillNoise (buffer, random);
+                ASSERT_EQ (allocationsInBlock (buffer), 0u) << "type " << type << " mode " << mode;
+            }
+        }
+    }
+
+    processor.setGhostDataSink (nullptr);
+    processor.removeAudioDataSink (&second);
+    processor.removeAudioDataSink (&first);
+}
+
+TEST_F (ProcessorAllocationTest, ReferenceModeSinkChangesAndOversizedBlocksRunWithoutAllocating)
+{
+    prepare (44100.0, 256, true);
+    RecordingSink sink (1 << 17);
+    processor.sidechainAsMain = true;
+
+    juce::AudioBuffer<float> buffer (4, 256), oversized (4, 2000);
+
+    for (int round = 0; round < 8; ++round)
+    {
+        if (round % 2 == 0)
+        {
+            processor.addAudioDataSink (&sink);
+            processor.setGhostDataSink (&sink);
+        }
+        else
+        {
+            processor.setGhostDataSink (nullptr);
+            processor.removeAudioDataSink (&sink);
+        }
+
+        fillNoise (buffer, random);
+        fillNoise (oversized, random);
+        ASSERT_EQ (allocationsInBlock (buffer), 0u) << round;
+        ASSERT_EQ (allocationsInBlock (oversized), 0u) << round;
+    }
+
+    processor.setGhostDataSink (nullptr);
+    processor.removeAudioDataSink (&sink);
+}

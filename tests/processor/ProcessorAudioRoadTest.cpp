@@ -1,0 +1,251 @@
+#include "support/ProcessorFixture.h"
+#include "support/RecordingSink.h"
+
+#include <cmath>
+
+namespace
+{
+    /** A host play head with a fixed position. */
+    struct FixedPlayHead final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return info; }
+        juce::Optional<PositionInfo> info;
+    };
+
+    void fill (juce::AudioBuffer<float>& buffer, int channel, float value)
+    {
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, buffer.getNumSamples());
+    }
+
+    float peak (const std::vector<float>& v)
+    {
+        float p = 0.0f;
+        for (auto x : v)
+            p = std::max (p, std::abs (x));
+        return p;
+    }
+}
+
+class ProcessorAudioRoadTest : public ProcessorFixture
+{
+protected:
+    void SetUp() override
+    {
+        processor.addAudioDataSink (&view);
+        processor.setGhostDataSink (&view);
+    }
+
+    void TearDown() override
+    {
+        processor.setGhostDataSink (nullptr);
+        processor.removeAudioDataSink (&view);
+    }
+
+    RecordingSink view;
+};
+
+TEST_F (ProcessorAudioRoadTest, PrepareTellsTheViewsTheRate)
+{
+    prepare (96000.0, 256);
+    EXPECT_EQ (view.sampleRate, 96000.0);
+}
+
+TEST_F (ProcessorAudioRoadTest, EmptyBlockChangesNothing)
+{
+    prepare (48000.0, 512, true);
+    juce::AudioBuffer<float> empty (4, 0);
+    processor.processBlock (empty, midi);
+
+    EXPECT_FALSE (processor.sidechainActive.load());
+    EXPECT_EQ (view.blocks, 0);
+    EXPECT_EQ (processor.stats.averageMs.load(), 0.0);
+}
+
+TEST_F (ProcessorAudioRoadTest, InputPassesToTheViewsAndTheStatisticsMove)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 512);
+    fill (buffer, 0, 0.25f);
+    fill (buffer, 1, -0.5f);
+
+    processor.processBlock (buffer, midi);
+
+    ASSERT_EQ (view.left.size(), 512u);
+    EXPECT_EQ (view.left.front(), 0.25f);
+    EXPECT_EQ (view.right.back(), -0.5f);
+    EXPECT_EQ (view.ghostBlocks, 0);
+    EXPECT_FALSE (processor.sidechainActive.load());
+    EXPECT_GT (processor.stats.averageMs.load(), 0.0);
+    EXPECT_GT (processor.stats.cpuPercent.load(), 0.0);
+}
+
+TEST_F (ProcessorAudioRoadTest, TestSignalReplacesTheInputForViewsAndHost)
+{
+    prepare();
+    enableTestSignal (0, 0);
+
+    juce::AudioBuffer<float> buffer (2, 4800);
+    fill (buffer, 0, 0.9f);
+    fill (buffer, 1, 0.9f);
+    processor.processBlock (buffer, midi);
+
+    const float expectedPeak = std::pow (10.0f, -18.0f / 20.0f);
+    EXPECT_NEAR (peak (view.left), expectedPeak, 1e-4f);
+    EXPECT_EQ (view.left, view.right);
+    EXPECT_NEAR (buffer.getMagnitude (0, 0, 4800), expectedPeak, 1e-4f);
+    EXPECT_NEAR (buffer.getMagnitude (1, 0, 4800), expectedPeak, 1e-4f);
+}
+
+TEST_F (ProcessorAudioRoadTest, RightOnlyPutsTheSignalOnChannelOne)
+{
+    prepare();
+    enableTestSignal (0, 3);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f);
+    EXPECT_GT (buffer.getMagnitude (1, 0, 512), 0.1f);
+}
+
+TEST_F (ProcessorAudioRoadTest, SidechainIsTheGhostUnlessItReplacesTheMainInput)
+{
+    prepare (48000.0, 256, true);
+    juce::AudioBuffer<float> buffer (4, 256);
+    fill (buffer, 0, 0.1f);
+    fill (buffer, 1, 0.2f);
+    fill (buffer, 2, 0.3f);
+    fill (buffer, 3, 0.4f);
+
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.sidechainActive.load());
+    EXPECT_EQ (view.left.back(), 0.1f);
+    EXPECT_EQ (view.ghostLeft.back(), 0.3f);
+    EXPECT_EQ (view.ghostRight.back(), 0.4f);
+
+    // Reference overlay: the views see the sidechain, the ghost is the main input as it arrived,
+    // and the host hears the sidechain.
+    view.clear();
+    processor.sidechainAsMain = true;
+    fill (buffer, 0, 0.1f);
+    fill (buffer, 1, 0.2f);
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (view.left.back(), 0.3f);
+    EXPECT_EQ (view.right.back(), 0.4f);
+    EXPECT_EQ (view.ghostLeft.back(), 0.1f);
+    EXPECT_EQ (view.ghostRight.back(), 0.2f);
+    EXPECT_NEAR (buffer.getSample (0, 100), 0.3f, 1e-6f);
+}
+
+TEST_F (ProcessorAudioRoadTest, ReferenceOverlayHasNoEffectWithoutASidechain)
+{
+    prepare();
+    processor.sidechainAsMain = true;
+    juce::AudioBuffer<float> buffer (2, 128);
+    fill (buffer, 0, 0.7f);
+    fill (buffer, 1, 0.7f);
+    processor.processBlock (buffer, midi);
+
+    EXPECT_FALSE (processor.sidechainActive.load());
+    EXPECT_EQ (view.left.back(), 0.7f);
+    EXPECT_EQ (view.ghostBlocks, 0);
+}
+
+TEST_F (ProcessorAudioRoadTest, ReferenceOverlayGhostIsTheInputEvenUnderTheTestSignal)
+{
+    prepare (48000.0, 256, true);
+    processor.sidechainAsMain = true;
+    enableTestSignal (4, 0);
+
+    juce::AudioBuffer<float> buffer (4, 256);
+    fill (buffer, 0, 0.1f);
+    fill (buffer, 1, 0.2f);
+    fill (buffer, 2, 0.3f);
+    fill (buffer, 3, 0.4f);
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (peak (view.left), 0.0f);
+    EXPECT_EQ (view.ghostLeft.back(), 0.1f);
+}
+
+TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
+{
+    prepare (48000.0, 480);
+    juce::AudioBuffer<float> buffer (2, 480);
+    buffer.clear();
+
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.hostBpm.load(), 120.0);
+    EXPECT_EQ (view.ppqPosition, 0.0);
+    EXPECT_FALSE (view.isPlaying);
+    EXPECT_EQ (view.loopLengthPpq, 0.0);
+
+    FixedPlayHead playHead;
+    juce::AudioPlayHead::PositionInfo info;
+    info.setBpm (150.0);
+    info.setPpqPosition (8.0);
+    info.setIsPlaying (true);
+    info.setIsLooping (true);
+    info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 12.0 });
+    playHead.info = info;
+    processor.setPlayHead (&playHead);
+
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.hostBpm.load(), 150.0);
+    EXPECT_NEAR (view.ppqPosition, 8.0 + 480.0 * 150.0 / (60.0 * 48000.0), 1e-12);
+    EXPECT_TRUE (view.isPlaying);
+    EXPECT_EQ (view.loopLengthPpq, 8.0);
+
+    // Without a tempo the position cannot be extended and the last tempo stays.
+    info.setBpm ({});
+    info.setIsLooping (false);
+    playHead.info = info;
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.hostBpm.load(), 150.0);
+    EXPECT_EQ (view.ppqPosition, 0.0);
+    EXPECT_EQ (view.loopLengthPpq, 0.0);
+
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorAudioRoadTest, BlockLargerThanPreparedReachesTheViewsWhole)
+{
+    prepare (48000.0, 64, true);
+    processor.sidechainAsMain = true;
+
+    juce::AudioBuffer<float> buffer (4, 1000);
+    for (int i = 0; i < 1000; ++i)
+    {
+        buffer.setSample (0, i, static_cast<float> (i));
+        buffer.setSample (1, i, static_cast<float> (i));
+        buffer.setSample (2, i, static_cast<float> (-i));
+        buffer.setSample (3, i, static_cast<float> (-i));
+    }
+
+    processor.processBlock (buffer, midi);
+
+    ASSERT_EQ (view.left.size(), 1000u);
+    ASSERT_EQ (view.ghostLeft.size(), 1000u);
+    for (int i = 0; i < 1000; ++i)
+    {
+        ASSERT_EQ (view.left[static_cast<size_t> (i)], static_cast<float> (-i));
+        ASSERT_EQ (view.ghostLeft[static_cast<size_t> (i)], static_cast<float> (i));
+    }
+}
+
+TEST_F (ProcessorAudioRoadTest, StatisticsFollowTheExponentialAverage)
+{
+    ProcessingStats stats;
+    stats.update (2.0, 48000.0, 480);   // a 10 ms block took 2 ms: 20 % load
+
+    EXPECT_DOUBLE_EQ (stats.averageMs.load(), 0.02);
+    EXPECT_DOUBLE_EQ (stats.cpuPercent.load(), 0.2);
+
+    stats.update (2.0, 48000.0, 480);
+    EXPECT_DOUBLE_EQ (stats.averageMs.load(), 0.99 * 0.02 + 0.02);
+
+    stats.clear();
+    EXPECT_EQ (stats.averageMs.load(), 0.0);
+    EXPECT_EQ (stats.cpuPercent.load(), 0.0);
+}

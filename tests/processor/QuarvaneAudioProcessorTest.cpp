@@ -1,0 +1,388 @@
+#include "processor/StateIds.h"
+#include "support/ProcessorFixture.h"
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+    struct ParameterSpec
+    {
+        const char* id;
+        const char* name;
+        float start, end, interval, defaultValue;
+        const char* label;
+        bool automatable;
+    };
+
+    // Choice and bool parameters are described by their index ranges as the host sees them.
+    const ParameterSpec parameterTable[] = {
+        { "gain",                  "Gain",             -60.0f, 12.0f,    0.1f, 0.0f,    " dB",    true },
+        { "dryWet",                "Dry/Wet",          0.0f,   100.0f,   1.0f, 100.0f,  "%",      true },
+        { "bypass",                "Bypass",           0.0f,   1.0f,     1.0f, 0.0f,    "",       true },
+        { "outputPrimaryEnable",   "mid",              0.0f,   1.0f,     1.0f, 1.0f,    "",       true },
+        { "outputSecondaryEnable", "Side",             0.0f,   1.0f,     1.0f, 1.0f,    "",       true },
+        { "transientLength",       "Transient Length", 0.1f,   10.0f,    0.1f, 1.0f,    " ms",    true },
+        { "testSignalEnable",      "Test Signal",      0.0f,   1.0f,     1.0f, 0.0f,    "",       false },
+        { "testSignalType",        "Test Type",        0.0f,   4.0f,     1.0f, 0.0f,    "",       false },
+        { "testSignalFreq",        "Test Freq",        20.0f,  20000.0f, 0.0f, 1000.0f, " Hz",    false },
+        { "testSignalLevelDb",     "Test Level",       -60.0f, 0.0f,     0.1f, -18.0f,  " dBFS",  false },
+        { "testSignalStereoMode",  "Stereo",           0.0f,   5.0f,     1.0f, 0.0f,    "",       false },
+        { "testSignalSweepRate",   "Sweep Rate",       1.0f,   60.0f,    0.5f, 10.0f,   " s/dec", false },
+    };
+
+    class CountingChangeListener final : public juce::ChangeListener
+    {
+    public:
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+
+    class ParameterChangeCounter final : public juce::AudioProcessorListener
+    {
+    public:
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            lastIndex = index;
+            lastValue = value;
+            ++count;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int count = 0, lastIndex = -1;
+        float lastValue = -1.0f;
+    };
+
+    void pumpMessages()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    juce::MemoryBlock stateFromXml (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        if (const auto xml = juce::parseXML (xmlText))
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    }
+
+    juce::MemoryBlock rawBlock (std::initializer_list<juce::uint8> bytes, const juce::String& text = {})
+    {
+        juce::MemoryBlock block;
+        for (auto b : bytes)
+            block.append (&b, 1);
+        block.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        return block;
+    }
+}
+
+//==============================================================================
+using QuarvaneAudioProcessorTest = ProcessorFixture;
+
+TEST_F (QuarvaneAudioProcessorTest, TwelveParametersInTableOrder)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 12);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto& spec = parameterTable[i];
+        SCOPED_TRACE (spec.id);
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+
+        EXPECT_EQ (parameter->getParameterID(), spec.id);
+        EXPECT_EQ (parameter->getName (100), spec.name);
+        EXPECT_EQ (parameter->getLabel(), spec.label);
+        EXPECT_EQ (parameter->isAutomatable(), spec.automatable);
+        EXPECT_EQ (parameter->getVersionHint(), 1);
+
+        const auto& range = parameter->getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, spec.start);
+        EXPECT_FLOAT_EQ (range.end, spec.end);
+        EXPECT_FLOAT_EQ (range.interval, spec.interval);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), spec.defaultValue);
+        EXPECT_FLOAT_EQ (getParameter (spec.id), spec.defaultValue);
+    }
+}
+
+TEST_F (QuarvaneAudioProcessorTest, ChoiceListsAndTheTestFrequencySkew)
+{
+    auto* type = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (ParameterIds::testSignalType));
+    auto* stereo = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (ParameterIds::testSignalStereoMode));
+    ASSERT_NE (type, nullptr);
+    ASSERT_NE (stereo, nullptr);
+    EXPECT_EQ (type->choices, juce::StringArray ({ "Sine", "Sweep", "White Noise", "Pink Noise", "Silence" }));
+    EXPECT_EQ (stereo->choices, juce::StringArray ({ "Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature" }));
+
+    const auto range = processor.parameters.getParameterRange (ParameterIds::testSignalFreq);
+    EXPECT_NEAR (range.skew, std::log (0.5) / std::log (980.0 / 19980.0), 1e-6);
+    EXPECT_NEAR (range.convertTo0to1 (1000.0f), 0.5f, 1e-6f);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, FixedAnswersToTheHost)
+{
+    EXPECT_EQ (processor.getName(), "Quarvane");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+}
+
+TEST_F (QuarvaneAudioProcessorTest, BusesAndTheLayoutsTheyAccept)
+{
+    ASSERT_EQ (processor.getBusCount (true), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (true, 1)->getName(), "Sidechain");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_FALSE (processor.getBus (true, 1)->isEnabled());
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto off = juce::AudioChannelSet::disabled();
+
+    struct Case { juce::AudioChannelSet in, sidechain, out; bool accepted; };
+    const Case cases[] = {
+        { stereo, off,    stereo, true },
+        { stereo, stereo, stereo, true },
+        { mono,   off,    mono,   false },
+        { mono,   off,    stereo, false },
+        { stereo, mono,   stereo, false },
+        { off,    off,    stereo, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.inputBuses.add (c.sidechain);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " / " << c.sidechain.getDescription() << " / " << c.out.getDescription();
+    }
+}
+
+//==============================================================================
+TEST_F (QuarvaneAudioProcessorTest, FreshStateHoldsDefaultsAndAnEmptyDisplay)
+{
+    const auto block = saveState();
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (block.getData()), 0x21324356u);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const auto state = juce::ValueTree::fromXml (*xml);
+
+    EXPECT_EQ (state.getType(), StateIds::pluginState);
+    EXPECT_EQ (static_cast<int> (state.getProperty (StateIds::version)), 1);
+
+    const auto parameters = state.getChildWithName (StateIds::parameters);
+    ASSERT_EQ (parameters.getNumChildren(), 12);
+    for (const auto& spec : parameterTable)
+    {
+        const auto entry = parameters.getChildWithProperty ("id", spec.id);
+        ASSERT_TRUE (entry.isValid()) << spec.id;
+        EXPECT_FLOAT_EQ (static_cast<float> (entry.getProperty ("value")), spec.defaultValue) << spec.id;
+    }
+
+    const auto display = state.getChildWithName (StateIds::display);
+    ASSERT_TRUE (display.isValid());
+    EXPECT_EQ (display.getNumProperties(), 0);
+    EXPECT_EQ (display.getNumChildren(), 0);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, RoundTripRestoresParametersAndDisplayAndCountsOneGeneration)
+{
+    setParameter (ParameterIds::gain, -6.5f);
+    setParameter (ParameterIds::testSignalStereoMode, 3.0f);
+    processor.setChannelMode (2);
+    processor.setSecondaryVisible (false);
+    const auto saved = saveState();
+
+    QuarvaneAudioProcessor other;
+    CountingChangeListener changes;
+    other.addChangeListener (&changes);
+
+    other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    pumpMessages();
+
+    EXPECT_FLOAT_EQ (other.parameters.getRawParameterValue (ParameterIds::gain)->load(), -6.5f);
+    EXPECT_FLOAT_EQ (other.parameters.getRawParameterValue (ParameterIds::testSignalStereoMode)->load(), 3.0f);
+    EXPECT_EQ (static_cast<int> (other.getDisplayState().getProperty (StateIds::channelMode)), 2);
+    EXPECT_FALSE (other.isSecondaryVisible());
+    EXPECT_EQ (other.stateGeneration.load(), 1);
+    EXPECT_EQ (changes.count, 1);
+
+    other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    pumpMessages();
+    EXPECT_EQ (other.stateGeneration.load(), 2);
+    EXPECT_EQ (changes.count, 2);
+
+    other.removeChangeListener (&changes);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
+{
+    const juce::String goodParameters = "<Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>";
+    const juce::String goodDisplay = "<Display channelMode=\"3\"/>";
+
+    auto longerThanData = stateFromXml ("<PluginState version=\"1\">" + goodParameters + "</PluginState>");
+    longerThanData.removeSection (longerThanData.getSize() - 10, 10);
+
+    struct Case { const char* what; juce::MemoryBlock data; };
+    const Case cases[] = {
+        { "empty",                 juce::MemoryBlock() },
+        { "too short",             rawBlock ({ 0x56, 0x43, 0x32, 0x21, 0x10, 0, 0, 0 }) },
+        { "wrong magic",           rawBlock ({ 0x56, 0x43, 0x32, 0x22, 0x20, 0, 0, 0 }, "<PluginState version=\"1\"/>") },
+        { "stored length zero",    rawBlock ({ 0x56, 0x43, 0x32, 0x21, 0, 0, 0, 0 }, "<PluginState version=\"1\"/>") },
+        { "truncated text",        longerThanData },
+        { "not XML",               rawBlock ({ 0x56, 0x43, 0x32, 0x21, 12, 0, 0, 0 }, "not xml at all") },
+        { "wrong root",            stateFromXml ("<Preset version=\"1\">" + goodParameters + goodDisplay + "</Preset>") },
+        { "version 2",             stateFromXml ("<PluginState version=\"2\">" + goodParameters + goodDisplay + "</PluginState>") },
+        { "no version",            stateFromXml ("<PluginState>" + goodParameters + goodDisplay + "</PluginState>") },
+        { "no Parameters child",   stateFromXml ("<PluginState version=\"1\">" + goodDisplay + "</PluginState>") },
+        { "value not a number",    stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"loud\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "value not finite",      stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"nan\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
+    };
+
+    CountingChangeListener changes;
+    processor.addChangeListener (&changes);
+    setParameter (ParameterIds::gain, 3.0f);
+    processor.setChannelMode (1);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor.setStateInformation (c.data.getData(), static_cast<int> (c.data.getSize()));
+        pumpMessages();
+
+        EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), 3.0f);
+        EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::channelMode)), 1);
+        EXPECT_EQ (processor.stateGeneration.load(), 0);
+        EXPECT_EQ (changes.count, 0);
+    }
+
+    processor.removeChangeListener (&changes);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, NumbersInAnyNotationAreAccepted)
+{
+    restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\" -1.5e1 \"/></Parameters></PluginState>"));
+    EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), -15.0f);
+    EXPECT_EQ (processor.stateGeneration.load(), 1);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, StateWithoutDisplayKeepsTheCurrentDisplay)
+{
+    processor.setChannelMode (3);
+    restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-20\"/></Parameters></PluginState>"));
+
+    EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), -20.0f);
+    EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::channelMode)), 3);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, LegacyDisplayChildIsTakenAndKeptUnderItsOwnName)
+{
+    restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters/><DisplaySettings viewMode=\"2\" custom=\"x\"/></PluginState>"));
+
+    EXPECT_EQ (processor.getDisplayState().getType(), StateIds::legacyDisplay);
+    EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::viewMode)), 2);
+    EXPECT_EQ (processor.getDisplayState().getProperty ("custom").toString(), "x");
+
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (saveState().getData(), static_cast<int> (saveState().getSize()));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NE (saved->getChildByName ("DisplaySettings"), nullptr);
+
+    // A later state with a current "Display" child is still found.
+    restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters/><Display viewMode=\"1\"/></PluginState>"));
+    EXPECT_EQ (processor.getDisplayState().getType(), StateIds::display);
+    EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::viewMode)), 1);
+
+    // Where both are present, "Display" wins.
+    restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters/><DisplaySettings viewMode=\"0\"/><Display viewMode=\"2\"/></PluginState>"));
+    EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::viewMode)), 2);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, RestoredStateNeverPlaysTheTestSignalAndTellsTheHost)
+{
+    prepare();
+    enableTestSignal (0, 0);
+    const auto saved = saveState();
+    setParameter (ParameterIds::testSignalEnable, 0.0f);
+
+    // Turn it on again so that the restore has to switch it off and tell the host.
+    setParameter (ParameterIds::testSignalEnable, 1.0f);
+    ParameterChangeCounter host;
+    processor.addListener (&host);
+
+    restoreState (saved);
+
+    EXPECT_EQ (getParameter (ParameterIds::testSignalEnable), 0.0f);
+    EXPECT_GE (host.count, 1);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+
+    processor.removeListener (&host);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, DisableTestSignalOnlyActsWhenItIsOn)
+{
+    ParameterChangeCounter host;
+    processor.addListener (&host);
+
+    processor.disableTestSignal();
+    EXPECT_EQ (host.count, 0);
+
+    setParameter (ParameterIds::testSignalEnable, 1.0f);
+    const int before = host.count;
+    processor.disableTestSignal();
+    EXPECT_EQ (host.count, before + 1);
+    EXPECT_EQ (host.lastValue, 0.0f);
+
+    processor.removeListener (&host);
+}
+
+//==============================================================================
+TEST_F (QuarvaneAudioProcessorTest, ChannelDisplayState)
+{
+    EXPECT_TRUE (processor.isPrimaryVisible());
+    EXPECT_TRUE (processor.isSecondaryVisible());
+
+    const std::pair<int, int> modes[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 7, 0 }, { -1, 0 } };
+    for (const auto& [mode, stored] : modes)
+    {
+        processor.setChannelMode (mode);
+        EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::channelMode)), stored) << mode;
+    }
+
+    processor.setPrimaryVisible (false);
+    EXPECT_FALSE (processor.isPrimaryVisible());
+    EXPECT_TRUE (processor.isSecondaryVisible());
+}
+
+// Hosts may ask for the state from a thread of their own while the editor changes the display.
+using QuarvaneAudioProcessorConcurrency = ProcessorFixture;
+
+TEST_F (QuarvaneAudioProcessorConcurrency, StateRequestedOffTheMessageThreadReadsASnapshot)
+{
+    processor.setChannelMode (2);
+    juce::MemoryBlock fromOtherThread;
+
+    std::thread host ([&] { processor.getStateInformation (fromOtherThread); });
+    for (int i = 0; i < 200; ++i)
+        processor.setPrimaryVisible ((i & 1) == 0);
+    host.join();
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (fromOtherThread.getData(), static_cast<int> (fromOtherThread.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const auto display = xml->getChildByName ("Display");
+    ASSERT_NE (display, nullptr);
+    EXPECT_EQ (display->getIntAttribute ("channelMode"), 2);
+}

@@ -1,0 +1,200 @@
+#include "ui/views/AudioVisualizerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    /** A view that paints a flat colour and remembers what the base told it. */
+    class ProbeView final : public AudioVisualizerBase
+    {
+    public:
+        ProbeView() : AudioVisualizerBase (1024, 512) { stopTimer(); }
+
+        void paintContent (juce::Graphics& g) override { g.fillAll (colour); }
+        void processNewSamples (int numNewFrames) override { newFrames.push_back (numNewFrames); }
+        void sampleRateChanged() override { ++rateChanges; }
+
+        void tick() { timerCallback(); }
+
+        juce::Colour colour { juce::Colours::white };
+        std::vector<int> newFrames;
+        int rateChanges = 0;
+    };
+
+    juce::AudioBuffer<float> block (int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        buffer.clear();
+        return buffer;
+    }
+}
+
+TEST (AudioVisualizerBase, TickDrainsAndReportsNewFramesEvenWhenThereAreNone)
+{
+    ProbeView view;
+    view.pushSamples (block (100));
+    view.tick();
+    view.tick();
+
+    EXPECT_EQ (view.newFrames, (std::vector<int> { 100, 0 }));
+}
+
+TEST (AudioVisualizerBase, PendingSampleRateIsTakenOnceWithTheLastValue)
+{
+    ProbeView view;
+    view.setSampleRate (48000.0);
+    view.setSampleRate (96000.0);
+    view.tick();
+    view.tick();
+
+    EXPECT_EQ (view.getSampleRate(), 96000.0);
+    EXPECT_EQ (view.rateChanges, 1);
+
+    view.setSampleRate (0.0);
+    view.tick();
+    EXPECT_EQ (view.getSampleRate(), 96000.0);
+    EXPECT_EQ (view.rateChanges, 1);
+}
+
+TEST (AudioVisualizerBase, CrtFadesInOverTwentyTicksAndBackOut)
+{
+    ProbeView view;
+    view.setCrtEffect (true);
+
+    for (int i = 0; i < 19; ++i)
+        view.tick();
+    EXPECT_LT (view.getCrtAmount(), 1.0f);
+
+    view.tick();
+    EXPECT_FLOAT_EQ (view.getCrtAmount(), 1.0f);
+
+    view.setCrtEffect (false);
+    for (int i = 0; i < 25; ++i)
+        view.tick();
+    EXPECT_EQ (view.getCrtAmount(), 0.0f);
+    EXPECT_EQ (view.getCrtTarget(), 0.0f);
+}
+
+TEST (AudioVisualizerBase, ScaledImagesRoundAndNeverVanish)
+{
+    const auto image = AudioVisualizerBase::makeScaledImage (101, 50, 1.5f);
+    EXPECT_EQ (image.getWidth(), 152);
+    EXPECT_EQ (image.getHeight(), 75);
+    EXPECT_TRUE (image.isARGB());
+
+    const auto tiny = AudioVisualizerBase::makeScaledImage (0, 1, 0.2f);
+    EXPECT_EQ (tiny.getWidth(), 1);
+    EXPECT_EQ (tiny.getHeight(), 1);
+}
+
+TEST (AudioVisualizerBase, RenderScaleChangesOnlyBeyondOnePercent)
+{
+    ProbeView view;
+    float cached = 1.005f;
+    EXPECT_FALSE (view.updateRenderScale (cached));
+    EXPECT_EQ (cached, 1.005f);
+
+    cached = 2.0f;
+    EXPECT_TRUE (view.updateRenderScale (cached));
+    EXPECT_EQ (cached, 1.0f);
+}
+
+TEST (AudioVisualizerBase, PaintWithoutTheEffectIsThePlainContent)
+{
+    ProbeView view;
+    view.setSize (8, 8);
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (4, 4), juce::Colours::white);
+}
+
+//==============================================================================
+namespace
+{
+    /** The effect at full strength for one pixel, worked out in double precision. */
+    struct CrtReference
+    {
+        int width, height;
+
+        double contrast (int luma) const
+        {
+            return std::clamp ((luma / 255.0 - 0.5) * 1.45 + 0.5, 0.0, 1.0) * 1.3 * 255.0;
+        }
+
+        double t (int x, int y, int luma, double flicker) const
+        {
+            const double hh = height * 0.5, hw = width * 0.5;
+            const double norm = 1.0 / (hh * hh + hw * hw);
+            const double vignette = 1.0 - (y - hh) * (y - hh) * 0.55 * norm;
+            const double column = (x - hw) * (x - hw) * 0.55 * norm;
+            const double gain = (y % 2 == 1) ? flicker * 0.9 : flicker;
+            return (vignette - column) * gain * contrast (luma);
+        }
+    };
+}
+
+TEST (CrtEffect, FullStrengthTintsGreenWithDarkerOddRows)
+{
+    juce::Image image (juce::Image::ARGB, 40, 40, true);
+    juce::Graphics (image).fillAll (juce::Colour::fromRGB (90, 90, 90));
+
+    CrtEffect effect;
+    effect.apply (image, 1.0f);
+
+    // Neighbouring rows near the centre: the odd one is 10 % darker.
+    const auto even = image.getPixelAt (20, 20);
+    const auto odd = image.getPixelAt (20, 21);
+    EXPECT_NEAR (odd.getGreen(), even.getGreen() * 0.9, 1.5);
+
+    // Each channel is the phosphor share of t; the flicker is between its bounds.
+    const CrtReference reference { 40, 40 };
+    const double tMax = reference.t (20, 20, 90, 1.0);
+    const double tMin = reference.t (20, 20, 90, (1.0 - 0.08) * (1.0 - 0.13));
+    EXPECT_GE (even.getGreen(), std::floor (tMin) - 1);
+    EXPECT_LE (even.getGreen(), std::floor (tMax));
+    EXPECT_NEAR (even.getBlue(), even.getGreen() * 0.45, 1.0);
+    EXPECT_NEAR (even.getRed(), even.getGreen() * 0.3, 1.0);
+    EXPECT_EQ (even.getAlpha(), 255);
+}
+
+TEST (CrtEffect, BrightPixelsSaturateGreenAndKeepThePhosphorShares)
+{
+    juce::Image image (juce::Image::ARGB, 20, 20, true);
+    juce::Graphics (image).fillAll (juce::Colours::white);
+
+    CrtEffect effect;
+    effect.apply (image, 1.0f);
+
+    // t is above 255 at the centre of a white image, whatever the flicker.
+    const CrtReference reference { 20, 20 };
+    const double tMax = reference.t (10, 10, 255, 1.0);
+    const double tMin = reference.t (10, 10, 255, (1.0 - 0.08) * (1.0 - 0.13));
+    ASSERT_GT (tMin, 255.0);
+
+    const auto centre = image.getPixelAt (10, 10);
+    EXPECT_EQ (centre.getGreen(), 255);
+    EXPECT_GE (centre.getBlue(), std::floor (0.45 * tMin) - 1);
+    EXPECT_LE (centre.getBlue(), std::floor (0.45 * tMax));
+    EXPECT_GE (centre.getRed(), std::floor (0.3 * tMin) - 1);
+    EXPECT_LE (centre.getRed(), std::floor (0.3 * tMax));
+}
+
+TEST (CrtEffect, PartialStrengthBlendsAndZeroLeavesTheImage)
+{
+    juce::Image untouched (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics (untouched).fillAll (juce::Colours::red);
+    CrtEffect effect;
+    effect.apply (untouched, 0.0f);
+    EXPECT_EQ (untouched.getPixelAt (8, 8), juce::Colours::red);
+    EXPECT_EQ (effect.getFrameCount(), 0);
+
+    juce::Image half (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics (half).fillAll (juce::Colours::red);
+    effect.apply (half, 0.5f);
+    const auto pixel = half.getPixelAt (8, 8);
+    EXPECT_GT (pixel.getRed(), 100);    // halfway between 255 and the tint
+    EXPECT_LT (pixel.getRed(), 255);
+    EXPECT_GT (pixel.getGreen(), 0);
+}
