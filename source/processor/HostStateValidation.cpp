@@ -2,6 +2,35 @@
 
 #include <cmath>
 
+namespace
+{
+    /** Strict UTF-8: every lead byte is followed by exactly its continuation bytes. JUCE's XML
+        reader trusts its input to be well formed and reads past the end of malformed text.
+    */
+    bool isWellFormedUtf8 (const juce::uint8* text, size_t length)
+    {
+        size_t i = 0;
+
+        while (i < length)
+        {
+            const auto lead = text[i++];
+            const int extra = lead < 0x80 ? 0
+                            : (lead & 0xe0) == 0xc0 ? 1
+                            : (lead & 0xf0) == 0xe0 ? 2
+                            : (lead & 0xf8) == 0xf0 ? 3 : -1;
+
+            if (extra < 0 || i + static_cast<size_t> (extra) > length)
+                return false;
+
+            for (int k = 0; k < extra; ++k)
+                if ((text[i++] & 0xc0) != 0x80)
+                    return false;
+        }
+
+        return true;
+    }
+}
+
 namespace HostStateValidation
 {
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
@@ -20,6 +49,9 @@ namespace HostStateValidation
         const auto storedLength = static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (bytes + 4));
 
         if (storedLength <= 0 || storedLength > sizeInBytes - headerSize)
+            return nullptr;
+
+        if (! isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (bytes + headerSize), static_cast<size_t> (storedLength)))
             return nullptr;
 
         const auto text = juce::String::fromUTF8 (bytes + headerSize, static_cast<int> (storedLength));

@@ -246,6 +246,8 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
         { "no Parameters child",   stateFromXml ("<PluginState version=\"1\">" + goodDisplay + "</PluginState>") },
         { "value not a number",    stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"loud\"/></Parameters>" + goodDisplay + "</PluginState>") },
         { "value not finite",      stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"nan\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "malformed UTF-8",       rawBlock ({ 0x56, 0x43, 0x32, 0x21, 30, 0, 0, 0, '<', 'P', 'l', 'u', 'g', 'i', 'n', 'S', 't', 'a', 't', 'e', '>', '<',
+                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc3 }) },
         { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
     };
 

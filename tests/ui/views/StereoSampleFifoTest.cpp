@@ -110,7 +110,7 @@ TEST (StereoSampleFifo, DrainingNothingReturnsZero)
 TEST (StereoSampleFifo, DiscardSkipsWaitingFramesAndKeepsCapacity)
 {
     StereoSampleFifo fifo (32, 32);
-    const auto data = ramp (0, 20);
+    const auto data = ramp (0, 40);
     fifo.push (data.data(), data.data(), 20);
 
     fifo.discardAvailable();

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the release build (unit tests, the VST3 host test and the
+# standalone smoke test), the whole unit suite under AddressSanitizer + UndefinedBehaviorSanitizer
+# with a bounded fuzzing run of the host-state reader, and the threaded tests under
+# ThreadSanitizer. Installs what it needs first.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+bash "$root/scripts/install-deps.sh"
+
+fuzz_seconds=${QUARVANE_FUZZ_SECONDS:-60}
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+status=0
+
+run() {
+    echo "==> $*"
+    "$@" || status=1
+}
+
+echo "==> Release build"
+configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build/release" -j "$jobs"
+run "${xvfb[@]}" ctest --test-dir "$root/build/release" -j "$jobs" --output-on-failure --no-tests=error
+
+echo "==> AddressSanitizer + UndefinedBehaviorSanitizer build"
+configure "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUARVANE_SANITIZER=address -DQUARVANE_BUILD_FUZZERS=ON \
+    -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
+cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+run "${xvfb[@]}" ctest --test-dir "$root/build/asan" -j "$jobs" -L unit --output-on-failure --no-tests=error
+corpus="$root/build/asan/fuzz-corpus"
+mkdir -p "$corpus"
+cp "$root"/tests/fuzz/corpus/* "$corpus/"
+run "$root/build/asan/tests/fuzz/quarvane_state_fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$root/build/asan/" "$corpus"
+
+echo "==> ThreadSanitizer build"
+configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUARVANE_SANITIZER=thread \
+    -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
+cmake --build "$root/build/tsan" -j "$jobs" --target quarvane_tests
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+run ctest --test-dir "$root/build/tsan" -j "$jobs" -R Concurrency --output-on-failure --no-tests=error
+
+if [ "$status" -ne 0 ]; then
+    echo "Some tests failed" >&2
+fi
+exit "$status"
