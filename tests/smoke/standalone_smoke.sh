@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the standalone program on JACK's dummy backend under the current X display, lets it
-# run, asks it to quit (SIGINT, which JUCE turns into a normal quit) and checks that it closed
-# cleanly and saved its state.
+# run, closes its window as a person would and checks that it quit cleanly after saving its
+# state.
 set -euo pipefail
 
 program=$1
+close_window=$2
 work=$(mktemp -d)
 server="quarvane-smoke-$$"
 jack_pid=""
@@ -42,7 +43,11 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     exit 1
 fi
 
-kill -INT "$app_pid"
+if ! grep -q "client = Quarvane\|Quarvane" "$work/jackd.log" && ! jack_lsp 2>/dev/null | grep -q Quarvane; then
+    echo "Note: could not confirm the JACK connection" >&2
+fi
+
+"$close_window" Quarvane || { echo "No window titled Quarvane" >&2; exit 1; }
 
 for _ in $(seq 1 100); do
     kill -0 "$app_pid" 2>/dev/null || break
