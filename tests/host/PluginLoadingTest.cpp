@@ -70,6 +70,11 @@ struct LayoutCase
     bool accepted;
 };
 
+void PrintTo (const LayoutCase& layoutCase, std::ostream* stream)
+{
+    *stream << layoutCase.name;
+}
+
 class HostedPluginLayouts : public HostedPluginBuses,
                             public testing::WithParamInterface<LayoutCase>
 {

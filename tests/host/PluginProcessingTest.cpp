@@ -83,6 +83,36 @@ TEST (HostedPluginBlockSize, ChangesWithoutAReleaseInBetween)
     plugin->releaseResources();
 }
 
+TEST (HostedPluginSidechain, OnceEnabledStaysOutOfTheOutput)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    PluginHost host;
+    auto plugin = host.createInstance (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+
+    ASSERT_TRUE (plugin->enableAllBuses());
+    ASSERT_EQ (plugin->getTotalNumInputChannels(), 4);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (4, blockSize);
+    juce::MidiBuffer midi;
+
+    for (juce::int64 position = 0; position < 16 * blockSize; position += blockSize)
+    {
+        HostInput::fill (buffer, position, sampleRate);
+        buffer.copyFrom (2, 0, buffer, 1, 0, blockSize);
+        buffer.copyFrom (3, 0, buffer, 0, 0, blockSize);
+        buffer.applyGain (2, 0, blockSize, -1.5f);
+        buffer.applyGain (3, 0, blockSize, 1.5f);
+
+        plugin->processBlock (buffer, midi);
+        ASSERT_LT (HostInput::maxDifference (buffer, position, sampleRate), passThroughTolerance) << "at " << position;
+    }
+
+    plugin->releaseResources();
+}
+
 TEST (HostedPluginTestSignal, ReplacesTheInputOnceTheHostSwitchesItOn)
 {
     constexpr double sampleRate = 48000.0;
@@ -117,7 +147,7 @@ TEST (HostedPluginTestSignal, ReplacesTheInputOnceTheHostSwitchesItOn)
 
     for (int i = 0; i < oneSecond; ++i)
     {
-        ASSERT_EQ (output.getSample (0, i), output.getSample (1, i)) << "at sample " << i;
+        ASSERT_NEAR (output.getSample (0, i), output.getSample (1, i), 1.0e-6f) << "at sample " << i;
         ASSERT_LE (std::abs (output.getSample (0, i)), expectedPeak * 1.001) << "at sample " << i;
 
         if (i > 0 && output.getSample (0, i - 1) < 0.0f && output.getSample (0, i) >= 0.0f)

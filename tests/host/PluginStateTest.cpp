@@ -150,6 +150,11 @@ namespace
         bool accepted;
     };
 
+    void PrintTo (const StateCase& stateCase, std::ostream* stream)
+    {
+        *stream << stateCase.name;
+    }
+
     using Chunk = juce::MemoryBlock;
     using Xml = juce::XmlElement;
 
