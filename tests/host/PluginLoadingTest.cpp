@@ -2,6 +2,23 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+    /** What a JUCE host records as the plug-in's unique id: its hash of the VST3 class id of the
+        component, which JUCE's wrapper builds from two fixed words and the manufacturer and
+        plug-in codes. */
+    juce::uint32 componentIdHash (const char* manufacturerCode, const char* pluginCode)
+    {
+        const auto code = [] (const char* text) { return juce::ByteOrder::bigEndianInt (text); };
+        juce::uint32 hash = 0;
+
+        for (const auto word : { 0xABCDEF01u, 0x9182FAEBu, code (manufacturerCode), code (pluginCode) })
+            hash = hash * 31 + word;
+
+        return hash;
+    }
+}
+
 TEST (HostedPluginBundle, HoldsTheLinuxLibraryWhereHostsLookForIt)
 {
     const auto bundle = PluginHost::getBundle();
@@ -24,6 +41,11 @@ TEST (HostedPluginBundle, ScansAsOneEffectByPellucorde)
     EXPECT_EQ (type.pluginFormatName, "VST3");
     EXPECT_TRUE (type.category.contains ("Fx")) << type.category;
     EXPECT_FALSE (type.isInstrument);
+    EXPECT_EQ (type.numInputChannels, 2);
+    EXPECT_EQ (type.numOutputChannels, 2);
+
+    // Hosts find the plug-in of a saved project by this id: it must never change.
+    EXPECT_EQ ((juce::uint32) type.uniqueId, componentIdHash ("Plcd", "Qrvn"));
 }
 
 //==============================================================================
