@@ -1,0 +1,28 @@
+#include "HostStateChunk.h"
+
+namespace HostStateChunk
+{
+    static constexpr auto rootTag = "VST3PluginState";
+    static constexpr auto componentTag = "IComponent";
+
+    juce::MemoryBlock extract (const juce::MemoryBlock& hostState)
+    {
+        juce::MemoryBlock chunk;
+
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (const auto* component = xml->getChildByName (componentTag))
+                chunk.fromBase64Encoding (component->getAllSubText());
+
+        return chunk;
+    }
+
+    juce::MemoryBlock wrap (const juce::MemoryBlock& componentChunk)
+    {
+        juce::XmlElement xml (rootTag);
+        xml.createNewChildElement (componentTag)->addTextElement (componentChunk.toBase64Encoding());
+
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (xml, hostState);
+        return hostState;
+    }
+}
