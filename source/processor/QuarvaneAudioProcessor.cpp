@@ -316,6 +316,11 @@ bool QuarvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) 
     return true;
 }
 
+juce::AudioProcessorParameter* QuarvaneAudioProcessor::getBypassParameter() const
+{
+    return parameters.getParameter (ParameterIds::bypass);
+}
+
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

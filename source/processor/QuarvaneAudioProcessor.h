@@ -45,6 +45,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
+    /** "bypass" doubles as the host's bypass, so a host shows one bypass switch, and bypassing
+        from the host keeps the analysis views running as the processor's own switch does.
+    */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
     //==============================================================================
     void addAudioDataSink (IAudioDataSink* sink);
     void removeAudioDataSink (IAudioDataSink* sink);

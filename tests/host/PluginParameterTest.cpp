@@ -30,8 +30,8 @@ namespace
 
     const std::vector<const char*> offOn { "Off", "On" };
 
-    // The processor's twelve, in order, then the bypass that JUCE's VST3 wrapper adds because
-    // the processor names none of its own as the host's bypass.
+    // The processor's twelve, in order; its own "Bypass" is the host's bypass, so the wrapper
+    // adds none.
     const std::vector<HostParameter> expectedParameters {
         { "Gain",             " dB",    60.0 / 72.0,    -60.0, 12.0,    {},     "-6",    54.0 / 72.0,  true },
         { "Dry/Wet",          "%",      1.0,            0.0,   100.0,   {},     "25",    0.25,         true },
@@ -47,7 +47,6 @@ namespace
         { "Stereo",           "",       0.0,            0.0,   1.0,     { "Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature" },
                                                                                 "R Only", 0.6,         false },
         { "Sweep Rate",       " s/dec", 9.0 / 59.0,     1.0,   60.0,    {},     "30.5",  0.5,          false },
-        { "Bypass",           "",       0.0,            0.0,   1.0,     offOn,  "On",    1.0,          true },
     };
 
     constexpr double tolerance = 1.0e-5;
@@ -144,7 +143,7 @@ TEST_F (HostedPluginParameters, SpreadTheTestFrequencyLogarithmically)
             << "at " << normalised;
 }
 
-TEST_F (HostedPluginParameters, OfferTheWrappersBypassAsTheHostsBypass)
+TEST_F (HostedPluginParameters, OfferTheProcessorsBypassAsTheHostsBypass)
 {
-    EXPECT_EQ (plugin->getBypassParameter(), &parameter (12));
+    EXPECT_EQ (plugin->getBypassParameter(), &parameter (2));
 }

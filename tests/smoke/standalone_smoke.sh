@@ -5,15 +5,17 @@
 set -euo pipefail
 
 program=$1
-close_window=$2
+wm=$2
 work=$(mktemp -d)
 server="quarvane-smoke-$$"
 jack_pid=""
 app_pid=""
+wm_pid=""
 
 cleanup() {
     [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
     [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -29,6 +31,9 @@ export JACK_DEFAULT_SERVER="$server"
 export JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME"
 
+"$wm" run &
+wm_pid=$!
+
 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
 jack_pid=$!
 sleep 2
@@ -43,11 +48,12 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     exit 1
 fi
 
-if ! grep -q "client = Quarvane\|Quarvane" "$work/jackd.log" && ! jack_lsp 2>/dev/null | grep -q Quarvane; then
-    echo "Note: could not confirm the JACK connection" >&2
+if ! jack_lsp 2>/dev/null | grep -q "^Quarvane:"; then
+    echo "The program has no ports on the JACK server" >&2
+    exit 1
 fi
 
-"$close_window" Quarvane || { echo "No window titled Quarvane" >&2; exit 1; }
+"$wm" close Quarvane || { echo "No window titled Quarvane" >&2; exit 1; }
 
 for _ in $(seq 1 100); do
     kill -0 "$app_pid" 2>/dev/null || break
