@@ -36,6 +36,18 @@ protected:
     juce::Random random { 42 };
 };
 
+TEST (AllocationCounter, SeesAllocationsOnItsOwnThreadOnly)
+{
+    const ScopedAllocationCount allocations;
+    auto vector = std::make_unique<std::vector<int>> (100);
+    EXPECT_EQ (allocations.getCount(), 2u);
+
+    // Starting the thread allocates here; its thousand allocations do not count.
+    std::thread other ([] { for (int i = 0; i < 1000; ++i) std::vector<int> elsewhere (100); });
+    other.join();
+    EXPECT_LT (allocations.getCount(), 10u);
+}
+
 TEST_F (ProcessorAllocationTest, EveryTestSignalAndStereoModeRunsWithoutAllocating)
 {
     prepare (48000.0, 512, true);

@@ -50,6 +50,9 @@ std::size_t ScopedAllocationCount::getCount() const noexcept
     return allocations - countAtStart;
 }
 
+// ThreadSanitizer's runtime owns operator new itself, so its build counts nothing (it only runs
+// the threaded tests, none of which count allocations).
+#if QUARVANE_COUNT_ALLOCATIONS
 void* operator new (std::size_t size)                                   { return allocate (size); }
 void* operator new[] (std::size_t size)                                 { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)               { return allocateAligned (size, a); }
@@ -62,3 +65,4 @@ void operator delete (void* p, std::align_val_t) noexcept               { std::f
 void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif
