@@ -1,0 +1,471 @@
+#include "services/UserSettings.h"
+
+#include "services/ScopedSettings.h"
+#include "services/SettingsValue.h"
+#include "ui/kit/ThemePalette.h"
+
+#include <cmath>
+#include <limits>
+
+namespace UserSettings
+{
+
+namespace
+{
+    constexpr int maxReferenceLines = 6;
+    constexpr int defaultReferenceLineCount = 4;
+
+    // The tilts of the four built-in guidelines, for a file that has never stored any.
+    constexpr float builtInGuidelineSlopes[] { 0.0f, -3.0f, -4.5f, -6.0f };
+
+    const char* const referenceLineSuffixes[] { "Enabled", "Slope", "AnchorDb", "Colour", "Label" };
+
+    juce::String referenceLineKey (int index, const char* suffix)
+    {
+        return "refLine" + juce::String (index) + suffix;
+    }
+
+    juce::String keyRemapKey (int index)
+    {
+        return "keyRemap_" + juce::String (index);
+    }
+
+    int toUpperCaseLetter (int keyCode) noexcept
+    {
+        return keyCode >= 'a' && keyCode <= 'z' ? keyCode - ('a' - 'A') : keyCode;
+    }
+
+    int toInt (juce::Colour colour) noexcept
+    {
+        return static_cast<int> (colour.getARGB());
+    }
+
+    juce::Colour readColour (const juce::PropertySet& file, juce::StringRef key)
+    {
+        return juce::Colour (static_cast<juce::uint32> (SettingsValue::readInt (file, key, 0)));
+    }
+
+    // A stored number that does not fit a float reads as the default, as a non-finite one does.
+    float readFloat (const juce::PropertySet& file, juce::StringRef key, float defaultValue)
+    {
+        const auto value = SettingsValue::readNumber (file, key, defaultValue);
+        return std::abs (value) <= std::numeric_limits<float>::max() ? static_cast<float> (value)
+                                                                    : defaultValue;
+    }
+
+    template <typename Result, typename Reader>
+    Result read (Result valueWithoutFile, Reader&& reader)
+    {
+        const ScopedSettings settings;
+
+        if (const auto* file = settings.getFile())
+            return reader (*file);
+
+        return valueWithoutFile;
+    }
+
+    template <typename Writer>
+    void write (Writer&& writer)
+    {
+        const ScopedSettings settings;
+
+        if (auto* file = settings.getFile())
+        {
+            writer (*file);
+            file->saveIfNeeded();
+        }
+    }
+
+    bool readBool (juce::StringRef key, bool defaultValue)
+    {
+        return read (defaultValue, [&] (const juce::PropertySet& file)
+                     { return SettingsValue::readBool (file, key, defaultValue); });
+    }
+
+    juce::String readText (juce::StringRef key)
+    {
+        return read (juce::String(), [&] (const juce::PropertySet& file) { return file.getValue (key); });
+    }
+
+    void writeValue (juce::StringRef key, const juce::var& value)
+    {
+        write ([&] (juce::PropertySet& file) { file.setValue (key, value); });
+    }
+
+    //==============================================================================
+    void saveRange (juce::PropertySet& file, const IRangeSettings& range)
+    {
+        file.setValue ("minDb", static_cast<double> (range.getMinDb()));
+        file.setValue ("maxDb", static_cast<double> (range.getMaxDb()));
+        file.setValue ("minFreq", static_cast<double> (range.getMinFrequency()));
+        file.setValue ("maxFreq", static_cast<double> (range.getMaxFrequency()));
+    }
+
+    void saveCurveColours (juce::PropertiesFile& file, const IColorSettings& colours)
+    {
+        const auto theme = ThemePalette::themeIndex;
+        const auto defaults = curveColourDefaults (theme);
+
+        saveThemeColour (file, theme, "midColour", colours.getPrimaryColour(), defaults.primary);
+        saveThemeColour (file, theme, "sideColour", colours.getSecondaryColour(), defaults.secondary);
+        saveThemeColour (file, theme, "refMidColour", colours.getReferencePrimaryColour(), defaults.referencePrimary);
+        saveThemeColour (file, theme, "refSideColour", colours.getReferenceSecondaryColour(), defaults.referenceSecondary);
+    }
+
+    void saveAnalysis (juce::PropertySet& file, const IFftSettings& fft)
+    {
+        file.setValue ("smoothingMode", fft.getSmoothingMode());
+        file.setValue ("fftOrder", fft.getFftOrder());
+        file.setValue ("overlapFactor", fft.getOverlapFactor());
+        file.setValue ("curveDecay", static_cast<double> (fft.getCurveDecay()));
+        file.setValue ("slopeDb", static_cast<double> (fft.getSlope()));
+    }
+
+    void saveDisplay (juce::PropertySet& file, const ISpectrumDisplaySettings& display)
+    {
+        file.setValue ("fillMode", display.getFillMode());
+        file.setValue ("showTooltip", display.getShowTooltip());
+        file.setValue ("interpolation", display.getInterpolation());
+        file.setValue ("curveSimplify", display.getCurveSimplify());
+        file.setValue ("frequencyScale", display.isLinearFrequencyScale() ? 1 : 0);
+    }
+
+    void saveGuidelines (juce::PropertySet& file, const IReferenceLineSettings& lines)
+    {
+        const auto count = lines.getLineCount();
+        file.setValue ("refLineCount", count);
+
+        for (int i = 0; i < maxReferenceLines; ++i)
+        {
+            if (i < count)
+            {
+                file.setValue (referenceLineKey (i, "Enabled"), lines.isLineEnabled (i));
+                file.setValue (referenceLineKey (i, "Slope"), static_cast<double> (lines.getLineSlope (i)));
+                file.setValue (referenceLineKey (i, "AnchorDb"), static_cast<double> (lines.getLineAnchorDb (i)));
+                file.setValue (referenceLineKey (i, "Colour"), toInt (lines.getLineColour (i)));
+                file.setValue (referenceLineKey (i, "Label"), lines.getLineLabel (i));
+            }
+            else
+            {
+                for (const auto* suffix : referenceLineSuffixes)
+                    file.removeValue (referenceLineKey (i, suffix));
+            }
+        }
+    }
+
+    //==============================================================================
+    void loadRange (const juce::PropertySet& file, IRangeSettings& range)
+    {
+        // A stored maximum without its minimum is ignored.
+        if (file.containsKey ("minDb"))
+            range.setDbRange (readFloat (file, "minDb", -90.0f), readFloat (file, "maxDb", 3.0f));
+
+        if (file.containsKey ("minFreq"))
+            range.setFrequencyRange (readFloat (file, "minFreq", 20.0f), readFloat (file, "maxFreq", 20000.0f));
+    }
+
+    void loadAnalysis (const juce::PropertySet& file, IFftSettings& fft)
+    {
+        if (file.containsKey ("smoothingMode"))
+            fft.setSmoothingMode (SettingsValue::readInt (file, "smoothingMode", 0));
+
+        if (file.containsKey ("fftOrder"))
+            fft.setFftOrder (SettingsValue::readInt (file, "fftOrder", 13));
+
+        if (file.containsKey ("overlapFactor"))
+            fft.setOverlapFactor (SettingsValue::readInt (file, "overlapFactor", 4));
+
+        if (file.containsKey ("curveDecay"))
+            fft.setCurveDecay (readFloat (file, "curveDecay", 0.95f));
+
+        if (file.containsKey ("slopeDb"))
+            fft.setSlope (readFloat (file, "slopeDb", 0.0f));
+    }
+
+    void loadDisplay (const juce::PropertySet& file, ISpectrumDisplaySettings& display)
+    {
+        // "solidFill" is the older form of the fill mode: read, never written.
+        if (file.containsKey ("fillMode"))
+            display.setFillMode (SettingsValue::readInt (file, "fillMode", 0));
+        else if (file.containsKey ("solidFill"))
+            display.setFillMode (SettingsValue::readBool (file, "solidFill", false) ? 2 : 0);
+
+        if (file.containsKey ("showTooltip"))
+            display.setShowTooltip (SettingsValue::readBool (file, "showTooltip", true));
+
+        if (file.containsKey ("interpolation"))
+            display.setInterpolation (SettingsValue::readBool (file, "interpolation", false));
+
+        if (file.containsKey ("curveSimplify"))
+            display.setCurveSimplify (SettingsValue::readBool (file, "curveSimplify", false));
+
+        if (file.containsKey ("frequencyScale"))
+            display.setFrequencyScale (SettingsValue::readInt (file, "frequencyScale", 0) == 1 ? 1 : 0);
+    }
+
+    void loadGuidelines (const juce::PropertySet& file, IReferenceLineSettings& lines)
+    {
+        const auto countStored = file.containsKey ("refLineCount");
+        auto count = defaultReferenceLineCount;
+
+        if (countStored)
+        {
+            count = juce::jlimit (0, maxReferenceLines,
+                                  SettingsValue::readInt (file, "refLineCount", defaultReferenceLineCount));
+            lines.setLineCount (count);
+        }
+        else if (file.containsKey (referenceLineKey (0, "Enabled")))
+        {
+            lines.setLineCount (count);
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto slopeKey = referenceLineKey (i, "Slope");
+
+            if (file.containsKey (slopeKey))
+                lines.setLineSlope (i, readFloat (file, slopeKey, 0.0f));
+            else if (! countStored)
+                lines.setLineSlope (i, builtInGuidelineSlopes[i]);
+
+            if (const auto key = referenceLineKey (i, "Enabled"); file.containsKey (key))
+                lines.setLineEnabled (i, SettingsValue::readBool (file, key, false));
+
+            if (const auto key = referenceLineKey (i, "AnchorDb"); file.containsKey (key))
+                lines.setLineAnchorDb (i, readFloat (file, key, 0.0f));
+
+            if (const auto key = referenceLineKey (i, "Colour"); file.containsKey (key))
+                lines.setLineColour (i, readColour (file, key));
+
+            if (const auto key = referenceLineKey (i, "Label"); file.containsKey (key))
+                lines.setLineLabel (i, file.getValue (key));
+        }
+    }
+}
+
+//==============================================================================
+juce::PropertiesFile::Options makeOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Quarvane";
+    options.filenameSuffix = ".settings";
+    options.folderName = "Pellucorde/Quarvane";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    // Every handle saves before it closes; a timer would only be started, from whatever thread
+    // opened the handle, to outlive a file that could not be written.
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+juce::File getSettingsFile()
+{
+    const auto options = makeOptions();
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile (options.folderName)
+        .getChildFile (options.applicationName + options.filenameSuffix);
+}
+
+juce::String indexedKey (const juce::String& name, int index)
+{
+    return name + "_" + juce::String (index);
+}
+
+//==============================================================================
+void saveSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
+{
+    write ([&] (juce::PropertiesFile& file)
+    {
+        saveRange (file, spectrum.display);
+        saveCurveColours (file, spectrum.colours);
+        saveAnalysis (file, spectrum.fft);
+        saveDisplay (file, spectrum.display);
+        saveGuidelines (file, spectrum.lines);
+    });
+}
+
+void loadSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
+{
+    const ScopedSettings settings;
+
+    if (const auto* file = settings.getFile())
+    {
+        loadRange (*file, spectrum.display);
+        loadThemeColours (*file, spectrum.colours);
+        loadAnalysis (*file, spectrum.fft);
+        loadDisplay (*file, spectrum.display);
+        loadGuidelines (*file, spectrum.lines);
+    }
+}
+
+void saveThemeColour (juce::PropertiesFile& file, int themeIndex, const juce::String& stem,
+                      juce::Colour colour, juce::Colour defaultColour)
+{
+    const auto key = indexedKey (stem, themeIndex);
+
+    if (colour == defaultColour)
+        file.removeValue (key);
+    else
+        file.setValue (key, toInt (colour));
+}
+
+void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours)
+{
+    const auto apply = [&] (const char* stem, void (IColorSettings::*setter) (juce::Colour))
+    {
+        const auto key = indexedKey (stem, ThemePalette::themeIndex);
+
+        if (file.containsKey (key))
+            (colours.*setter) (readColour (file, key));
+    };
+
+    apply ("midColour", &IColorSettings::setPrimaryColour);
+    apply ("sideColour", &IColorSettings::setSecondaryColour);
+    apply ("refMidColour", &IColorSettings::setReferencePrimaryColour);
+    apply ("refSideColour", &IColorSettings::setReferenceSecondaryColour);
+}
+
+CurveColourDefaults curveColourDefaults (int themeIndex)
+{
+    const auto& theme = ThemePalette::coloursOf (themeIndex);
+    return { juce::Colour (theme.accentGreen), juce::Colour (theme.accentYellow),
+             juce::Colour (theme.accentBlue), juce::Colour (theme.accentPink) };
+}
+
+//==============================================================================
+EditorSize getEditorSize()
+{
+    const EditorSize defaultSize { 1100, 600 };
+
+    return read (defaultSize, [&] (const juce::PropertySet& file)
+    {
+        return EditorSize { SettingsValue::readInt (file, "editorWidth", defaultSize.width),
+                            SettingsValue::readInt (file, "editorHeight", defaultSize.height) };
+    });
+}
+
+void saveEditorSize (int width, int height)
+{
+    write ([&] (juce::PropertySet& file)
+    {
+        file.setValue ("editorWidth", width);
+        file.setValue ("editorHeight", height);
+    });
+}
+
+void loadMeteringPanel (int& width, bool& visible, int defaultWidth)
+{
+    const ScopedSettings settings;
+
+    if (const auto* file = settings.getFile())
+    {
+        width = SettingsValue::readInt (*file, "meteringPanelW", defaultWidth);
+        visible = SettingsValue::readBool (*file, "meteringVisible", false);
+    }
+}
+
+void saveMeteringPanel (int width, bool visible)
+{
+    write ([&] (juce::PropertySet& file)
+    {
+        file.setValue ("meteringPanelW", width);
+        file.setValue ("meteringVisible", visible);
+    });
+}
+
+bool getLufsVisible()                       { return readBool ("lufsVisible", false); }
+void saveLufsVisible (bool visible)         { writeValue ("lufsVisible", visible); }
+
+int getUiTheme()
+{
+    const auto theme = read (2, [] (const juce::PropertySet& file)
+                             { return SettingsValue::readInt (file, "uiTheme", 2); });
+    return theme == 0 || theme == 1 ? theme : 2;
+}
+
+void saveUiTheme (int themeIndex)           { writeValue ("uiTheme", themeIndex); }
+
+float getUiScale (float defaultScale)
+{
+    return read (defaultScale, [&] (const juce::PropertySet& file)
+    {
+        const auto scale = SettingsValue::readNumber (file, "uiScale", 0.0);
+        return scale > 0.0 ? static_cast<float> (juce::jlimit (0.5, 2.0, scale)) : defaultScale;
+    });
+}
+
+void saveUiScale (float scale)              { writeValue ("uiScale", static_cast<double> (scale)); }
+
+float getDisplayBrightness()
+{
+    return read (1.0f, [] (const juce::PropertySet& file)
+                 { return juce::jlimit (0.0f, 2.0f, readFloat (file, "displayBrightness", 1.0f)); });
+}
+
+void saveDisplayBrightness (float brightness) { writeValue ("displayBrightness", static_cast<double> (brightness)); }
+
+bool getSplitView()                         { return readBool ("splitView", false); }
+void setSplitView (bool split)              { writeValue ("splitView", split); }
+
+bool getSplitSpectrum()                     { return readBool ("splitSpectrum", false); }
+void setSplitSpectrum (bool split)          { writeValue ("splitSpectrum", split); }
+
+bool getBandHints()                         { return readBool ("bandHints", true); }
+void saveBandHints (bool show)              { writeValue ("bandHints", show); }
+
+bool getPianoKeyboard()                     { return readBool ("pianoKeyboard", false); }
+void savePianoKeyboard (bool show)          { writeValue ("pianoKeyboard", show); }
+
+bool getHighDpiSpectrum()                   { return readBool ("highDpiSpectrum", true); }
+void saveHighDpiSpectrum (bool highDpi)     { writeValue ("highDpiSpectrum", highDpi); }
+
+//==============================================================================
+bool getKeyboardShortcutsEnabled()          { return readBool ("keyboardShortcutsEnabled", true); }
+void saveKeyboardShortcutsEnabled (bool enabled) { writeValue ("keyboardShortcutsEnabled", enabled); }
+
+void loadKeyRemaps (std::array<int, numKeyRemaps>& codes)
+{
+    const ScopedSettings settings;
+
+    if (const auto* file = settings.getFile())
+        for (int i = 0; i < numKeyRemaps; ++i)
+            if (const auto key = keyRemapKey (i); file->containsKey (key))
+                codes[(size_t) i] = toUpperCaseLetter (SettingsValue::readInt (*file, key, codes[(size_t) i]));
+}
+
+void saveKeyRemaps (const std::array<int, numKeyRemaps>& codes)
+{
+    write ([&] (juce::PropertySet& file)
+    {
+        for (int i = 0; i < numKeyRemaps; ++i)
+            file.setValue (keyRemapKey (i), toUpperCaseLetter (codes[(size_t) i]));
+    });
+}
+
+//==============================================================================
+juce::String loadCurveDrawOrder()           { return readText ("curveDrawOrder"); }
+void saveCurveDrawOrder (const juce::String& text) { writeValue ("curveDrawOrder", text); }
+
+//==============================================================================
+bool getAnalyticsConsent()                  { return readBool ("analyticsConsent", false); }
+void saveAnalyticsConsent (bool consent)    { writeValue ("analyticsConsent", consent); }
+
+juce::String getAnalyticsClientId()         { return readText ("analyticsClientId"); }
+void saveAnalyticsClientId (const juce::String& clientId) { writeValue ("analyticsClientId", clientId); }
+
+juce::String getLastUpdateCheckDate()       { return readText ("lastUpdateCheckDate"); }
+juce::String getLatestKnownVersion()        { return readText ("latestKnownVersion"); }
+
+void saveUpdateCheckResult (const juce::String& date, const juce::String& latestVersion)
+{
+    write ([&] (juce::PropertySet& file)
+    {
+        file.setValue ("lastUpdateCheckDate", date);
+        file.setValue ("latestKnownVersion", latestVersion);
+    });
+}
+
+} // namespace UserSettings
