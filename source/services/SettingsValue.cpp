@@ -6,44 +6,139 @@
 namespace SettingsValue
 {
 
-int parseInteger (juce::StringRef text) noexcept
+namespace
 {
-    auto p = text.text.findEndOfWhitespace();
-    const auto negative = *p == '-';
+    using Pointer = juce::String::CharPointerType;
 
-    if (*p == '-' || *p == '+')
-        ++p;
+    constexpr auto intMin = static_cast<juce::int64> (std::numeric_limits<int>::min());
+    constexpr auto intMax = static_cast<juce::int64> (std::numeric_limits<int>::max());
 
-    // Accumulated as a magnitude one past int's maximum at most, so nothing can overflow.
-    constexpr auto limit = static_cast<juce::int64> (std::numeric_limits<int>::max()) + 1;
-    juce::int64 magnitude = 0;
+    bool isDigit (juce::juce_wchar c) noexcept   { return c >= '0' && c <= '9'; }
 
-    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        magnitude = juce::jmin (limit, magnitude * 10 + (c - '0'));
+    bool skipSign (Pointer& p) noexcept
+    {
+        const auto negative = *p == '-';
 
-    const auto value = negative ? -magnitude : magnitude;
-    return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
-                                                        std::numeric_limits<int>::max(),
-                                                        value));
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        return negative;
+    }
+
+    int skipDigits (Pointer& p) noexcept
+    {
+        int count = 0;
+
+        for (; isDigit (*p); ++p)
+            ++count;
+
+        return count;
+    }
+
+    // The digits at p as a magnitude, capped one past int's range so that nothing overflows.
+    juce::int64 readMagnitude (Pointer& p) noexcept
+    {
+        juce::int64 magnitude = 0;
+
+        for (; isDigit (*p); ++p)
+            magnitude = juce::jmin (intMax + 2, magnitude * 10 + (*p - '0'));
+
+        return magnitude;
+    }
+
+    std::optional<int> parseInt (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        auto p = trimmed.getCharPointer();
+        const auto negative = skipSign (p);
+
+        if (! isDigit (*p))
+            return std::nullopt;
+
+        const auto magnitude = readMagnitude (p);
+        const auto value = negative ? -magnitude : magnitude;
+
+        if (! p.isEmpty() || value < intMin || value > intMax)
+            return std::nullopt;
+
+        return static_cast<int> (value);
+    }
+
+    // [sign] digits [. digits] [e [sign] digits], with digits on at least one side of the point.
+    bool isDecimalNumber (const juce::String& text) noexcept
+    {
+        auto p = text.getCharPointer();
+        skipSign (p);
+        auto mantissaDigits = skipDigits (p);
+
+        if (*p == '.')
+            mantissaDigits += skipDigits (++p);
+
+        if (mantissaDigits == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            skipSign (++p);
+
+            if (skipDigits (p) == 0)
+                return false;
+        }
+
+        return p.isEmpty();
+    }
+
+    std::optional<double> parseNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+
+        if (! isDecimalNumber (trimmed))
+            return std::nullopt;
+
+        const auto value = trimmed.getDoubleValue();
+        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    }
 }
 
-bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defaultValue)
+std::optional<int> findInt (const juce::PropertySet& settings, juce::StringRef key)
 {
-    return settings.containsKey (key) ? parseInteger (settings.getValue (key)) != 0 : defaultValue;
+    return settings.containsKey (key) ? parseInt (settings.getValue (key)) : std::nullopt;
+}
+
+std::optional<bool> findBool (const juce::PropertySet& settings, juce::StringRef key)
+{
+    if (const auto value = findInt (settings, key))
+        return *value != 0;
+
+    return std::nullopt;
+}
+
+std::optional<double> findNumber (const juce::PropertySet& settings, juce::StringRef key)
+{
+    return settings.containsKey (key) ? parseNumber (settings.getValue (key)) : std::nullopt;
 }
 
 int readInt (const juce::PropertySet& settings, juce::StringRef key, int defaultValue)
 {
-    return settings.containsKey (key) ? parseInteger (settings.getValue (key)) : defaultValue;
+    return findInt (settings, key).value_or (defaultValue);
+}
+
+bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defaultValue)
+{
+    return findBool (settings, key).value_or (defaultValue);
 }
 
 double readNumber (const juce::PropertySet& settings, juce::StringRef key, double defaultValue)
 {
-    if (! settings.containsKey (key))
-        return defaultValue;
+    return findNumber (settings, key).value_or (defaultValue);
+}
 
-    const auto value = settings.getValue (key).getDoubleValue();
-    return std::isfinite (value) ? value : defaultValue;
+int parseLeadingInteger (juce::StringRef text) noexcept
+{
+    auto p = text.text.findEndOfWhitespace();
+    const auto negative = skipSign (p);
+    const auto magnitude = readMagnitude (p);
+    return static_cast<int> (juce::jlimit (intMin, intMax, negative ? -magnitude : magnitude));
 }
 
 } // namespace SettingsValue

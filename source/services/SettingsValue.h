@@ -2,23 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** Typed reads of the user settings file, which anyone may have edited.
 
-    JUCE's own PropertySet conversions read a huge integer with undefined behaviour and hand out
-    infinities and NaNs unchanged; these readers saturate integers to int's range and give the
-    default for a number that is not finite. A text that is no number still reads as 0, as
-    JUCE's conversion does, so the callers' clamps decide what it means.
+    A value is taken only when its whole text (blanks around it aside) has the form its type is
+    written in: an integer within int's range (a bool is a non-zero integer), or a finite decimal
+    number. Anything else (a word, a number out of range, "nan", "inf") reads as absent, so the
+    caller's default applies. JUCE's own conversions would read a word as 0 and a huge integer with
+    undefined behaviour.
 */
 namespace SettingsValue
 {
-    /** The integer at the start of a text, read as C reads one: leading white space, an optional
-        sign, then the digits. No digits give 0; values beyond int's range saturate.
-    */
-    int parseInteger (juce::StringRef text) noexcept;
+    std::optional<int> findInt (const juce::PropertySet& settings, juce::StringRef key);
+    std::optional<bool> findBool (const juce::PropertySet& settings, juce::StringRef key);
+    std::optional<double> findNumber (const juce::PropertySet& settings, juce::StringRef key);
 
-    bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defaultValue);
     int readInt (const juce::PropertySet& settings, juce::StringRef key, int defaultValue);
-
-    /** The stored number, or the default when the key is absent or its number is not finite. */
+    bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defaultValue);
     double readNumber (const juce::PropertySet& settings, juce::StringRef key, double defaultValue);
+
+    /** The integer a text starts with, read as C reads one: leading blanks, an optional sign, then
+        the digits; the rest is ignored. No digits give 0; values beyond int's range saturate.
+    */
+    int parseLeadingInteger (juce::StringRef text) noexcept;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace UserSettings
 {
@@ -40,17 +41,26 @@ namespace
         return static_cast<int> (colour.getARGB());
     }
 
-    juce::Colour readColour (const juce::PropertySet& file, juce::StringRef key)
+    std::optional<juce::Colour> findColour (const juce::PropertySet& file, juce::StringRef key)
     {
-        return juce::Colour (static_cast<juce::uint32> (SettingsValue::readInt (file, key, 0)));
+        if (const auto argb = SettingsValue::findInt (file, key))
+            return juce::Colour (static_cast<juce::uint32> (*argb));
+
+        return std::nullopt;
     }
 
-    // A stored number that does not fit a float reads as the default, as a non-finite one does.
+    // A stored number that does not fit a float counts as unreadable, as a non-finite one does.
+    std::optional<float> findFloat (const juce::PropertySet& file, juce::StringRef key)
+    {
+        if (const auto value = SettingsValue::findNumber (file, key); value && std::abs (*value) <= std::numeric_limits<float>::max())
+            return static_cast<float> (*value);
+
+        return std::nullopt;
+    }
+
     float readFloat (const juce::PropertySet& file, juce::StringRef key, float defaultValue)
     {
-        const auto value = SettingsValue::readNumber (file, key, defaultValue);
-        return std::abs (value) <= std::numeric_limits<float>::max() ? static_cast<float> (value)
-                                                                    : defaultValue;
+        return findFloat (file, key).value_or (defaultValue);
     }
 
     template <typename Result, typename Reader>
@@ -154,92 +164,82 @@ namespace
     }
 
     //==============================================================================
+    // The loaders hand on only what the file holds in a readable form, so that the analyser
+    // keeps its own values for everything else.
+    template <typename Value, typename Interface, typename Argument>
+    void applyIfStored (const std::optional<Value>& value, Interface& target, void (Interface::*setter) (Argument))
+    {
+        if (value)
+            (target.*setter) (*value);
+    }
+
     void loadRange (const juce::PropertySet& file, IRangeSettings& range)
     {
         // A stored maximum without its minimum is ignored.
-        if (file.containsKey ("minDb"))
-            range.setDbRange (readFloat (file, "minDb", -90.0f), readFloat (file, "maxDb", 3.0f));
+        if (const auto minDb = findFloat (file, "minDb"))
+            range.setDbRange (*minDb, readFloat (file, "maxDb", 3.0f));
 
-        if (file.containsKey ("minFreq"))
-            range.setFrequencyRange (readFloat (file, "minFreq", 20.0f), readFloat (file, "maxFreq", 20000.0f));
+        if (const auto minHz = findFloat (file, "minFreq"))
+            range.setFrequencyRange (*minHz, readFloat (file, "maxFreq", 20000.0f));
     }
 
     void loadAnalysis (const juce::PropertySet& file, IFftSettings& fft)
     {
-        if (file.containsKey ("smoothingMode"))
-            fft.setSmoothingMode (SettingsValue::readInt (file, "smoothingMode", 0));
-
-        if (file.containsKey ("fftOrder"))
-            fft.setFftOrder (SettingsValue::readInt (file, "fftOrder", 13));
-
-        if (file.containsKey ("overlapFactor"))
-            fft.setOverlapFactor (SettingsValue::readInt (file, "overlapFactor", 4));
-
-        if (file.containsKey ("curveDecay"))
-            fft.setCurveDecay (readFloat (file, "curveDecay", 0.95f));
-
-        if (file.containsKey ("slopeDb"))
-            fft.setSlope (readFloat (file, "slopeDb", 0.0f));
+        applyIfStored (SettingsValue::findInt (file, "smoothingMode"), fft, &IFftSettings::setSmoothingMode);
+        applyIfStored (SettingsValue::findInt (file, "fftOrder"), fft, &IFftSettings::setFftOrder);
+        applyIfStored (SettingsValue::findInt (file, "overlapFactor"), fft, &IFftSettings::setOverlapFactor);
+        applyIfStored (findFloat (file, "curveDecay"), fft, &IFftSettings::setCurveDecay);
+        applyIfStored (findFloat (file, "slopeDb"), fft, &IFftSettings::setSlope);
     }
 
     void loadDisplay (const juce::PropertySet& file, ISpectrumDisplaySettings& display)
     {
         // "solidFill" is the older form of the fill mode: read, never written.
-        if (file.containsKey ("fillMode"))
-            display.setFillMode (SettingsValue::readInt (file, "fillMode", 0));
-        else if (file.containsKey ("solidFill"))
-            display.setFillMode (SettingsValue::readBool (file, "solidFill", false) ? 2 : 0);
+        if (const auto fillMode = SettingsValue::findInt (file, "fillMode"))
+            display.setFillMode (*fillMode);
+        else if (const auto solidFill = SettingsValue::findBool (file, "solidFill"))
+            display.setFillMode (*solidFill ? 2 : 0);
 
-        if (file.containsKey ("showTooltip"))
-            display.setShowTooltip (SettingsValue::readBool (file, "showTooltip", true));
+        applyIfStored (SettingsValue::findBool (file, "showTooltip"), display, &ISpectrumDisplaySettings::setShowTooltip);
+        applyIfStored (SettingsValue::findBool (file, "interpolation"), display, &ISpectrumDisplaySettings::setInterpolation);
+        applyIfStored (SettingsValue::findBool (file, "curveSimplify"), display, &ISpectrumDisplaySettings::setCurveSimplify);
 
-        if (file.containsKey ("interpolation"))
-            display.setInterpolation (SettingsValue::readBool (file, "interpolation", false));
+        if (const auto scale = SettingsValue::findInt (file, "frequencyScale"))
+            display.setFrequencyScale (*scale == 1 ? 1 : 0);
+    }
 
-        if (file.containsKey ("curveSimplify"))
-            display.setCurveSimplify (SettingsValue::readBool (file, "curveSimplify", false));
+    void loadGuideline (const juce::PropertySet& file, IReferenceLineSettings& lines, int index, bool useBuiltInSlope)
+    {
+        if (const auto slope = findFloat (file, referenceLineKey (index, "Slope")))
+            lines.setLineSlope (index, *slope);
+        else if (useBuiltInSlope)
+            lines.setLineSlope (index, builtInGuidelineSlopes[index]);
 
-        if (file.containsKey ("frequencyScale"))
-            display.setFrequencyScale (SettingsValue::readInt (file, "frequencyScale", 0) == 1 ? 1 : 0);
+        if (const auto enabled = SettingsValue::findBool (file, referenceLineKey (index, "Enabled")))
+            lines.setLineEnabled (index, *enabled);
+
+        if (const auto anchorDb = findFloat (file, referenceLineKey (index, "AnchorDb")))
+            lines.setLineAnchorDb (index, *anchorDb);
+
+        if (const auto colour = findColour (file, referenceLineKey (index, "Colour")))
+            lines.setLineColour (index, *colour);
+
+        if (const auto key = referenceLineKey (index, "Label"); file.containsKey (key))
+            lines.setLineLabel (index, file.getValue (key));
     }
 
     void loadGuidelines (const juce::PropertySet& file, IReferenceLineSettings& lines)
     {
-        const auto countStored = file.containsKey ("refLineCount");
-        auto count = defaultReferenceLineCount;
+        const auto storedCount = SettingsValue::findInt (file, "refLineCount");
+        const auto count = storedCount ? juce::jlimit (0, maxReferenceLines, *storedCount)
+                                       : defaultReferenceLineCount;
 
-        if (countStored)
-        {
-            count = juce::jlimit (0, maxReferenceLines,
-                                  SettingsValue::readInt (file, "refLineCount", defaultReferenceLineCount));
+        // A file from before the count was stored holds the four built-in lines without their tilts.
+        if (storedCount || SettingsValue::findBool (file, referenceLineKey (0, "Enabled")))
             lines.setLineCount (count);
-        }
-        else if (file.containsKey (referenceLineKey (0, "Enabled")))
-        {
-            lines.setLineCount (count);
-        }
 
         for (int i = 0; i < count; ++i)
-        {
-            const auto slopeKey = referenceLineKey (i, "Slope");
-
-            if (file.containsKey (slopeKey))
-                lines.setLineSlope (i, readFloat (file, slopeKey, 0.0f));
-            else if (! countStored)
-                lines.setLineSlope (i, builtInGuidelineSlopes[i]);
-
-            if (const auto key = referenceLineKey (i, "Enabled"); file.containsKey (key))
-                lines.setLineEnabled (i, SettingsValue::readBool (file, key, false));
-
-            if (const auto key = referenceLineKey (i, "AnchorDb"); file.containsKey (key))
-                lines.setLineAnchorDb (i, readFloat (file, key, 0.0f));
-
-            if (const auto key = referenceLineKey (i, "Colour"); file.containsKey (key))
-                lines.setLineColour (i, readColour (file, key));
-
-            if (const auto key = referenceLineKey (i, "Label"); file.containsKey (key))
-                lines.setLineLabel (i, file.getValue (key));
-        }
+            loadGuideline (file, lines, i, ! storedCount);
     }
 }
 
@@ -314,18 +314,12 @@ void saveThemeColour (juce::PropertiesFile& file, int themeIndex, const juce::St
 
 void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours)
 {
-    const auto apply = [&] (const char* stem, void (IColorSettings::*setter) (juce::Colour))
-    {
-        const auto key = indexedKey (stem, ThemePalette::themeIndex);
+    const auto stored = [&] (const char* stem) { return findColour (file, indexedKey (stem, ThemePalette::themeIndex)); };
 
-        if (file.containsKey (key))
-            (colours.*setter) (readColour (file, key));
-    };
-
-    apply ("midColour", &IColorSettings::setPrimaryColour);
-    apply ("sideColour", &IColorSettings::setSecondaryColour);
-    apply ("refMidColour", &IColorSettings::setReferencePrimaryColour);
-    apply ("refSideColour", &IColorSettings::setReferenceSecondaryColour);
+    applyIfStored (stored ("midColour"), colours, &IColorSettings::setPrimaryColour);
+    applyIfStored (stored ("sideColour"), colours, &IColorSettings::setSecondaryColour);
+    applyIfStored (stored ("refMidColour"), colours, &IColorSettings::setReferencePrimaryColour);
+    applyIfStored (stored ("refSideColour"), colours, &IColorSettings::setReferenceSecondaryColour);
 }
 
 CurveColourDefaults curveColourDefaults (int themeIndex)

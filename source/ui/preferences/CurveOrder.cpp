@@ -50,7 +50,7 @@ std::vector<int> CurveOrder::parseText (const juce::String& text)
     std::vector<int> ids;
 
     for (const auto& piece : juce::StringArray::fromTokens (text, ",", {}))
-        if (const auto id = SettingsValue::parseInteger (piece); id >= 0 && id < numLayers)
+        if (const auto id = SettingsValue::parseLeadingInteger (piece); id >= 0 && id < numLayers)
             ids.push_back (id);
 
     return ids;
