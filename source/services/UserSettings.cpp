@@ -3,6 +3,7 @@
 #include "services/ScopedSettings.h"
 #include "services/SettingsValue.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/views/ReferenceLine.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,6 @@ namespace UserSettings
 
 namespace
 {
-    constexpr int maxReferenceLines = 6;
     constexpr int defaultReferenceLineCount = 4;
 
     // The tilts of the four built-in guidelines, for a file that has never stored any.
@@ -235,11 +235,11 @@ namespace
                                        : defaultReferenceLineCount;
 
         // A file from before the count was stored holds the four built-in lines without their tilts.
-        if (storedCount || SettingsValue::findBool (file, referenceLineKey (0, "Enabled")))
+        if (storedCount.has_value() || SettingsValue::findBool (file, referenceLineKey (0, "Enabled")).has_value())
             lines.setLineCount (count);
 
         for (int i = 0; i < count; ++i)
-            loadGuideline (file, lines, i, ! storedCount);
+            loadGuideline (file, lines, i, ! storedCount.has_value());
     }
 }
 
