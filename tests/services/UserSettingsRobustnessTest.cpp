@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace
 {
     // Every key whose stored text the store reads as an integer (bools and colours included)...
@@ -209,25 +214,73 @@ TEST_F (UserSettingsRobustnessTest, SettingsPathThatIsAFolderGivesDefaultsAndSil
     EXPECT_TRUE (home.getSettingsFile().isDirectory());
 }
 
-TEST_F (UserSettingsRobustnessTest, ReadOnlyFolderKeepsTheFileAsItWas)
+namespace
+{
+    /** Makes a folder unwritable for its lifetime: read-only, and for a user whose rights ignore
+        that (root), immutable as well where the file system allows it.
+    */
+    class ScopedUnwritableFolder
+    {
+    public:
+        explicit ScopedUnwritableFolder (const juce::File& f) : folder (f)
+        {
+            folder.setReadOnly (true);
+
+            if (isWritable())
+                setImmutable (true);
+        }
+
+        ~ScopedUnwritableFolder()
+        {
+            setImmutable (false);
+            folder.setReadOnly (false);
+        }
+
+        bool isWritable() const
+        {
+            const auto probe = folder.getChildFile ("probe");
+            const auto created = probe.create().wasOk();
+            probe.deleteFile();
+            return created;
+        }
+
+    private:
+        void setImmutable (bool shouldBeImmutable) const
+        {
+            const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+            if (fd < 0)
+                return;
+
+            int flags = 0;
+
+            if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+            {
+                flags = shouldBeImmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+                ::ioctl (fd, FS_IOC_SETFLAGS, &flags);
+            }
+
+            ::close (fd);
+        }
+
+        juce::File folder;
+    };
+}
+
+TEST_F (UserSettingsRobustnessTest, UnwritableFolderKeepsTheFileAsItWas)
 {
     home.writeStoredValues ({ { "uiTheme", "0" }, { "bandHints", "0" } });
-    const auto folder = home.getSettingsFile().getParentDirectory();
-    ASSERT_TRUE (folder.setReadOnly (true));
+    const ScopedUnwritableFolder unwritable (home.getSettingsFile().getParentDirectory());
 
-    if (folder.getChildFile ("probe").create().wasOk())
-    {
-        folder.setReadOnly (false);
-        GTEST_SKIP() << "running with rights that ignore a read-only folder";
-    }
+    if (unwritable.isWritable())
+        GTEST_SKIP() << "no way to make a folder unwritable for this user";
 
     UserSettings::saveUiTheme (1);
+    UserSettings::saveKeyRemaps ({});
 
     EXPECT_EQ (UserSettings::getUiTheme(), 0);
     EXPECT_FALSE (UserSettings::getBandHints());
     EXPECT_EQ (home.readStoredValues().size(), 2u);
-
-    folder.setReadOnly (false);
 }
 
 TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALimit)
