@@ -118,6 +118,14 @@ std::optional<double> findNumber (const juce::PropertySet& settings, juce::Strin
     return settings.containsKey (key) ? parseNumber (settings.getValue (key)) : std::nullopt;
 }
 
+std::optional<float> findFloat (const juce::PropertySet& settings, juce::StringRef key)
+{
+    if (const auto value = findNumber (settings, key); value && std::abs (*value) <= std::numeric_limits<float>::max())
+        return static_cast<float> (*value);
+
+    return std::nullopt;
+}
+
 int readInt (const juce::PropertySet& settings, juce::StringRef key, int defaultValue)
 {
     return findInt (settings, key).value_or (defaultValue);
@@ -131,6 +139,11 @@ bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defa
 double readNumber (const juce::PropertySet& settings, juce::StringRef key, double defaultValue)
 {
     return findNumber (settings, key).value_or (defaultValue);
+}
+
+float readFloat (const juce::PropertySet& settings, juce::StringRef key, float defaultValue)
+{
+    return findFloat (settings, key).value_or (defaultValue);
 }
 
 int parseLeadingInteger (juce::StringRef text) noexcept

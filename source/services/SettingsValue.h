@@ -18,9 +18,13 @@ namespace SettingsValue
     std::optional<bool> findBool (const juce::PropertySet& settings, juce::StringRef key);
     std::optional<double> findNumber (const juce::PropertySet& settings, juce::StringRef key);
 
+    /** A number that does not fit a float counts as unreadable, as a non-finite one does. */
+    std::optional<float> findFloat (const juce::PropertySet& settings, juce::StringRef key);
+
     int readInt (const juce::PropertySet& settings, juce::StringRef key, int defaultValue);
     bool readBool (const juce::PropertySet& settings, juce::StringRef key, bool defaultValue);
     double readNumber (const juce::PropertySet& settings, juce::StringRef key, double defaultValue);
+    float readFloat (const juce::PropertySet& settings, juce::StringRef key, float defaultValue);
 
     /** The integer a text starts with, read as C reads one: leading blanks, an optional sign, then
         the digits; the rest is ignored. No digits give 0; values beyond int's range saturate.
