@@ -2,6 +2,8 @@
 
 #include "services/UserSettings.h"
 
+#include <unistd.h>
+
 namespace
 {
     juce::CriticalSection& getSettingsLock()
@@ -10,12 +12,12 @@ namespace
         return settingsLock;
     }
 
-    // A lock file per user in the system's temporary folder. The properties file takes it again
-    // around its own read and write; the lock counts re-entries, so that only nests.
+    // A lock file per user id (not per name, which comes from the environment) in the system's
+    // temporary folder. The properties file takes it again around its own read and write; the
+    // lock counts re-entries, so that only nests.
     juce::InterProcessLock& getProcessLock()
     {
-        static juce::InterProcessLock processLock ("Pellucorde.Quarvane.settings."
-                                                   + juce::File::createLegalFileName (juce::SystemStats::getLogonName()));
+        static juce::InterProcessLock processLock ("Pellucorde.Quarvane.settings." + juce::String (::getuid()));
         return processLock;
     }
 }
