@@ -29,3 +29,9 @@ float FrequencyAxis::frequencyForPosition (float x, float width) const noexcept
 
     return juce::jlimit (minHz, maxHz, frequency);
 }
+
+float FrequencyAxis::positionForLevel (float db, float laneTop, float laneHeight) const noexcept
+{
+    const auto range = maxDb - minDb;
+    return range != 0.0f ? laneTop + (1.0f - (db - minDb) / range) * laneHeight : laneTop;
+}

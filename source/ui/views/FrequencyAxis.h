@@ -23,4 +23,9 @@ struct FrequencyAxis
 
     /** The frequency at an x position, clamped to minHz .. maxHz; minHz when width <= 0. */
     float frequencyForPosition (float x, float width) const noexcept;
+
+    /** The y position of a level in a lane: maxDb at laneTop, minDb at laneTop + laneHeight,
+        not clamped; every level at laneTop when the level range is empty.
+    */
+    float positionForLevel (float db, float laneTop, float laneHeight) const noexcept;
 };

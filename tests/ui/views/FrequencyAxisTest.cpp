@@ -93,3 +93,21 @@ TEST (FrequencyAxis, DegenerateRangesGiveZero)
     flat.scale = FrequencyAxis::logarithmic;
     EXPECT_EQ (flat.positionForFrequency (2000.0f, 100.0f), 0.0f);
 }
+
+TEST (FrequencyAxis, LevelsMapLinearlyDownTheLane)
+{
+    FrequencyAxis axis;
+    axis.minDb = -60.0f;
+    axis.maxDb = 0.0f;
+
+    const struct { float db, y; } cases[] {
+        { 0.0f, 10.0f }, { -60.0f, 310.0f }, { -30.0f, 160.0f }, { 6.0f, -20.0f }, { -90.0f, 460.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (axis.positionForLevel (c.db, 10.0f, 300.0f), c.y) << c.db;
+
+    axis.maxDb = axis.minDb;
+    EXPECT_EQ (axis.positionForLevel (-12.0f, 10.0f, 300.0f), 10.0f);
+    EXPECT_EQ (axis.positionForLevel (-60.0f, 10.0f, 300.0f), 10.0f);
+}
