@@ -1,0 +1,92 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+/** Points HOME at a fresh empty folder for its lifetime, so the settings store works on a file
+    of its own and never on a real user's. Also reads and writes that file as plain XML, without
+    the store, so tests check what is really on disk.
+*/
+class TemporaryUserHome
+{
+public:
+    TemporaryUserHome()
+    {
+        if (const auto* previous = std::getenv ("HOME"))
+            previousHome = previous;
+
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryUserHome()
+    {
+        if (previousHome.has_value())
+            ::setenv ("HOME", previousHome->c_str(), 1);
+        else
+            ::unsetenv ("HOME");
+
+        home.deleteRecursively();
+    }
+
+    const juce::File& getHome() const noexcept { return home; }
+
+    /** Where the settings file of a user with this home lives. */
+    juce::File getSettingsFile() const
+    {
+        return home.getChildFile (".config/Pellucorde/Quarvane/Quarvane.settings");
+    }
+
+    /** Every key of the file on disk with its stored text; empty when there is no readable file. */
+    std::map<juce::String, juce::String> readStoredValues() const
+    {
+        std::map<juce::String, juce::String> values;
+
+        if (const auto document = juce::parseXMLIfTagMatches (getSettingsFile(), "PROPERTIES"))
+            for (const auto* e : document->getChildWithTagNameIterator ("VALUE"))
+                values[e->getStringAttribute ("name")] = e->getStringAttribute ("val");
+
+        return values;
+    }
+
+    /** The stored text of one key, or nothing when the key is absent. */
+    std::optional<juce::String> readStoredValue (const juce::String& key) const
+    {
+        const auto values = readStoredValues();
+
+        if (const auto found = values.find (key); found != values.end())
+            return found->second;
+
+        return std::nullopt;
+    }
+
+    /** Writes a settings file in the store's format holding exactly these keys. */
+    void writeStoredValues (const std::map<juce::String, juce::String>& values) const
+    {
+        juce::XmlElement document ("PROPERTIES");
+
+        for (const auto& [key, value] : values)
+        {
+            auto* e = document.createNewChildElement ("VALUE");
+            e->setAttribute ("name", key);
+            e->setAttribute ("val", value);
+        }
+
+        writeRaw (document.toString());
+    }
+
+    void writeRaw (const juce::String& text) const
+    {
+        getSettingsFile().getParentDirectory().createDirectory();
+        getSettingsFile().replaceWithText (text);
+    }
+
+private:
+    juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("quarvane-home-" + juce::Uuid().toString()) };
+    std::optional<std::string> previousHome;
+};

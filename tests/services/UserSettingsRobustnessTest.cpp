@@ -1,0 +1,300 @@
+#include "services/FakeSpectrumSettings.h"
+#include "services/TemporaryUserHome.h"
+
+#include "services/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace
+{
+    // Every key whose stored text the store reads as an integer (bools and colours included)...
+    const char* const integerKeys[] {
+        "midColour_2", "sideColour_2", "refMidColour_2", "refSideColour_2", "smoothingMode", "fftOrder",
+        "overlapFactor", "fillMode", "solidFill", "showTooltip", "interpolation", "curveSimplify",
+        "frequencyScale", "refLineCount", "highDpiSpectrum", "uiTheme", "splitView", "splitSpectrum",
+        "bandHints", "pianoKeyboard", "editorWidth", "editorHeight", "meteringPanelW", "meteringVisible",
+        "lufsVisible", "keyboardShortcutsEnabled", "analyticsConsent",
+    };
+
+    // ... and as a number.
+    const char* const numberKeys[] {
+        "minDb", "maxDb", "minFreq", "maxFreq", "curveDecay", "slopeDb", "displayBrightness", "uiScale",
+    };
+
+    enum class Keys { integers, all };
+
+    std::map<juce::String, juce::String> keysHolding (const juce::String& text, Keys which = Keys::all)
+    {
+        std::map<juce::String, juce::String> file;
+
+        for (const auto* key : integerKeys)
+            file[key] = text;
+
+        for (int i = 0; i < 6; ++i)
+            for (const auto* suffix : { "Enabled", "Colour" })
+                file["refLine" + juce::String (i) + suffix] = text;
+
+        for (int i = 0; i < UserSettings::numKeyRemaps; ++i)
+            file["keyRemap_" + juce::String (i)] = text;
+
+        if (which == Keys::all)
+        {
+            for (const auto* key : numberKeys)
+                file[key] = text;
+
+            for (int i = 0; i < 6; ++i)
+                for (const auto* suffix : { "Slope", "AnchorDb" })
+                    file["refLine" + juce::String (i) + suffix] = text;
+        }
+
+        return file;
+    }
+
+    /** Every getter gives its default, and the analyser gets what a fresh user's would. */
+    void expectDefaults()
+    {
+        EXPECT_FALSE (UserSettings::getAnalyticsConsent());
+        EXPECT_FALSE (UserSettings::getSplitView());
+        EXPECT_FALSE (UserSettings::getSplitSpectrum());
+        EXPECT_TRUE (UserSettings::getBandHints());
+        EXPECT_FALSE (UserSettings::getPianoKeyboard());
+        EXPECT_TRUE (UserSettings::getHighDpiSpectrum());
+        EXPECT_TRUE (UserSettings::getKeyboardShortcutsEnabled());
+        EXPECT_FALSE (UserSettings::getLufsVisible());
+        EXPECT_EQ (UserSettings::getUiTheme(), 2);
+        EXPECT_EQ (UserSettings::getUiScale (1.0f), 1.0f);
+        EXPECT_EQ (UserSettings::getDisplayBrightness(), 1.0f);
+        EXPECT_EQ (UserSettings::getEditorSize().width, 1100);
+        EXPECT_EQ (UserSettings::getEditorSize().height, 600);
+
+        int width = 160;
+        bool visible = false;
+        UserSettings::loadMeteringPanel (width, visible, 240);
+        EXPECT_EQ (width, 240);
+        EXPECT_FALSE (visible);
+
+        std::array<int, UserSettings::numKeyRemaps> codes;
+        codes.fill (77);
+        UserSettings::loadKeyRemaps (codes);
+        for (auto code : codes)
+            EXPECT_EQ (code, 77);
+
+        FakeSpectrumSettings analyser;
+        UserSettings::loadSpectrumSettings (analyser);
+        EXPECT_EQ (analyser.calls, std::vector<std::string> (4, "setLineSlope"));
+    }
+
+    struct BadFile
+    {
+        const char* name;
+        std::function<void (const TemporaryUserHome&)> write;
+    };
+
+    std::ostream& operator<< (std::ostream& out, const BadFile& f) { return out << f.name; }
+
+    void writeBytes (const TemporaryUserHome& home, std::initializer_list<unsigned char> bytes, const char* tail)
+    {
+        home.getSettingsFile().getParentDirectory().createDirectory();
+        juce::MemoryBlock block;
+        for (auto b : bytes)
+            block.append (&b, 1);
+        block.append (tail, std::strlen (tail));
+        home.getSettingsFile().replaceWithData (block.getData(), block.getSize());
+    }
+
+    const BadFile badFiles[] {
+        { "Empty", [] (const auto& home) { home.writeRaw (""); } },
+        { "Garbage", [] (const auto& home) { home.writeRaw ("\x01\x02 this is <no> settings &file; <<<"); } },
+        { "TruncatedXml", [] (const auto& home) { home.writeRaw ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"uiTheme\" val=\"1\""); } },
+        { "OtherRootElement", [] (const auto& home) { home.writeRaw ("<SETTINGS><VALUE name=\"uiTheme\" val=\"1\"/></SETTINGS>"); } },
+        { "BinaryHeaderWithHugeCount", [] (const auto& home) { writeBytes (home, { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f }, "uiTheme"); } },
+        { "CompressedHeaderWithGarbage", [] (const auto& home) { writeBytes (home, { 'C', 'P', 'R', 'P', 0x1f, 0x8b, 0x08 }, "garbage"); } },
+        { "WordsForNumbers", [] (const auto& home) { home.writeStoredValues (keysHolding ("many")); } },
+        { "NumbersWithTrailingWords", [] (const auto& home) { home.writeStoredValues (keysHolding ("12 apples")); } },
+        { "FractionsForIntegers", [] (const auto& home) { home.writeStoredValues (keysHolding ("12.5", Keys::integers)); } },
+        { "HugeIntegers", [] (const auto& home) { home.writeStoredValues (keysHolding ("99999999999999999999", Keys::integers)); } },
+        { "JustBelowIntRange", [] (const auto& home) { home.writeStoredValues (keysHolding ("-2147483649", Keys::integers)); } },
+        { "BeyondDoubleRange", [] (const auto& home) { home.writeStoredValues (keysHolding ("1e400")); } },
+        { "BeyondFloatRange", [] (const auto& home) { home.writeStoredValues (keysHolding ("-1e39")); } },
+        { "NotANumber", [] (const auto& home) { home.writeStoredValues (keysHolding ("nan")); } },
+        { "Infinity", [] (const auto& home) { home.writeStoredValues (keysHolding ("-inf")); } },
+        { "EmptyValues", [] (const auto& home) { home.writeStoredValues (keysHolding ("")); } },
+    };
+
+    class UserSettingsBadFileTest : public testing::TestWithParam<BadFile>
+    {
+    protected:
+        TemporaryUserHome home;
+    };
+}
+
+TEST_P (UserSettingsBadFileTest, ReadsAsDefaultsAndSettersStillStore)
+{
+    GetParam().write (home);
+    const auto keysBefore = home.readStoredValues();
+
+    expectDefaults();
+
+    UserSettings::saveUiTheme (1);
+    UserSettings::saveUiScale (1.25f);
+
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+    EXPECT_EQ (UserSettings::getUiScale (1.0f), 1.25f);
+
+    // Whatever was readable before is still there, untouched.
+    auto keysAfter = home.readStoredValues();
+    EXPECT_EQ (keysAfter["uiTheme"], "1");
+    keysAfter.erase ("uiTheme");
+    keysAfter.erase ("uiScale");
+
+    for (const auto& [key, value] : keysBefore)
+    {
+        if (key == "uiTheme" || key == "uiScale")
+            continue;
+
+        EXPECT_EQ (keysAfter[key], value) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (UserSettings, UserSettingsBadFileTest, testing::ValuesIn (badFiles),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+class UserSettingsRobustnessTest : public testing::Test
+{
+protected:
+    TemporaryUserHome home;
+};
+
+TEST_F (UserSettingsRobustnessTest, SettersKeepKeysTheyDoNotKnow)
+{
+    home.writeStoredValues ({ { "uiTheme", "1" }, { "fromANewerVersion", "<b>x</b>" }, { "fftOrder", "many" } });
+
+    UserSettings::saveBandHints (false);
+
+    const auto stored = home.readStoredValues();
+    EXPECT_EQ (stored.size(), 4u);
+    EXPECT_EQ (stored.at ("uiTheme"), "1");
+    EXPECT_EQ (stored.at ("fftOrder"), "many");
+    EXPECT_EQ (stored.at ("bandHints"), "0");
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+}
+
+TEST_F (UserSettingsRobustnessTest, FolderThatCannotBeCreatedGivesDefaultsAndSilentSetters)
+{
+    // A plain file where the product's folder should go: nothing can be written below it.
+    const auto blocker = home.getHome().getChildFile (".config/Pellucorde");
+    blocker.getParentDirectory().createDirectory();
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+    expectDefaults();
+
+    UserSettings::saveUiTheme (0);
+    UserSettings::saveKeyRemaps ({});
+    FakeSpectrumSettings analyser;
+    UserSettings::saveSpectrumSettings (analyser);
+
+    EXPECT_EQ (UserSettings::getUiTheme(), 2);
+    EXPECT_EQ (blocker.loadFileAsString(), "in the way");
+}
+
+TEST_F (UserSettingsRobustnessTest, SettingsPathThatIsAFolderGivesDefaultsAndSilentSetters)
+{
+    ASSERT_TRUE (home.getSettingsFile().createDirectory());
+
+    expectDefaults();
+    UserSettings::saveAnalyticsConsent (true);
+
+    EXPECT_FALSE (UserSettings::getAnalyticsConsent());
+    EXPECT_TRUE (home.getSettingsFile().isDirectory());
+}
+
+namespace
+{
+    /** Makes a folder unwritable for its lifetime: read-only, and for a user whose rights ignore
+        that (root), immutable as well where the file system allows it.
+    */
+    class ScopedUnwritableFolder
+    {
+    public:
+        explicit ScopedUnwritableFolder (const juce::File& f) : folder (f)
+        {
+            folder.setReadOnly (true);
+
+            if (isWritable())
+                setImmutable (true);
+        }
+
+        ~ScopedUnwritableFolder()
+        {
+            setImmutable (false);
+            folder.setReadOnly (false);
+        }
+
+        bool isWritable() const
+        {
+            const auto probe = folder.getChildFile ("probe");
+            const auto created = probe.create().wasOk();
+            probe.deleteFile();
+            return created;
+        }
+
+    private:
+        void setImmutable (bool shouldBeImmutable) const
+        {
+            const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+            if (fd < 0)
+                return;
+
+            int flags = 0;
+
+            if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+            {
+                flags = shouldBeImmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+                ::ioctl (fd, FS_IOC_SETFLAGS, &flags);
+            }
+
+            ::close (fd);
+        }
+
+        juce::File folder;
+    };
+}
+
+TEST_F (UserSettingsRobustnessTest, UnwritableFolderKeepsTheFileAsItWas)
+{
+    home.writeStoredValues ({ { "uiTheme", "0" }, { "bandHints", "0" } });
+    const ScopedUnwritableFolder unwritable (home.getSettingsFile().getParentDirectory());
+
+    if (unwritable.isWritable())
+        GTEST_SKIP() << "no way to make a folder unwritable for this user";
+
+    UserSettings::saveUiTheme (1);
+    UserSettings::saveKeyRemaps ({});
+
+    EXPECT_EQ (UserSettings::getUiTheme(), 0);
+    EXPECT_FALSE (UserSettings::getBandHints());
+    EXPECT_EQ (home.readStoredValues().size(), 2u);
+}
+
+TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALimit)
+{
+    home.writeStoredValues ({ { "uiScale", "1e30" }, { "displayBrightness", "-1e30" }, { "fftOrder", "2147483647" },
+                              { "minDb", "-1e30" }, { "refLineCount", "-2147483648" } });
+
+    EXPECT_EQ (UserSettings::getUiScale (1.0f), 2.0f);
+    EXPECT_EQ (UserSettings::getDisplayBrightness(), 0.0f);
+
+    // The analyser's setters clamp what the store hands on; within int and float range it is passed unchanged.
+    FakeSpectrumSettings analyser;
+    UserSettings::loadSpectrumSettings (analyser);
+    EXPECT_EQ (analyser.fftOrder, 2147483647);
+    EXPECT_EQ (analyser.minDb, -1e30f);
+    EXPECT_EQ (analyser.lineCount, 0);
+}
