@@ -24,16 +24,16 @@ SpectrumAnalysisScheduler::TickResult SpectrumAnalysisScheduler::processNewSampl
     if (numNewFrames <= 0)
         return {};
 
-    if (warmupFrames > 0)
-    {
-        warmupFrames = std::max (0, warmupFrames - numNewFrames);
+    // Hops are counted from the first frame after the warm-up, so that no window reaches back
+    // into the silence the history was cleared to.
+    const int warmupPart = std::min (warmupFrames, numNewFrames);
+    warmupFrames -= warmupPart;
 
-        if (warmupFrames > 0)
-            return {};
-    }
+    if (warmupFrames > 0)
+        return {};
 
     TickResult result;
-    result.mainAnalyses = mainInput.analyseNewFrames (engine, mainQueue, numNewFrames, hopSize);
+    result.mainAnalyses = mainInput.analyseNewFrames (engine, mainQueue, numNewFrames - warmupPart, hopSize);
 
     const int ghostFrames = ghostInput.fifo.drainToHistory();
     result.ghostAnalyses = ghostInput.input.analyseNewFrames (engine, ghostInput.fifo, ghostFrames, hopSize);
