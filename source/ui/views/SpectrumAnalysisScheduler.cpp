@@ -1,6 +1,7 @@
 #include "ui/views/SpectrumAnalysisScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 SpectrumAnalysisScheduler::SpectrumAnalysisScheduler (StereoSampleFifo& mainQueueToAnalyse, float floorDb)
     : mainQueue (mainQueueToAnalyse)
@@ -70,6 +71,21 @@ void SpectrumAnalysisScheduler::setOverlapFactor (int factor)
     // Both inputs start counting toward the new hop afresh.
     mainInput.hopCounter = 0;
     ghostInput.input.hopCounter = 0;
+}
+
+void SpectrumAnalysisScheduler::setSmoothingMode (int mode)
+{
+    engine.setSmoothingMode (mode);
+}
+
+void SpectrumAnalysisScheduler::setCurveDecay (float decay)
+{
+    engine.setRelease (std::isfinite (decay) ? juce::jlimit (0.0f, 1.0f, decay) : defaultCurveDecay);
+}
+
+void SpectrumAnalysisScheduler::setSlope (float dbPerOctave)
+{
+    engine.setSlope (std::isfinite (dbPerOctave) ? juce::jlimit (-maxSlope, maxSlope, dbPerOctave) : 0.0f);
 }
 
 void SpectrumAnalysisScheduler::resetAnalysis (float floorDb)

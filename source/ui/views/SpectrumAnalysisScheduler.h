@@ -24,6 +24,8 @@ public:
     static constexpr int maxFftOrder = 14;
     static constexpr int minOverlapFactor = 2;
     static constexpr int maxOverlapFactor = 16;
+    static constexpr float defaultCurveDecay = 0.95f;
+    static constexpr float maxSlope = 9.0f;
 
     /** What one tick analysed. */
     struct TickResult
@@ -62,6 +64,17 @@ public:
     /** Overlap kept within 2 .. 16; hop size N / overlap; both inputs start counting afresh. */
     void setOverlapFactor (int factor);
 
+    /** 0 none, 1 .. 3 third-, sixth- and twelfth-octave; any other value keeps the one in force. */
+    void setSmoothingMode (int mode);
+
+    /** The release of the ballistics, kept within 0 .. 1; a value that is not finite reads as 0.95. */
+    void setCurveDecay (float decay);
+
+    /** The tilt in dB per octave around 1 kHz, kept within -9 .. +9; a value that is not finite
+        reads as 0.
+    */
+    void setSlope (float dbPerOctave);
+
     /** Every curve back to floorDb (also the engine's floor), and the ghost input remade. The
         queues, the main history, the main hop counter, the warm-up and the tonal averages stay.
     */
@@ -74,6 +87,9 @@ public:
     int getOverlapFactor() const noexcept       { return overlapFactor; }
     int getHopSize() const noexcept             { return hopSize; }
     int getWarmupFrames() const noexcept        { return warmupFrames; }
+    int getSmoothingMode() const noexcept       { return engine.getSmoothingMode(); }
+    float getCurveDecay() const noexcept        { return engine.getRelease(); }
+    float getSlope() const noexcept             { return engine.getSlope(); }
 
     SpectrumEngine& getEngine() noexcept                { return engine; }
     SpectrumInput& getMainInput() noexcept              { return mainInput; }

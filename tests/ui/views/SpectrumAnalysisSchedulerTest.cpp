@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -261,6 +264,33 @@ TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKee
     }
 }
 
+TEST (SpectrumAnalysisScheduler, SmoothingDecayAndSlopeAreStoredAsTheValuesInEffect)
+{
+    Schedule s;
+    auto& scheduler = s.scheduler;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    scheduler.setSmoothingMode (3);
+    scheduler.setSmoothingMode (4);
+    EXPECT_EQ (scheduler.getSmoothingMode(), 3);
+
+    for (const auto& [asked, inEffect] : { std::pair { -0.5f, 0.0f }, { 0.3f, 0.3f }, { 1.5f, 1.0f }, { nan, 0.95f } })
+    {
+        scheduler.setCurveDecay (asked);
+        EXPECT_EQ (scheduler.getCurveDecay(), inEffect) << asked;
+    }
+
+    for (const auto& [asked, inEffect] : { std::pair { -20.0f, -9.0f }, { 4.5f, 4.5f }, { 9.5f, 9.0f }, { nan, 0.0f } })
+    {
+        scheduler.setSlope (asked);
+        EXPECT_EQ (scheduler.getSlope(), inEffect) << asked;
+
+        // The tilt table follows: the top bin (22.05 kHz) lies log2 (22.05) octaves above 1 kHz.
+        const double topGainDb = 20.0 * std::log10 (scheduler.getEngine().getTiltGains().back());
+        EXPECT_NEAR (topGainDb, inEffect * std::log2 (22.05), 1.0e-3) << asked;
+    }
+}
+
 TEST (SpectrumAnalysisScheduler, ResetAnalysisClearsTheCurvesAndRemakesTheGhostOnly)
 {
     Schedule s;
@@ -387,4 +417,60 @@ TEST (SpectrumAnalysisScheduler, NoAudioIsLostAtTheSmallestFftAndHighestRate)
         EXPECT_EQ (result.mainAnalyses, (tick == 0 ? batch - n : batch) / 16);
         expectNoLeakage (s.scheduler.getMainInput().analysisSecondary, 20000.0 * n / sampleRate, "tick " + std::to_string (tick));
     }
+}
+
+//==============================================================================
+TEST (SpectrumAnalysisSchedulerConcurrency, GhostBlocksArriveIntactWhileTheScheduleRunsAndChangesSize)
+{
+    Schedule s;
+    std::atomic<bool> running { true };
+
+    // The audio thread numbers its frames from 1, so the ghost history must only ever rise
+    // (frames may be dropped when the queue is full, never torn or reordered).
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        float frameNumber = 1.0f;
+
+        while (running.load() && frameNumber < 8.0e6f)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i, frameNumber += 1.0f)
+                for (int channel = 0; channel < 2; ++channel)
+                    block.setSample (channel, i, frameNumber);
+
+            s.pushGhost (block);
+            std::this_thread::yield();
+        }
+    });
+
+    const auto silentTick = silence (3000);
+    int ghostAnalyses = 0;
+
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        if (tick % 50 == 49)
+            s.scheduler.setFftOrder (8 + (tick / 50) % 7, floorDb);
+        if (tick % 37 == 36)
+            s.scheduler.resetAnalysis (floorDb);
+        if (tick % 23 == 22)
+            s.scheduler.setOverlapFactor (2 + tick % 15);
+
+        ghostAnalyses += s.tick (silentTick).ghostAnalyses;
+
+        const auto& ghostQueue = s.scheduler.getGhostInput().fifo;
+        const auto* history = ghostQueue.getHistory (0);
+        const int length = ghostQueue.getHistoryLength();
+
+        for (int i = 0; i + 1 < length; ++i)
+        {
+            if (i + 1 != ghostQueue.getHistoryWritePosition() && history[i] != 0.0f && history[i + 1] != 0.0f)
+            {
+                ASSERT_LT (history[i], history[i + 1]) << "tick " << tick << ", index " << i;
+            }
+        }
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (ghostAnalyses, 0);
 }
