@@ -47,8 +47,8 @@ public:
     /** One tick's work after numNewFrames frames were drained into the main history.
 
         The first N frames after an FFT size change only fill the history; hops are counted from
-        the frame after them. The ghost queue is drained and analysed on every tick that counts
-        main frames toward a hop.
+        the frame after them. Once the warm-up is over, every tick with new main frames also drains
+        and analyses the ghost queue.
 
         While the view is not analysing (frozen or hidden) the ghost queue is emptied and nothing
         is analysed; the warm-up is not re-armed when analysis resumes.
