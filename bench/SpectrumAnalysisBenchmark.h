@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -43,5 +44,27 @@ void benchmarkOneAnalysis (benchmark::State& state)
         start = (start + fftSize / 4) % historyLength;
         benchmark::DoNotOptimize (primary.data());
         benchmark::DoNotOptimize (secondary.data());
+    }
+}
+
+/** One frequency-only transform on its own, to show the transform's share of an analysis. */
+template <typename FFT>
+void benchmarkOneTransform (benchmark::State& state)
+{
+    const auto order = static_cast<int> (state.range (0));
+    const FFT fft (order);
+
+    std::mt19937 generator (1);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> input (static_cast<size_t> (1 << order)), work (2 * input.size());
+
+    for (auto& x : input)
+        x = noise (generator);
+
+    for (auto _ : state)
+    {
+        std::copy (input.begin(), input.end(), work.begin());
+        fft.performFrequencyOnlyForwardTransform (work.data(), true);
+        benchmark::DoNotOptimize (work.data());
     }
 }

@@ -14,6 +14,13 @@ static void BM_SpectrumAnalysis_Fftw (benchmark::State& state)
 
 BENCHMARK (BM_SpectrumAnalysis_Fftw)->Arg (13)->Arg (14)->Unit (benchmark::kMicrosecond);
 
+static void BM_FrequencyOnlyTransform_Fftw (benchmark::State& state)
+{
+    benchmarkOneTransform<juce::dsp::FFT> (state);
+}
+
+BENCHMARK (BM_FrequencyOnlyTransform_Fftw)->Arg (13)->Arg (14)->Unit (benchmark::kMicrosecond);
+
 // The spectrum's message-thread work at the heaviest settings offered: FFT order 14, overlap 16,
 // 192 kHz, with a ghost input. Each iteration is one second of audio in 64 ticks of 3000 frames:
 // per tick, drain the main queue, then run the schedule, which drains the ghost queue and

@@ -33,3 +33,10 @@ static void BM_SpectrumAnalysis_JuceFft (benchmark::State& state)
 }
 
 BENCHMARK (BM_SpectrumAnalysis_JuceFft)->Arg (13)->Arg (14)->Unit (benchmark::kMicrosecond);
+
+static void BM_FrequencyOnlyTransform_JuceFft (benchmark::State& state)
+{
+    benchmarkOneTransform<juce::dsp_without_fftw::FFT> (state);
+}
+
+BENCHMARK (BM_FrequencyOnlyTransform_JuceFft)->Arg (13)->Arg (14)->Unit (benchmark::kMicrosecond);

@@ -34,10 +34,14 @@ public:
     /** Order 13 (8192 points), 44.1 kHz, no smoothing, no slope, release 0.95, floor -90 dB. */
     SpectrumEngine();
 
-    /** Rebuilds every table and buffer for an FFT of 2^order points and sets the floor. */
+    /** Rebuilds every table and buffer for an FFT of 2^order points (order kept within 1 .. 16)
+        and sets the floor. The sample rate, slope and smoothing mode stay.
+    */
     void init (int order, float newFloorDb);
 
-    /** Rebuilds the smoothing ranges and the tilt table for a new sample rate. */
+    /** Rebuilds the smoothing ranges and the tilt table for a new sample rate (a rate of 0 or
+        less keeps the current one).
+    */
     void setSampleRate (double newSampleRate);
 
     /** 0 none, 1 third-octave, 2 sixth-octave, 3 twelfth-octave; any other value keeps the
