@@ -1,0 +1,96 @@
+#include "ui/views/SpectrumAnalysisScheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+SpectrumAnalysisScheduler::SpectrumAnalysisScheduler (StereoSampleFifo& mainQueueToAnalyse, float floorDb)
+    : mainQueue (mainQueueToAnalyse)
+{
+    setFftOrder (fftOrder, floorDb);
+}
+
+void SpectrumAnalysisScheduler::pushGhostSamples (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    ghostInput.fifo.pushBuffer (buffer);
+}
+
+SpectrumAnalysisScheduler::TickResult SpectrumAnalysisScheduler::processNewSamples (int numNewFrames, bool analysing)
+{
+    if (! analysing)
+    {
+        ghostInput.fifo.discardAvailable();
+        return {};
+    }
+
+    if (numNewFrames <= 0)
+        return {};
+
+    // Hops are counted from the first frame after the warm-up, so that no window reaches back
+    // into the silence the history was cleared to.
+    const int warmupPart = std::min (warmupFrames, numNewFrames);
+    warmupFrames -= warmupPart;
+
+    if (warmupFrames > 0)
+        return {};
+
+    TickResult result;
+    result.mainAnalyses = mainInput.analyseNewFrames (engine, mainQueue, numNewFrames - warmupPart, hopSize);
+
+    const int ghostFrames = ghostInput.fifo.drainToHistory();
+    result.ghostAnalyses = ghostInput.input.analyseNewFrames (engine, ghostInput.fifo, ghostFrames, hopSize);
+    return result;
+}
+
+void SpectrumAnalysisScheduler::setFftOrder (int order, float floorDb)
+{
+    fftOrder = juce::jlimit (minFftOrder, maxFftOrder, order);
+    fftSize = 1 << fftOrder;
+    numBins = fftSize / 2 + 1;
+    hopSize = std::max (1, fftSize / overlapFactor);
+
+    engine.init (fftOrder, floorDb);
+
+    mainQueue.setHistoryLength (SpectrumInput::historyLengthFor (fftSize, mainQueue));
+    mainInput.hopCounter = 0;
+    warmupFrames = fftSize;
+    mainInput.resetCurves (numBins, floorDb);
+    mainInput.clearTonalAverage (numBins);
+
+    ghostInput.remake (fftSize, numBins, floorDb);
+    ghostInput.input.clearTonalAverage (numBins);
+
+    mainQueue.discardAvailable();
+    ghostInput.fifo.discardAvailable();
+}
+
+void SpectrumAnalysisScheduler::setOverlapFactor (int factor)
+{
+    overlapFactor = juce::jlimit (minOverlapFactor, maxOverlapFactor, factor);
+    hopSize = std::max (1, fftSize / overlapFactor);
+
+    // Both inputs start counting toward the new hop afresh.
+    mainInput.hopCounter = 0;
+    ghostInput.input.hopCounter = 0;
+}
+
+void SpectrumAnalysisScheduler::setSmoothingMode (int mode)
+{
+    engine.setSmoothingMode (mode);
+}
+
+void SpectrumAnalysisScheduler::setCurveDecay (float decay)
+{
+    engine.setRelease (std::isfinite (decay) ? juce::jlimit (0.0f, 1.0f, decay) : defaultCurveDecay);
+}
+
+void SpectrumAnalysisScheduler::setSlope (float dbPerOctave)
+{
+    engine.setSlope (std::isfinite (dbPerOctave) ? juce::jlimit (-maxSlope, maxSlope, dbPerOctave) : 0.0f);
+}
+
+void SpectrumAnalysisScheduler::resetAnalysis (float floorDb)
+{
+    mainInput.resetCurves (numBins, floorDb);
+    engine.setFloorDb (floorDb);
+    ghostInput.remake (fftSize, numBins, floorDb);
+}

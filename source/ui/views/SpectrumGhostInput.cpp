@@ -1,0 +1,8 @@
+#include "ui/views/SpectrumGhostInput.h"
+
+void SpectrumGhostInput::remake (int fftSize, int numBins, float floorDb)
+{
+    fifo.setHistoryLength (SpectrumInput::historyLengthFor (fftSize, fifo));
+    input.hopCounter = 0;
+    input.resetCurves (numBins, floorDb);
+}

@@ -1,0 +1,476 @@
+#include "ui/views/SpectrumAnalysisScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr double twoPi = 6.283185307179586476925;
+    constexpr int mainCapacity = 32768;
+    constexpr float floorDb = -90.0f;
+
+    /** A sine that continues from block to block, the same on both channels. */
+    struct ToneSource
+    {
+        double frequency, sampleRate, amplitude = 1.0;
+        long long frame = 0;
+
+        juce::AudioBuffer<float> next (int numFrames)
+        {
+            juce::AudioBuffer<float> block (2, numFrames);
+
+            for (int i = 0; i < numFrames; ++i, ++frame)
+            {
+                const auto x = (float) (amplitude * std::sin (twoPi * frequency * (double) frame / sampleRate));
+                block.setSample (0, i, x);
+                block.setSample (1, i, x);
+            }
+
+            return block;
+        }
+    };
+
+    /** The spectrum's main queue as the view builds it, and the schedule over it; tick() does
+        what the view's timer does: drain the main queue, then hand the count to the schedule.
+    */
+    struct Schedule
+    {
+        SpectrumAnalysisScheduler::TickResult tick (const juce::AudioBuffer<float>& block, bool analysing = true)
+        {
+            mainQueue.pushBuffer (block);
+            lastDrained = mainQueue.drainToHistory();
+            return scheduler.processNewSamples (lastDrained, analysing);
+        }
+
+        void pushGhost (const juce::AudioBuffer<float>& block) { scheduler.pushGhostSamples (block); }
+
+        StereoSampleFifo mainQueue { mainCapacity, 8192 };
+        SpectrumAnalysisScheduler scheduler { mainQueue };
+        int lastDrained = 0;
+    };
+
+    juce::AudioBuffer<float> silence (int numFrames)
+    {
+        juce::AudioBuffer<float> block (2, numFrames);
+        block.clear();
+        return block;
+    }
+
+    bool allAt (const std::vector<float>& curve, float value, size_t expectedSize)
+    {
+        return curve.size() == expectedSize && std::all_of (curve.begin(), curve.end(), [value] (float x) { return x == value; });
+    }
+
+    std::vector<float> historyCopy (const StereoSampleFifo& queue, int channel)
+    {
+        const auto* h = queue.getHistory (channel);
+        return { h, h + queue.getHistoryLength() };
+    }
+
+    /** Every bin more than eight bins away from the tone sits at the floor. */
+    void expectNoLeakage (const std::vector<float>& curve, double toneBin, const std::string& where)
+    {
+        for (size_t i = 0; i < curve.size(); ++i)
+        {
+            if (std::abs ((double) i - toneBin) > 8.0)
+            {
+                ASSERT_EQ (curve[i], floorDb) << where << ", bin " << i << " (tone at bin " << toneBin << ")";
+            }
+        }
+    }
+}
+
+//==============================================================================
+TEST (SpectrumAnalysisScheduler, WarmUpSkipsTheFirstFftOfFramesAndLeavesTheGhostQueue)
+{
+    Schedule s;
+    s.scheduler.setFftOrder (10, floorDb);
+    s.pushGhost (silence (500));
+    EXPECT_EQ (s.scheduler.getWarmupFrames(), 1024);
+
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        const auto result = s.tick (silence (300));
+        EXPECT_EQ (result.mainAnalyses, 0);
+        EXPECT_EQ (result.ghostAnalyses, 0);
+        EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), 500);
+    }
+
+    EXPECT_EQ (s.scheduler.getWarmupFrames(), 124);
+
+    // Hops count from the frame after the warm-up: 176 of these 300 frames. The ghost queue is
+    // drained now, all 500 frames of it: one hop of 256.
+    auto result = s.tick (silence (300));
+    EXPECT_EQ (s.scheduler.getWarmupFrames(), 0);
+    EXPECT_EQ (result.mainAnalyses, 0);
+    EXPECT_EQ (s.scheduler.getMainInput().hopCounter, 176);
+    EXPECT_EQ (result.ghostAnalyses, 1);
+    EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), 0);
+    EXPECT_EQ (s.scheduler.getGhostInput().input.hopCounter, 244);
+
+    result = s.tick (silence (300));
+    EXPECT_EQ (result.mainAnalyses, 1);
+    EXPECT_EQ (s.scheduler.getMainInput().hopCounter, 220);
+}
+
+TEST (SpectrumAnalysisScheduler, EveryHopOfEitherInputIsAnalysedOnce)
+{
+    struct OverlapCase { int asked, inEffect; };
+
+    for (const int order : { 8, 13, 14 })
+        for (const auto& c : { OverlapCase { -5, 2 }, OverlapCase { 1, 2 }, OverlapCase { 2, 2 }, OverlapCase { 3, 3 },
+                               OverlapCase { 4, 4 }, OverlapCase { 8, 8 }, OverlapCase { 16, 16 }, OverlapCase { 17, 16 } })
+        {
+            Schedule s;
+            s.scheduler.setFftOrder (order, floorDb);
+            s.tick (silence (1 << order));
+            s.scheduler.setOverlapFactor (c.asked);
+
+            const int hop = std::max (1, (1 << order) / c.inEffect);
+            EXPECT_EQ (s.scheduler.getOverlapFactor(), c.inEffect);
+            ASSERT_EQ (s.scheduler.getHopSize(), hop);
+
+            long long mainFrames = 0, ghostFrames = 0, mainAnalyses = 0, ghostAnalyses = 0;
+
+            for (int tick = 0; tick < 40; ++tick)
+            {
+                const int mainBatch = 706 + 97 * (tick % 5);
+                const int ghostBatch = 512 + 61 * (tick % 7);
+                s.pushGhost (silence (ghostBatch));
+                const auto result = s.tick (silence (mainBatch));
+
+                // Hops complete at frames hop, 2 hop, ... of each input, whatever the batches.
+                EXPECT_EQ (result.mainAnalyses, (mainFrames + mainBatch) / hop - mainFrames / hop);
+                EXPECT_EQ (result.ghostAnalyses, (ghostFrames + ghostBatch) / hop - ghostFrames / hop);
+                mainFrames += mainBatch;
+                ghostFrames += ghostBatch;
+                mainAnalyses += result.mainAnalyses;
+                ghostAnalyses += result.ghostAnalyses;
+            }
+
+            EXPECT_EQ (mainAnalyses, mainFrames / hop) << "order " << order << ", overlap " << c.asked;
+            EXPECT_EQ (ghostAnalyses, ghostFrames / hop) << "order " << order << ", overlap " << c.asked;
+        }
+}
+
+TEST (SpectrumAnalysisScheduler, FrozenOrHiddenEmptiesTheGhostQueueAndChangesNothing)
+{
+    Schedule s;
+    s.scheduler.setFftOrder (10, floorDb);
+    ToneSource tone { 1000.0, 48000.0 };
+    s.tick (tone.next (1500));
+
+    const auto primary = s.scheduler.getMainInput().analysisPrimary;
+    const int hopCounter = s.scheduler.getMainInput().hopCounter;
+    const auto ghostPrimary = s.scheduler.getGhostInput().input.analysisPrimary;
+
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        s.pushGhost (tone.next (700));
+        const auto result = s.tick (tone.next (700), false);
+
+        EXPECT_EQ (s.lastDrained, 700) << "the main history still takes the frames";
+        EXPECT_EQ (result.mainAnalyses + result.ghostAnalyses, 0);
+        EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), 0);
+        EXPECT_EQ (s.scheduler.getMainInput().analysisPrimary, primary);
+        EXPECT_EQ (s.scheduler.getGhostInput().input.analysisPrimary, ghostPrimary);
+        EXPECT_EQ (s.scheduler.getMainInput().hopCounter, hopCounter);
+    }
+
+    // Resuming does not re-arm the warm-up: the hop count simply goes on.
+    const auto result = s.tick (tone.next (256 - hopCounter));
+    EXPECT_EQ (s.scheduler.getWarmupFrames(), 0);
+    EXPECT_EQ (result.mainAnalyses, 1);
+    EXPECT_NE (s.scheduler.getMainInput().analysisPrimary, primary);
+}
+
+TEST (SpectrumAnalysisScheduler, ATickWithoutMainFramesLeavesTheGhostQueue)
+{
+    Schedule s;
+    s.scheduler.setFftOrder (8, floorDb);
+    s.tick (silence (256));
+    s.pushGhost (silence (300));
+
+    const auto result = s.scheduler.processNewSamples (0, true);
+    EXPECT_EQ (result.mainAnalyses + result.ghostAnalyses, 0);
+    EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), 300);
+}
+
+TEST (SpectrumAnalysisScheduler, TheGhostInputKeepsItsOwnCurvesAndTonalAverage)
+{
+    Schedule s;
+    s.scheduler.setFftOrder (10, floorDb);
+    s.scheduler.getEngine().setSampleRate (48000.0);
+    s.scheduler.getEngine().setChannelMode (SpectrumEngine::tonalTransient);
+    s.tick (silence (1024));
+
+    // Main: a tone; ghost: silence. A shared running average would leak the tone into the ghost.
+    ToneSource tone { 3000.0, 48000.0, 0.5 };
+
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        s.pushGhost (silence (768));
+        const auto result = s.tick (tone.next (768));
+        EXPECT_EQ (result.ghostAnalyses, result.mainAnalyses);
+    }
+
+    const auto& main = s.scheduler.getMainInput();
+    const auto& ghost = s.scheduler.getGhostInput().input;
+    const size_t toneBin = 64;  // 3 kHz at 46.875 Hz per bin
+
+    EXPECT_GT (main.tonalAverage[toneBin], 0.0f);
+    EXPECT_GT (main.analysisSecondary[toneBin], -20.0f);
+    EXPECT_TRUE (allAt (ghost.tonalAverage, 0.0f, 513));
+    EXPECT_TRUE (allAt (ghost.analysisPrimary, floorDb, 513));
+    EXPECT_TRUE (allAt (ghost.analysisSecondary, floorDb, 513));
+}
+
+TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKeepTheirCapacity)
+{
+    struct OrderCase { int asked, inEffect; };
+
+    Schedule s;
+
+    for (const auto& c : { OrderCase { -3, 8 }, OrderCase { 7, 8 }, OrderCase { 8, 8 }, OrderCase { 11, 11 },
+                           OrderCase { 14, 14 }, OrderCase { 15, 14 }, OrderCase { 99, 14 } })
+    {
+        s.pushGhost (silence (100));
+        s.mainQueue.push (silence (100).getReadPointer (0), silence (100).getReadPointer (1), 100);
+        s.scheduler.setFftOrder (c.asked, -70.0f);
+
+        const int n = 1 << c.inEffect;
+        EXPECT_EQ (s.scheduler.getFftOrder(), c.inEffect);
+        EXPECT_EQ (s.scheduler.getFftSize(), n);
+        EXPECT_EQ (s.scheduler.getNumBins(), n / 2 + 1);
+        EXPECT_EQ (s.scheduler.getEngine().getFftSize(), n);
+        EXPECT_EQ (s.scheduler.getHopSize(), n / 4);
+        EXPECT_EQ (s.scheduler.getWarmupFrames(), n);
+        EXPECT_TRUE (allAt (s.scheduler.getMainInput().analysisPrimary, -70.0f, (size_t) (n / 2 + 1)));
+        EXPECT_TRUE (allAt (s.scheduler.getGhostInput().input.displaySecondary, -70.0f, (size_t) (n / 2 + 1)));
+
+        // Whatever waited is dropped, and both queues keep the capacity they were built with,
+        // with histories that hold a window plus the largest batch a drain can bring.
+        for (const auto* queue : { &s.mainQueue, &s.scheduler.getGhostInput().fifo })
+        {
+            EXPECT_EQ (queue->getNumAvailable(), 0);
+            EXPECT_EQ (queue->getCapacity(), mainCapacity);
+            EXPECT_GE (queue->getHistoryLength(), n + queue->getCapacity() - 1);
+        }
+    }
+}
+
+TEST (SpectrumAnalysisScheduler, SmoothingDecayAndSlopeAreStoredAsTheValuesInEffect)
+{
+    Schedule s;
+    auto& scheduler = s.scheduler;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    scheduler.setSmoothingMode (3);
+    scheduler.setSmoothingMode (4);
+    EXPECT_EQ (scheduler.getSmoothingMode(), 3);
+
+    for (const auto& [asked, inEffect] : { std::pair { -0.5f, 0.0f }, { 0.3f, 0.3f }, { 1.5f, 1.0f }, { nan, 0.95f } })
+    {
+        scheduler.setCurveDecay (asked);
+        EXPECT_EQ (scheduler.getCurveDecay(), inEffect) << asked;
+    }
+
+    for (const auto& [asked, inEffect] : { std::pair { -20.0f, -9.0f }, { 4.5f, 4.5f }, { 9.5f, 9.0f }, { nan, 0.0f } })
+    {
+        scheduler.setSlope (asked);
+        EXPECT_EQ (scheduler.getSlope(), inEffect) << asked;
+
+        // The tilt table follows: the top bin (22.05 kHz) lies log2 (22.05) octaves above 1 kHz.
+        const double topGainDb = 20.0 * std::log10 (scheduler.getEngine().getTiltGains().back());
+        EXPECT_NEAR (topGainDb, inEffect * std::log2 (22.05), 1.0e-3) << asked;
+    }
+}
+
+TEST (SpectrumAnalysisScheduler, ResetAnalysisClearsTheCurvesAndRemakesTheGhostOnly)
+{
+    Schedule s;
+    s.scheduler.setFftOrder (9, floorDb);
+    s.scheduler.getEngine().setChannelMode (SpectrumEngine::tonalTransient);
+    ToneSource mainTone { 2000.0, 44100.0 }, ghostTone { 500.0, 44100.0 };
+    s.tick (mainTone.next (512));
+
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        s.pushGhost (ghostTone.next (700));
+        s.tick (mainTone.next (700));
+    }
+
+    s.pushGhost (ghostTone.next (300));
+    s.mainQueue.pushBuffer (mainTone.next (200));
+
+    auto& main = s.scheduler.getMainInput();
+    auto& ghost = s.scheduler.getGhostInput();
+    main.snapDisplay = false;
+    ghost.input.snapDisplay = false;
+
+    const int mainHop = main.hopCounter;
+    const auto mainTonal = main.tonalAverage;
+    const auto ghostTonal = ghost.input.tonalAverage;
+    const auto mainHistory = historyCopy (s.mainQueue, 0);
+    const int mainWritePosition = s.mainQueue.getHistoryWritePosition();
+    ASSERT_NE (ghost.input.hopCounter, 0);
+    ASSERT_GT (*std::max_element (ghostTonal.begin(), ghostTonal.end()), 0.0f);
+
+    s.scheduler.resetAnalysis (-60.0f);
+
+    const size_t bins = 257;
+
+    for (const auto* input : { &main, &ghost.input })
+    {
+        for (const auto* curve : { &input->analysisPrimary, &input->analysisSecondary, &input->displayPrimary, &input->displaySecondary })
+            EXPECT_TRUE (allAt (*curve, -60.0f, bins));
+
+        EXPECT_TRUE (input->snapDisplay);
+    }
+
+    EXPECT_EQ (s.scheduler.getEngine().getFloorDb(), -60.0f);
+    EXPECT_EQ (ghost.input.hopCounter, 0);
+    EXPECT_EQ (ghost.fifo.getHistoryWritePosition(), 0);
+    EXPECT_TRUE (allAt (historyCopy (ghost.fifo, 0), 0.0f, (size_t) ghost.fifo.getHistoryLength()));
+
+    // Left as they were: both queues, the main history, the main hop count, the warm-up and the
+    // tonal averages.
+    EXPECT_EQ (ghost.fifo.getNumAvailable(), 300);
+    EXPECT_EQ (s.mainQueue.getNumAvailable(), 200);
+    EXPECT_EQ (historyCopy (s.mainQueue, 0), mainHistory);
+    EXPECT_EQ (s.mainQueue.getHistoryWritePosition(), mainWritePosition);
+    EXPECT_EQ (main.hopCounter, mainHop);
+    EXPECT_EQ (s.scheduler.getWarmupFrames(), 0);
+    EXPECT_EQ (main.tonalAverage, mainTonal);
+    EXPECT_EQ (ghost.input.tonalAverage, ghostTonal);
+}
+
+//==============================================================================
+TEST (SpectrumAnalysisScheduler, APureToneLeaksNowhereAtAnySizeOrRate)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+        for (const int order : { 10, 11, 12, 13, 14 })
+        {
+            Schedule s;
+            s.scheduler.setFftOrder (order, floorDb);
+            s.scheduler.getEngine().setSampleRate (sampleRate);
+            s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
+
+            const int n = 1 << order;
+            const int batch = (int) std::lround (0.016 * sampleRate);
+            const double frequency = 997.3;
+            ToneSource tone { frequency, sampleRate };
+            const std::string where = "rate " + std::to_string ((int) sampleRate) + ", N " + std::to_string (n);
+            int analyses = 0;
+
+            while (analyses < 12)
+            {
+                const auto result = s.tick (tone.next (batch));
+                ASSERT_EQ (s.lastDrained, batch);
+
+                if (result.mainAnalyses > 0)
+                {
+                    ++analyses;
+                    expectNoLeakage (s.scheduler.getMainInput().analysisPrimary, frequency * n / sampleRate, where);
+                    expectNoLeakage (s.scheduler.getMainInput().analysisSecondary, frequency * n / sampleRate, where);
+                }
+            }
+        }
+}
+
+TEST (SpectrumAnalysisScheduler, NoAudioIsLostAtTheSmallestFftAndHighestRate)
+{
+    // 16 ms at 192 kHz is 3072 frames a tick, twelve times the FFT size.
+    constexpr double sampleRate = 192000.0;
+    constexpr int order = 8, n = 1 << order, batch = 3072;
+
+    Schedule s;
+    s.scheduler.setFftOrder (order, floorDb);
+    s.scheduler.getEngine().setSampleRate (sampleRate);
+    s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
+    s.scheduler.setOverlapFactor (16);
+
+    float frameNumber = 0.0f;
+    ToneSource tone { 20000.0, sampleRate };
+
+    for (int tick = 0; tick < 8; ++tick)
+    {
+        // Channel 0 counts frames, so the history shows any gap or splice; channel 1 is a tone.
+        auto block = tone.next (batch);
+
+        for (int i = 0; i < batch; ++i)
+            block.setSample (0, i, frameNumber++);
+
+        const auto result = s.tick (block);
+        ASSERT_EQ (s.lastDrained, batch) << "tick " << tick;
+
+        // Every window of this tick lies in the newest batch + N - 1 frames: they run without a break.
+        for (int age = 0; age < batch + n - 1 && age < (int) frameNumber; ++age)
+            ASSERT_EQ (s.mainQueue.getHistorySample (0, age), frameNumber - 1.0f - (float) age) << "tick " << tick << ", age " << age;
+
+        // Hop 16; the first tick counts from the frame after the warm-up of 256.
+        EXPECT_EQ (result.mainAnalyses, (tick == 0 ? batch - n : batch) / 16);
+        expectNoLeakage (s.scheduler.getMainInput().analysisSecondary, 20000.0 * n / sampleRate, "tick " + std::to_string (tick));
+    }
+}
+
+//==============================================================================
+TEST (SpectrumAnalysisSchedulerConcurrency, GhostBlocksArriveIntactWhileTheScheduleRunsAndChangesSize)
+{
+    Schedule s;
+    std::atomic<bool> running { true };
+
+    // The audio thread numbers its frames from 1, so the ghost history must only ever rise
+    // (frames may be dropped when the queue is full, never torn or reordered).
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        float frameNumber = 1.0f;
+
+        while (running.load() && frameNumber < 8.0e6f)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i, frameNumber += 1.0f)
+                for (int channel = 0; channel < 2; ++channel)
+                    block.setSample (channel, i, frameNumber);
+
+            s.pushGhost (block);
+            std::this_thread::yield();
+        }
+    });
+
+    const auto silentTick = silence (3000);
+    int ghostAnalyses = 0;
+
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        if (tick % 50 == 49)
+            s.scheduler.setFftOrder (8 + (tick / 50) % 7, floorDb);
+        if (tick % 37 == 36)
+            s.scheduler.resetAnalysis (floorDb);
+        if (tick % 23 == 22)
+            s.scheduler.setOverlapFactor (2 + tick % 15);
+
+        ghostAnalyses += s.tick (silentTick).ghostAnalyses;
+
+        const auto& ghostQueue = s.scheduler.getGhostInput().fifo;
+        const auto* history = ghostQueue.getHistory (0);
+        const int length = ghostQueue.getHistoryLength();
+
+        for (int i = 0; i + 1 < length; ++i)
+        {
+            if (i + 1 != ghostQueue.getHistoryWritePosition() && history[i] != 0.0f && history[i + 1] != 0.0f)
+            {
+                ASSERT_LT (history[i], history[i + 1]) << "tick " << tick << ", index " << i;
+            }
+        }
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (ghostAnalyses, 0);
+}
