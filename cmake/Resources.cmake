@@ -1,0 +1,19 @@
+# The named-resource table compiled into both deliverables: the three JetBrains Mono faces
+# (taken straight from Debian's fonts-jetbrains-mono), the logo mark and the developer note.
+# BinaryData::getNamedResource looks them up; ui/kit/NamedResources wraps it.
+set(QUARVANE_FONT_DIR "/usr/share/fonts/truetype/jetbrains-mono")
+
+juce_add_binary_data(QuarvaneResources
+    HEADER_NAME BinaryData.h
+    NAMESPACE BinaryData
+    SOURCES
+        "${QUARVANE_FONT_DIR}/JetBrainsMono-Bold.ttf"
+        "${QUARVANE_FONT_DIR}/JetBrainsMono-Light.ttf"
+        "${QUARVANE_FONT_DIR}/JetBrainsMono-Regular.ttf"
+        "${PROJECT_SOURCE_DIR}/resources/README.md"
+        "${PROJECT_SOURCE_DIR}/resources/logo-icon.svg")
+
+# The plug-in is a shared object, so the table must be position independent too.
+set_target_properties(QuarvaneResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+target_link_libraries(Quarvane PUBLIC QuarvaneResources)
