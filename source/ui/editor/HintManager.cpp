@@ -15,11 +15,12 @@ HintManager::~HintManager()
 HintToken HintManager::pushHint (const juce::String& keys, const juce::String& text)
 {
     const auto id = nextId++;
-    entries.push_back ({ id, hintPriority, { keys, text } });
 
-    // Stable, so equal priorities keep the order of pushing.
-    std::stable_sort (entries.begin(), entries.end(),
-                      [] (const Entry& a, const Entry& b) { return a.priority > b.priority; });
+    // Kept sorted by descending priority; behind every entry of equal priority, so that equal
+    // priorities keep the order of pushing (as appending and sorting stably would).
+    const auto position = std::upper_bound (entries.begin(), entries.end(), hintPriority,
+                                            [] (int priority, const Entry& e) { return priority > e.priority; });
+    entries.insert (position, { id, hintPriority, { keys, text } });
 
     notify();
     return HintToken (*this, id, alive);

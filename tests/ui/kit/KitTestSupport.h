@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <cmath>
 
 // Helpers for the interface-kit tests: offscreen rendering, pixel probes and synthetic events.
