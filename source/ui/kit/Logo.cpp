@@ -15,13 +15,6 @@ namespace
     const juce::String productName (JucePlugin_Name);
 }
 
-Logo::Logo() = default;
-
-Logo::~Logo()
-{
-    stopTimer();
-}
-
 bool Logo::hitTest (int x, int)
 {
     return x >= 0 && static_cast<float> (x) <= static_cast<float> (getHeight()) / 60.0f * 220.0f;

@@ -12,8 +12,7 @@ class Logo : public juce::Component,
              private juce::Timer
 {
 public:
-    Logo();
-    ~Logo() override;
+    Logo() = default;
 
     std::function<void()> onMarkClick;
     std::function<void (bool)> onAnimationToggled;

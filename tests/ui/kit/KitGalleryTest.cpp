@@ -1,6 +1,6 @@
 // Renders the whole interface kit, every widget in the states it can show, in each theme at
-// UI scales 1, 1.5 and 2, into PNG files in the build tree ("kit-gallery" below the working
-// directory, or the folder named by QUARVANE_GALLERY_DIR), so that a person can look at it.
+// UI scales 1, 1.5 and 2, into PNG files in the build tree ("kit-gallery" beside the test
+// program, or the folder named by QUARVANE_GALLERY_DIR), so that a person can look at it.
 
 #include "ui/kit/ColourSwatch.h"
 #include "ui/kit/DropdownPill.h"
@@ -240,7 +240,8 @@ namespace
     {
         const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
         return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                            : juce::File::getCurrentWorkingDirectory().getChildFile ("kit-gallery");
+                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                  .getSiblingFile ("kit-gallery");
     }
 
     bool writePng (const juce::Image& image, const juce::File& file)
