@@ -32,6 +32,15 @@ namespace
 
         throw std::bad_alloc();
     }
+
+    // The nothrow forms (std::stable_sort's temporary buffer uses them) must come from the same
+    // allocator as the deletes below, or AddressSanitizer reports a new/free mismatch.
+    template <typename Allocate>
+    void* allocateOrNull (Allocate&& allocateFunction) noexcept
+    {
+        try { return allocateFunction(); }
+        catch (const std::bad_alloc&) { return nullptr; }
+    }
 }
 
 ScopedAllocationCount::ScopedAllocationCount() noexcept
@@ -57,6 +66,10 @@ void* operator new (std::size_t size)                                   { return
 void* operator new[] (std::size_t size)                                 { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)               { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a)             { return allocateAligned (size, a); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return allocateOrNull ([=] { return allocate (size); }); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull ([=] { return allocate (size); }); }
+void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept   { return allocateOrNull ([=] { return allocateAligned (size, a); }); }
+void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateOrNull ([=] { return allocateAligned (size, a); }); }
 void operator delete (void* p) noexcept                                 { std::free (p); }
 void operator delete[] (void* p) noexcept                               { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept                    { std::free (p); }
@@ -65,4 +78,8 @@ void operator delete (void* p, std::align_val_t) noexcept               { std::f
 void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept          { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept        { std::free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept   { std::free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 #endif
