@@ -7,7 +7,29 @@ namespace
 {
     thread_local bool counting = false;
     thread_local std::size_t allocations = 0;
+}
 
+ScopedAllocationCount::ScopedAllocationCount() noexcept
+    : wasCounting (counting), countAtStart (allocations)
+{
+    counting = true;
+}
+
+ScopedAllocationCount::~ScopedAllocationCount()
+{
+    counting = wasCounting;
+}
+
+std::size_t ScopedAllocationCount::getCount() const noexcept
+{
+    return allocations - countAtStart;
+}
+
+// ThreadSanitizer's runtime owns operator new itself, so its build counts nothing (it only runs
+// the threaded tests, none of which count allocations).
+#if QUARVANE_COUNT_ALLOCATIONS
+namespace
+{
     void* allocate (std::size_t size)
     {
         if (counting)
@@ -43,25 +65,6 @@ namespace
     }
 }
 
-ScopedAllocationCount::ScopedAllocationCount() noexcept
-    : wasCounting (counting), countAtStart (allocations)
-{
-    counting = true;
-}
-
-ScopedAllocationCount::~ScopedAllocationCount()
-{
-    counting = wasCounting;
-}
-
-std::size_t ScopedAllocationCount::getCount() const noexcept
-{
-    return allocations - countAtStart;
-}
-
-// ThreadSanitizer's runtime owns operator new itself, so its build counts nothing (it only runs
-// the threaded tests, none of which count allocations).
-#if QUARVANE_COUNT_ALLOCATIONS
 void* operator new (std::size_t size)                                   { return allocate (size); }
 void* operator new[] (std::size_t size)                                 { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)               { return allocateAligned (size, a); }
