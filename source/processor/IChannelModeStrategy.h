@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+/** What a channel-mode strategy works with. Every piece of state lives in QuarvaneDSP and is
+    lent to the strategy for one block, so a strategy can be swapped without losing anything.
+*/
+struct ChannelModeState
+{
+    bool primaryOn = true;
+    bool secondaryOn = true;
+    juce::SmoothedValue<float>& primaryGain;     // 10 ms ramps of the tonal/transient weights
+    juce::SmoothedValue<float>& secondaryGain;
+    float fastCoeff = 0.02f;                     // per-sample envelope coefficients
+    float slowCoeff = 0.0003f;
+    float& fastEnvelope;
+    float& slowEnvelope;
+};
+
+/** Lets the listener hear the primary part, the secondary part, or both, of the signal.
+    Channels 0 and 1 are the left and right channels; they are changed in place.
+*/
+class IChannelModeStrategy
+{
+public:
+    virtual ~IChannelModeStrategy() = default;
+
+    virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
+    virtual void process (const juce::dsp::AudioBlock<float>& block, ChannelModeState& state) noexcept = 0;
+    virtual void reset() = 0;
+};
