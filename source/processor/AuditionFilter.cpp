@@ -8,14 +8,16 @@ namespace
     constexpr float maximumQ = 30.0f;
     constexpr float retuneThreshold = 0.01f;
 
-    /** One transposed direct form II step (JUCE's IIR::Filter arithmetic; the feedback term
-        comes last so that the recursion is one multiply and one subtraction long). */
+    /** One transposed direct form II step. The output y = b0 x + s1 is substituted into the
+        state updates (s1 = b1 x - a1 y + s2, s2 = b2 x - a2 y), so each recursion is one
+        multiply and one subtraction long instead of three operations. */
     template <typename Coeffs>
     inline float tick (const Coeffs& c, std::array<float, 2>& s, float x) noexcept
     {
         const float y = c.b0 * x + s[0];
-        s[0] = (c.b1 * x + s[1]) - c.a1 * y;
-        s[1] = c.b2 * x - c.a2 * y;
+        const float s1 = s[0];
+        s[0] = (c.k1 * x + s[1]) - c.a1 * s1;
+        s[1] = c.k2 * x - c.a2 * s1;
         return y;
     }
 }
@@ -43,26 +45,20 @@ void AuditionFilter::reset() noexcept
 
 void AuditionFilter::updateCoefficients (float frequency, float q, bool isNotch) noexcept
 {
-    // The band-pass and notch of JUCE's IIR::Coefficients, already normalised to a0 = 1,
-    // written into the existing coefficients (JUCE's factories allocate).
+    // The band-pass and notch of JUCE's IIR::Coefficients, normalised to a0 = 1 and written
+    // into the existing coefficients (JUCE's factories allocate).
     const double n = 1.0 / std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
     const double nSquared = n * n;
     const double c = 1.0 / (1.0 + n / q + nSquared);
 
-    if (isNotch)
-    {
-        coefficients.b0 = coefficients.b2 = static_cast<float> (c * (1.0 + nSquared));
-        coefficients.b1 = static_cast<float> (2.0 * c * (1.0 - nSquared));
-    }
-    else
-    {
-        coefficients.b0 = static_cast<float> (c * n / q);
-        coefficients.b1 = 0.0f;
-        coefficients.b2 = -coefficients.b0;
-    }
+    const double b0 = isNotch ? c * (1.0 + nSquared) : c * n / q;
+    const double b1 = isNotch ? 2.0 * c * (1.0 - nSquared) : 0.0;
+    const double b2 = isNotch ? b0 : -b0;
+    const double a1 = 2.0 * c * (1.0 - nSquared);
+    const double a2 = c * (1.0 - n / q + nSquared);
 
-    coefficients.a1 = static_cast<float> (2.0 * c * (1.0 - nSquared));
-    coefficients.a2 = static_cast<float> (c * (1.0 - n / q + nSquared));
+    coefficients = { static_cast<float> (b0), static_cast<float> (b1 - a1 * b0), static_cast<float> (b2 - a2 * b0),
+                     static_cast<float> (a1), static_cast<float> (a2) };
 }
 
 void AuditionFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept

@@ -30,7 +30,8 @@ public:
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
 private:
-    struct Coefficients { float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0; };
+    /** b0, a1 and a2 of the biquad, with k1 = b1 - a1 b0 and k2 = b2 - a2 b0 (see tick()). */
+    struct Coefficients { float b0 = 1, k1 = 0, k2 = 0, a1 = 0, a2 = 0; };
 
     /** Transposed direct form II states of the two sections of one channel. */
     struct ChannelState

@@ -198,14 +198,26 @@ void QuarvaneDSP::measurePeaks (const juce::AudioBuffer<float>& input) noexcept
     if (input.getNumChannels() < 2)
         return;
 
+    using Vector = juce::FloatVectorOperations;
     const float* left = input.getReadPointer (0);
     const float* right = input.getReadPointer (1);
+    std::array<float, 256> scratch;
     float mid = 0.0f, side = 0.0f;
 
-    for (int i = 0; i < input.getNumSamples(); ++i)
+    // max |L + R| and max |L - R|, a vectorised chunk at a time.
+    const auto largestMagnitude = [&scratch] (int length)
     {
-        mid = std::max (mid, std::abs (left[i] + right[i]));
-        side = std::max (side, std::abs (left[i] - right[i]));
+        const auto extremes = Vector::findMinAndMax (scratch.data(), length);
+        return juce::jmax (extremes.getEnd(), -extremes.getStart());
+    };
+
+    for (int start = 0; start < input.getNumSamples(); start += static_cast<int> (scratch.size()))
+    {
+        const int length = juce::jmin (static_cast<int> (scratch.size()), input.getNumSamples() - start);
+        Vector::add (scratch.data(), left + start, right + start, length);
+        mid = juce::jmax (mid, largestMagnitude (length));
+        Vector::subtract (scratch.data(), left + start, right + start, length);
+        side = juce::jmax (side, largestMagnitude (length));
     }
 
     midPeakDb.store (peakToDb (mid * 0.5f));

@@ -14,12 +14,14 @@ namespace
         float slow = state.slowEnvelope;
         const float fastCoeff = state.fastCoeff;
         const float slowCoeff = state.slowCoeff;
+        const float fastKeep = 1.0f - fastCoeff;
+        const float slowKeep = 1.0f - slowCoeff;
 
         for (size_t i = 0; i < numSamples; ++i)
         {
             const float x = std::abs (left[i] + right[i]) * 0.5f;
-            fast += (x - fast) * fastCoeff;
-            slow += (x - slow) * slowCoeff;
+            fast = fast * fastKeep + x * fastCoeff;   // fast += (x - fast) * fastCoeff, one step shorter
+            slow = slow * slowKeep + x * slowCoeff;
 
             const float share = juce::jlimit (0.0f, 1.0f, (fast - slow) / fast);
             const float t = fast > silentEnvelope ? share : 0.0f;
