@@ -333,15 +333,15 @@ void LoudnessMeter::updateRange() noexcept
         return juce::jlimit<size_t> (0, k - 1, static_cast<size_t> (std::floor (static_cast<double> (k - 1) * fraction)));
     };
 
+    // Partial selection: the low rank first; the high rank lies in the part above it.
     const auto low = rangeScratch.begin() + static_cast<std::ptrdiff_t> (rank (0.1));
     const auto high = rangeScratch.begin() + static_cast<std::ptrdiff_t> (rank (0.95));
     std::nth_element (rangeScratch.begin(), low, end);
-    std::nth_element (low, high, end);
-
     const double lowValue = *low;
+    std::nth_element (low, high, end);
     const double highValue = *high;
-    range.store (lowValue > 0.0 && lowValue < highValue ? static_cast<float> (juce::jmax (0.0, 10.0 * std::log10 (highValue / lowValue)))
-                                                        : 0.0f);
+
+    range.store (lowValue > 0.0 && lowValue < highValue ? static_cast<float> (10.0 * std::log10 (highValue / lowValue)) : 0.0f);
 }
 
 void LoudnessMeter::appendDisplayValue (float lufs) noexcept
