@@ -100,20 +100,32 @@ void AuditionFilter::process (const juce::dsp::AudioBlock<float>& block) noexcep
 
 void AuditionFilter::filterPair (float* left, float* right, ChannelState& leftState, ChannelState& rightState, size_t numSamples) noexcept
 {
+    // Left and right side by side in the lanes of one vector per section: the two recursions
+    // are independent chains, and the second section takes the first one's output at once.
+    using Lanes = float __attribute__ ((vector_size (8)));
     const auto c = coefficients;
-    auto l = leftState;
-    auto r = rightState;
+    Lanes first1 { leftState.first[0], rightState.first[0] }, first2 { leftState.first[1], rightState.first[1] };
+    Lanes second1 { leftState.second[0], rightState.second[0] }, second2 { leftState.second[1], rightState.second[1] };
+
+    const auto section = [&c] (Lanes x, Lanes& s1, Lanes& s2)
+    {
+        const Lanes previous = s1;
+        s1 = (c.k1 * x + s2) - c.a1 * previous;
+        s2 = c.k2 * x - c.a2 * previous;
+        return c.b0 * x + previous;
+    };
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        left[i] = tick (c, l.second, tick (c, l.first, left[i]));
-        right[i] = tick (c, r.second, tick (c, r.first, right[i]));
+        const Lanes y = section (section (Lanes { left[i], right[i] }, first1, first2), second1, second2);
+        left[i] = y[0];
+        right[i] = y[1];
     }
 
-    l.snapToZero();
-    r.snapToZero();
-    leftState = l;
-    rightState = r;
+    leftState = { { first1[0], first2[0] }, { second1[0], second2[0] } };
+    rightState = { { first1[1], first2[1] }, { second1[1], second2[1] } };
+    leftState.snapToZero();
+    rightState.snapToZero();
 }
 
 void AuditionFilter::filterSingle (float* samples, ChannelState& state, size_t numSamples) noexcept
