@@ -8,17 +8,16 @@ namespace
     constexpr float maximumQ = 30.0f;
     constexpr float retuneThreshold = 0.01f;
 
-    /** One transposed direct form II step. The output y = b0 x + s1 is substituted into the
-        state updates (s1 = b1 x - a1 y + s2, s2 = b2 x - a2 y), so each recursion is one
-        multiply and one subtraction long instead of three operations. */
-    template <typename Coeffs>
-    inline float tick (const Coeffs& c, std::array<float, 2>& s, float x) noexcept
+    /** One transposed direct form II step (y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y)
+        with y substituted into the state updates, so that each recursion is one multiply and
+        one subtraction long. Value is a sample or a vector of channels side by side. */
+    template <typename Value, typename Coeffs>
+    inline Value tick (const Coeffs& c, Value& s1, Value& s2, Value x) noexcept
     {
-        const float y = c.b0 * x + s[0];
-        const float s1 = s[0];
-        s[0] = (c.k1 * x + s[1]) - c.a1 * s1;
-        s[1] = c.k2 * x - c.a2 * s1;
-        return y;
+        const Value previous = s1;
+        s1 = (c.k1 * x + s2) - c.a1 * previous;
+        s2 = c.k2 * x - c.a2 * previous;
+        return c.b0 * x + previous;
     }
 }
 
@@ -107,17 +106,9 @@ void AuditionFilter::filterPair (float* left, float* right, ChannelState& leftSt
     Lanes first1 { leftState.first[0], rightState.first[0] }, first2 { leftState.first[1], rightState.first[1] };
     Lanes second1 { leftState.second[0], rightState.second[0] }, second2 { leftState.second[1], rightState.second[1] };
 
-    const auto section = [&c] (Lanes x, Lanes& s1, Lanes& s2)
-    {
-        const Lanes previous = s1;
-        s1 = (c.k1 * x + s2) - c.a1 * previous;
-        s2 = c.k2 * x - c.a2 * previous;
-        return c.b0 * x + previous;
-    };
-
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const Lanes y = section (section (Lanes { left[i], right[i] }, first1, first2), second1, second2);
+        const Lanes y = tick (c, second1, second2, tick (c, first1, first2, Lanes { left[i], right[i] }));
         left[i] = y[0];
         right[i] = y[1];
     }
@@ -134,7 +125,7 @@ void AuditionFilter::filterSingle (float* samples, ChannelState& state, size_t n
     auto s = state;
 
     for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = tick (c, s.second, tick (c, s.first, samples[i]));
+        samples[i] = tick (c, s.second[0], s.second[1], tick (c, s.first[0], s.first[1], samples[i]));
 
     s.snapToZero();
     state = s;

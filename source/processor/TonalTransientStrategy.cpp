@@ -23,8 +23,10 @@ namespace
             fast = fast * fastKeep + x * fastCoeff;   // fast += (x - fast) * fastCoeff, one step shorter
             slow = slow * slowKeep + x * slowCoeff;
 
-            const float share = juce::jlimit (0.0f, 1.0f, (fast - slow) / fast);
-            const float t = fast > silentEnvelope ? share : 0.0f;
+            // The transient share t, limited to 0..1 and 0 for a silent envelope, without branches
+            // (at fast = 0 the quotient is not a number or infinite: the limits keep it finite).
+            const float share = std::min (1.0f, std::max (0.0f, (fast - slow) / fast));
+            const float t = share * static_cast<float> (fast > silentEnvelope);
             const auto [primary, secondary] = nextWeights();
             const float g = t * primary + (1.0f - t) * secondary;
             left[i] *= g;
