@@ -89,7 +89,9 @@ TEST (LoudnessMeter, StartsWithShorterWindows)
 TEST (LoudnessMeter, SilenceReadsNoValueAndZeroRatios)
 {
     Meter m;
-    feed (m.meter, juce::AudioBuffer<float> (2, 48000 * 8));
+    juce::AudioBuffer<float> silence (2, 48000 * 8);
+    silence.clear();
+    feed (m.meter, silence);
 
     const auto& meter = m.meter;
     for (const float reading : { meter.getMomentaryLufs(), meter.getShortTermLufs(), meter.getIntegratedLufs(), meter.getShortTermPeakDb(),
