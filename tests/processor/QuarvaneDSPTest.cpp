@@ -278,6 +278,29 @@ TEST_F (QuarvaneDSPTest, ProcessesOversizedBlocksLikeThePreparedChunks)
     EXPECT_EQ (chain.getLoudnessMeter().getMomentaryLufs(), twin.getLoudnessMeter().getMomentaryLufs());
 }
 
+// After reset the chain sounds like a freshly prepared one: filter and envelope states cleared.
+TEST_F (QuarvaneDSPTest, ResetClearsFiltersAndEnvelopes)
+{
+    QuarvaneDSP fresh;
+
+    for (auto* c : { &chain, &fresh })
+    {
+        c->setChannelModeStrategy (2);
+        c->setSecondaryOutputEnabled (false);
+        c->setAuditionBandPass (true, 500.0f, 4.0f);
+        c->setAuditionFilter (true, 2000.0f, 2.0f, false);
+        c->prepare ({ rate, 512, 2 });
+    }
+
+    run (TestSignals::noise (2, 24000, 0.5f, 16));
+    chain.reset();
+
+    const auto input = TestSignals::noise (2, 2048, 0.5f, 17);
+    auto expected = input;
+    TestSignals::forEachBlock (expected, 512, [&fresh] (juce::AudioBuffer<float>& block) { fresh.process (block); });
+    expectBitIdentical (run (input), expected);
+}
+
 TEST_F (QuarvaneDSPTest, MetersTheOutputAfterGain)
 {
     chain.setGainDb (-10.0f);
