@@ -30,7 +30,9 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
-    /** Processes blocks of any length, in chunks of the prepared maximum block size. */
+    /** Processes blocks of any length, in chunks of the prepared maximum block size. Channels
+        beyond the prepared count pass unchanged and are not measured.
+    */
     void process (juce::AudioBuffer<float>& buffer) override;
     void reset() override;
 
