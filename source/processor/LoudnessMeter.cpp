@@ -177,40 +177,41 @@ void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer) noexcept
 template <bool stereo>
 void LoudnessMeter::accumulate (const float* left, const float* right, int numSamples) noexcept
 {
-    // One step of a biquad. Its output is rounded to float before it goes on; the feedback
-    // term is added last so that each recursion is one multiply and one subtraction long,
-    // and the four recursions (two stages, two channels) run side by side.
-    const auto tick = [] (const Biquad& c, BiquadState& s, float x) noexcept
+    // Left and right side by side in the two lanes of a vector.
+    using Lanes = double __attribute__ ((vector_size (16)));
+    using FloatLanes = float __attribute__ ((vector_size (8)));
+
+    // One step of a biquad; its output is rounded to float before it goes on.
+    const auto tick = [] (const Biquad& c, Lanes& s1, Lanes& s2, Lanes x) noexcept
     {
-        const double in = x;
-        const double y = c.b0 * in + s.s1;
-        s.s1 = (c.b1 * in + s.s2) - c.a1 * y;
-        s.s2 = c.b2 * in - c.a2 * y;
-        return static_cast<float> (y);
+        const Lanes y = c.b0 * x + s1;
+        s1 = (c.b1 * x + s2) - c.a1 * y;
+        s2 = c.b2 * x - c.a2 * y;
+        return __builtin_convertvector (__builtin_convertvector (y, FloatLanes), Lanes);
     };
 
     const auto sh = shelf;
     const auto hp = highPass;
-    auto ls = leftShelf, lh = leftHighPass, rs = rightShelf, rh = rightHighPass;
-    double sum = 0.0;
+    Lanes shelf1 { leftShelf.s1, rightShelf.s1 }, shelf2 { leftShelf.s2, rightShelf.s2 };
+    Lanes highPass1 { leftHighPass.s1, rightHighPass.s1 }, highPass2 { leftHighPass.s2, rightHighPass.s2 };
+    Lanes sum {};
     float peak = blockPeak;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double yl = tick (hp, lh, tick (sh, ls, left[i]));
-        const double yr = tick (hp, rh, tick (sh, rs, right[i]));
-        sum += yl * yl + yr * yr;
+        const Lanes y = tick (hp, highPass1, highPass2, tick (sh, shelf1, shelf2, Lanes { left[i], right[i] }));
+        sum += y * y;
         peak = std::max (peak, std::abs (left[i]));
 
         if constexpr (stereo)
             peak = std::max (peak, std::abs (right[i]));
     }
 
-    leftShelf = ls;
-    leftHighPass = lh;
-    rightShelf = rs;
-    rightHighPass = rh;
-    blockSum += sum;
+    leftShelf = { shelf1[0], shelf2[0] };
+    rightShelf = { shelf1[1], shelf2[1] };
+    leftHighPass = { highPass1[0], highPass2[0] };
+    rightHighPass = { highPass1[1], highPass2[1] };
+    blockSum += sum[0] + sum[1];
     blockPeak = peak;
 }
 
