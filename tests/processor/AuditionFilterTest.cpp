@@ -1,0 +1,190 @@
+#include "processor/AuditionFilter.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+using TestSignals::ReferenceBiquad;
+
+namespace
+{
+    using CoefficientsPtr = juce::dsp::IIR::Coefficients<double>::Ptr;
+
+    CoefficientsPtr referenceCoefficients (double sampleRate, double frequency, double q, bool reject)
+    {
+        return reject ? juce::dsp::IIR::Coefficients<double>::makeNotch (sampleRate, frequency, q)
+                      : juce::dsp::IIR::Coefficients<double>::makeBandPass (sampleRate, frequency, q);
+    }
+
+    /** Two identical biquads in series, in double precision. */
+    struct ReferenceStage
+    {
+        explicit ReferenceStage (const CoefficientsPtr& c) : first (*c), second (*c) {}
+
+        void setCoefficients (const CoefficientsPtr& c) { first.setCoefficients (*c); second.setCoefficients (*c); }
+        double process (double x) noexcept { return second.process (first.process (x)); }
+
+        ReferenceBiquad first, second;
+    };
+
+    std::unique_ptr<AuditionFilter> makeStage (double sampleRate, int numChannels, float frequency, float q, bool reject)
+    {
+        auto stage = std::make_unique<AuditionFilter>();
+        stage->prepare ({ sampleRate, 256, static_cast<juce::uint32> (numChannels) });
+        stage->setParameters (true, frequency, q, reject);
+        return stage;
+    }
+
+    void processInBlocks (AuditionFilter& stage, juce::AudioBuffer<float>& buffer, int blockSize = 256)
+    {
+        TestSignals::forEachBlock (buffer, blockSize, [&stage] (juce::AudioBuffer<float>& view)
+        {
+            stage.process (juce::dsp::AudioBlock<float> (view));
+        });
+    }
+
+    /** Largest difference between a channel and the reference stage fed with the original input. */
+    double largestError (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int channel, ReferenceStage reference)
+    {
+        double error = 0.0;
+
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            error = std::max (error, std::abs (output.getSample (channel, i) - reference.process (input.getSample (channel, i))));
+
+        return error;
+    }
+
+    /** Amplitude of the sine at the given frequency in the tail of a channel (least-squares fit). */
+    double fittedAmplitude (const juce::AudioBuffer<float>& buffer, int start, double frequency, double sampleRate)
+    {
+        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+
+        for (int i = start; i < buffer.getNumSamples(); ++i)
+        {
+            const double phase = juce::MathConstants<double>::twoPi * frequency * i / sampleRate;
+            const double s = std::sin (phase), c = std::cos (phase), y = buffer.getSample (0, i);
+            ss += s * s; cc += c * c; sc += s * c; ys += y * s; yc += y * c;
+        }
+
+        const double det = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / det;
+        const double b = (yc * ss - ys * sc) / det;
+        return std::hypot (a, b);
+    }
+}
+
+// The stage's steady-state gain against the analytic response of two JUCE biquads in series.
+TEST (AuditionFilter, MagnitudeResponseMatchesTheAnalyticBiquadResponse)
+{
+    struct Case { double sampleRate; float centre; float q; bool reject; };
+    const Case cases[] { { 48000.0, 1000.0f, 1.0f, false }, { 44100.0, 200.0f, 8.0f, false }, { 96000.0, 3000.0f, 2.0f, true } };
+    const double probes[] { 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 3000.0, 5000.0, 10000.0, 15000.0 };
+    constexpr double amplitude = 0.5;
+
+    for (const auto& c : cases)
+    {
+        const auto coefficients = referenceCoefficients (c.sampleRate, c.centre, c.q, c.reject);
+
+        for (const double frequency : probes)
+        {
+            SCOPED_TRACE (juce::String (c.centre) + " Hz stage, probe " + juce::String (frequency) + " Hz at " + juce::String (c.sampleRate));
+            auto stage = makeStage (c.sampleRate, 2, c.centre, c.q, c.reject);
+            auto buffer = TestSignals::toneSegments (c.sampleRate, frequency, { { 1.5, juce::Decibels::gainToDecibels (amplitude) } });
+            processInBlocks (*stage, buffer);
+
+            const double expected = std::pow (coefficients->getMagnitudeForFrequency (frequency, c.sampleRate), 2.0);
+            const double measured = fittedAmplitude (buffer, static_cast<int> (c.sampleRate), frequency, c.sampleRate) / amplitude;
+
+            if (expected > 1.0e-3)
+                EXPECT_NEAR (juce::Decibels::gainToDecibels (measured), juce::Decibels::gainToDecibels (expected), 0.05);
+            else
+                EXPECT_NEAR (measured, expected, 1.0e-4);
+        }
+    }
+}
+
+// Frequency limited to 10 Hz .. 0.49 fs and Q to 0.1 .. 30: the output follows the reference at
+// the limited values, sample by sample, for band-pass and notch.
+TEST (AuditionFilter, LimitsFrequencyAndQAndFiltersLikeJuceCoefficients)
+{
+    struct Case { double sampleRate; float frequency, q; bool reject; double expectedFrequency, expectedQ; };
+    const Case cases[] {
+        { 22050.0, 15000.0f, 1.0f, false, 10804.5, 1.0 },
+        { 48000.0, 1000.0f, 50.0f, false, 1000.0, 30.0 },
+        { 48000.0, 5.0f, 1.0f, false, 10.0, 1.0 },
+        { 48000.0, 1000.0f, 0.01f, true, 1000.0, 0.1 },
+        { 44100.0, 2500.0f, 3.0f, true, 2500.0, 3.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.frequency) + " Hz, Q " + juce::String (c.q));
+        auto stage = makeStage (c.sampleRate, 1, c.frequency, c.q, c.reject);
+        const auto input = TestSignals::noise (1, 8192, 0.5f, 7);
+        auto output = input;
+        processInBlocks (*stage, output);
+
+        const ReferenceStage reference (referenceCoefficients (c.sampleRate, c.expectedFrequency, c.expectedQ, c.reject));
+        const double peak = output.getMagnitude (0, 0, output.getNumSamples());
+        // Float coefficients at 10 Hz cost about 1 % (as with JUCE's own float filter); a wrong
+        // limit misses by the whole output.
+        EXPECT_LT (largestError (input, output, 0, reference), 3.0e-2 * peak);
+    }
+}
+
+TEST (AuditionFilter, DisabledPassesAndReEnablingStartsFromSilenceWhileRetuningKeepsState)
+{
+    constexpr double rate = 48000.0;
+    const auto input = TestSignals::noise (1, 1024, 0.5f, 11);
+    auto stage = makeStage (rate, 1, 1000.0f, 2.0f, false);
+
+    // Retuning between blocks changes the coefficients but keeps the state.
+    auto retuned = input;
+    juce::dsp::AudioBlock<float> block (retuned);
+    stage->process (block.getSubBlock (0, 512));
+    stage->setParameters (true, 1500.0f, 2.0f, false);
+    stage->process (block.getSubBlock (512, 512));
+
+    ReferenceStage reference (referenceCoefficients (rate, 1000.0, 2.0, false));
+
+    for (int i = 0; i < 1024; ++i)
+    {
+        if (i == 512)
+            reference.setCoefficients (referenceCoefficients (rate, 1500.0, 2.0, false));
+
+        ASSERT_NEAR (retuned.getSample (0, i), reference.process (input.getSample (0, i)), 1.0e-4) << "sample " << i;
+    }
+
+    // Disabled: bit for bit.
+    stage->setParameters (false, 1500.0f, 2.0f, false);
+    auto passed = input;
+    processInBlocks (*stage, passed);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ (passed.getSample (0, i), input.getSample (0, i));
+
+    // Enabled again at the same frequency: as if freshly prepared.
+    stage->setParameters (true, 1500.0f, 2.0f, false);
+    auto again = input;
+    processInBlocks (*stage, again);
+    auto fresh = makeStage (rate, 1, 1500.0f, 2.0f, false);
+    auto expected = input;
+    processInBlocks (*fresh, expected);
+
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ (again.getSample (0, i), expected.getSample (0, i));
+}
+
+// Each prepared channel has its own state (pairs and an odd one out); channels beyond pass.
+TEST (AuditionFilter, FiltersEveryPreparedChannelOnItsOwnAndPassesTheRest)
+{
+    constexpr double rate = 44100.0;
+    auto stage = makeStage (rate, 3, 800.0f, 4.0f, true);
+    const auto input = TestSignals::noise (4, 2048, 0.5f, 3);
+    auto output = input;
+    processInBlocks (*stage, output, 100);
+
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_LT (largestError (input, output, channel, ReferenceStage (referenceCoefficients (rate, 800.0, 4.0, true))), 1.0e-4) << channel;
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        ASSERT_EQ (output.getSample (3, i), input.getSample (3, i));
+}

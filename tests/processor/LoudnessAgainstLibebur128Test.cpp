@@ -1,0 +1,135 @@
+#include "processor/LoudnessMeter.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+#include <ebur128.h>
+
+#include <functional>
+
+// The meter against libebur128, an independent implementation, on the same signals.
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 4800;
+    constexpr int blocks = 253;   // the last gated integration then covers every momentary value
+
+    /** libebur128 with every measurement on; one channel counts twice, as in the meter. */
+    class Reference
+    {
+    public:
+        explicit Reference (int numChannels)
+            : state (ebur128_init (static_cast<unsigned> (numChannels), static_cast<unsigned long> (rate),
+                                   EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_SAMPLE_PEAK)),
+              channels (numChannels)
+        {
+            if (numChannels == 1)
+                ebur128_set_channel (state.get(), 0, EBUR128_DUAL_MONO);
+        }
+
+        void add (const juce::AudioBuffer<float>& buffer, int start, int length)
+        {
+            std::vector<float> interleaved (static_cast<size_t> (length * channels));
+            for (int i = 0; i < length; ++i)
+                for (int channel = 0; channel < channels; ++channel)
+                    interleaved[static_cast<size_t> (i * channels + channel)] = buffer.getSample (channel, start + i);
+
+            ebur128_add_frames_float (state.get(), interleaved.data(), static_cast<size_t> (length));
+        }
+
+        double read (int (*function) (ebur128_state*, double*)) const
+        {
+            double value = 0.0;
+            EXPECT_EQ (function (state.get(), &value), EBUR128_SUCCESS);
+            return value;
+        }
+
+        double samplePeakDb() const
+        {
+            double peak = 0.0;
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                double channelPeak = 0.0;
+                ebur128_sample_peak (state.get(), static_cast<unsigned> (channel), &channelPeak);
+                peak = std::max (peak, channelPeak);
+            }
+            return 20.0 * std::log10 (peak);
+        }
+
+    private:
+        struct Destroy { void operator() (ebur128_state* s) const { ebur128_destroy (&s); } };
+        std::unique_ptr<ebur128_state, Destroy> state;
+        int channels;
+    };
+
+    /** A signal of the test, built block by block of 100 ms. */
+    struct Signal
+    {
+        const char* name;
+        int numChannels;
+        std::function<float (int channel, int block, juce::Random&)> sample;
+    };
+
+    juce::AudioBuffer<float> render (const Signal& signal)
+    {
+        juce::AudioBuffer<float> buffer (signal.numChannels, blocks * blockSize);
+        juce::Random random (77);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            for (int channel = 0; channel < signal.numChannels; ++channel)
+                buffer.setSample (channel, i, signal.sample (channel, i, random));
+
+        return buffer;
+    }
+
+    float noiseAt (float level, juce::Random& random) { return level * (2.0f * random.nextFloat() - 1.0f); }
+
+    const Signal signals[] {
+        { "noise with level steps", 2, [] (int, int i, juce::Random& r)
+          {
+              const float levels[] { 0.3f, 0.05f, 0.5f, 0.02f, 0.2f };
+              return noiseAt (levels[(i / (5 * blockSize * 10)) % 5], r);
+          } },
+        { "tone bursts", 2, [] (int channel, int i, juce::Random&)
+          {
+              const bool on = (i / 24000) % 2 == 0;
+              const float level = 0.5f / static_cast<float> (1 + (i / 240000));
+              return on ? level * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * (440.0 + 220.0 * channel) * i / rate)) : 0.0f;
+          } },
+        // Gaps shorter than the 3 s window between loud passages, so that the low end of the range
+        // is the quiet passage for any window hop (libebur128 hops its range windows by 1 s).
+        { "silence gaps", 2, [] (int, int i, juce::Random& r)
+          {
+              const int second = i / static_cast<int> (rate);
+              return second < 8 || (second >= 10 && second < 15) || second >= 23 ? noiseAt (0.4f, r)
+                   : second >= 15 ? noiseAt (0.05f, r) : 0.0f;
+          } },
+        { "one channel", 1, [] (int, int i, juce::Random& r)
+          {
+              return noiseAt (i < 12 * 48000 ? 0.25f : 0.05f, r);
+          } },
+    };
+}
+
+TEST (LoudnessAgainstLibebur128, AgreesOnLoudnessRangeAndPeaks)
+{
+    for (const auto& signal : signals)
+    {
+        SCOPED_TRACE (signal.name);
+        const auto buffer = render (signal);
+
+        LoudnessMeter meter;
+        meter.prepare (rate);
+        TestSignals::forEachBlock (buffer, 512, [&meter] (const juce::AudioBuffer<float>& block) { meter.process (block); });
+
+        Reference whole (signal.numChannels), lastThreeSeconds (signal.numChannels);
+        whole.add (buffer, 0, buffer.getNumSamples());
+        lastThreeSeconds.add (buffer, buffer.getNumSamples() - 30 * blockSize, 30 * blockSize);
+
+        EXPECT_NEAR (meter.getIntegratedLufs(), whole.read (ebur128_loudness_global), 0.1);
+        EXPECT_NEAR (meter.getLoudnessRange(), whole.read (ebur128_loudness_range), 1.0);
+        EXPECT_NEAR (meter.getMomentaryLufs(), whole.read (ebur128_loudness_momentary), 0.1);
+        EXPECT_NEAR (meter.getShortTermLufs(), whole.read (ebur128_loudness_shortterm), 0.1);
+        EXPECT_NEAR (meter.getMaxPeakDb(), whole.samplePeakDb(), 1.0e-4);
+        EXPECT_NEAR (meter.getShortTermPeakDb(), lastThreeSeconds.samplePeakDb(), 1.0e-4);
+    }
+}
