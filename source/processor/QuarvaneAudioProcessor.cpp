@@ -31,6 +31,8 @@ QuarvaneAudioProcessor::QuarvaneAudioProcessor()
       parameters (*this, nullptr, StateIds::parameters, createParameterLayout()),
       displayState (StateIds::display)
 {
+    parameterListener = std::make_unique<ParameterListener> (parameters, dsp);
+
     testSignalEnableValue     = parameters.getRawParameterValue (ParameterIds::testSignalEnable);
     testSignalTypeValue       = parameters.getRawParameterValue (ParameterIds::testSignalType);
     testSignalFreqValue       = parameters.getRawParameterValue (ParameterIds::testSignalFreq);
@@ -64,6 +66,10 @@ juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 
 void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const juce::dsp::ProcessSpec spec { sampleRate,
+                                        static_cast<juce::uint32> (juce::jmax (1, maximumExpectedSamplesPerBlock)),
+                                        static_cast<juce::uint32> (getTotalNumInputChannels()) };
+    dsp.prepare (spec);
     mainInputCopy.setSize (2, juce::jmax (1, maximumExpectedSamplesPerBlock), false, true, false);
     testSignal.prepare (sampleRate);
     sinkRegistry.prepareSinks (sampleRate);
@@ -71,6 +77,7 @@ void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 
 void QuarvaneAudioProcessor::reset()
 {
+    dsp.reset();
     testSignal.reset();
 }
 
@@ -188,6 +195,8 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
         }
     }
 
+    dsp.process (buffer);
+
     const auto end = juce::Time::getHighResolutionTicks();
     stats.update (ticksToMs (end - start), getSampleRate(), numSamples);
 }
@@ -204,6 +213,43 @@ void QuarvaneAudioProcessor::disableTestSignal()
             parameter->setValueNotifyingHost (0.0f);
 }
 
+void QuarvaneAudioProcessor::syncAllParameters()
+{
+    parameterListener->syncAllParameters();
+}
+
+void QuarvaneAudioProcessor::setAuditionBandPass (bool enabled, float frequencyHz, float q)
+{
+    dsp.setAuditionBandPass (enabled, frequencyHz, q);
+}
+
+void QuarvaneAudioProcessor::setAuditionFilter (bool enabled, float frequencyHz, float q, bool reject)
+{
+    dsp.setAuditionFilter (enabled, frequencyHz, q, reject);
+}
+
+//==============================================================================
+float QuarvaneAudioProcessor::getMidPeakDb() const                  { return dsp.getMidPeakDb(); }
+float QuarvaneAudioProcessor::getSidePeakDb() const                 { return dsp.getSidePeakDb(); }
+
+float QuarvaneAudioProcessor::getMomentaryLufs() const              { return dsp.getLoudnessMeter().getMomentaryLufs(); }
+float QuarvaneAudioProcessor::getShortTermLufs() const              { return dsp.getLoudnessMeter().getShortTermLufs(); }
+float QuarvaneAudioProcessor::getIntegratedLufs() const             { return dsp.getLoudnessMeter().getIntegratedLufs(); }
+float QuarvaneAudioProcessor::getShortTermPeakDb() const            { return dsp.getLoudnessMeter().getShortTermPeakDb(); }
+float QuarvaneAudioProcessor::getPeakToShortTermRatio() const       { return dsp.getLoudnessMeter().getPeakToShortTermRatio(); }
+float QuarvaneAudioProcessor::getShortTermPeakHeadroom() const      { return dsp.getLoudnessMeter().getShortTermPeakHeadroom(); }
+float QuarvaneAudioProcessor::getLoudnessRange() const              { return dsp.getLoudnessMeter().getLoudnessRange(); }
+float QuarvaneAudioProcessor::getMaxMomentaryLufs() const           { return dsp.getLoudnessMeter().getMaxMomentaryLufs(); }
+float QuarvaneAudioProcessor::getMaxShortTermLufs() const           { return dsp.getLoudnessMeter().getMaxShortTermLufs(); }
+float QuarvaneAudioProcessor::getMaxPeakDb() const                  { return dsp.getLoudnessMeter().getMaxPeakDb(); }
+float QuarvaneAudioProcessor::getPeakToLoudnessRatio() const        { return dsp.getLoudnessMeter().getPeakToLoudnessRatio(); }
+void QuarvaneAudioProcessor::requestLufsReset()                     { dsp.getLoudnessMeter().requestLufsReset(); }
+
+int QuarvaneAudioProcessor::copyLufsHistory (float* destination, int count) const
+{
+    return dsp.getLoudnessMeter().copyLufsHistory (destination, count);
+}
+
 //==============================================================================
 void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& property, const juce::var& value)
 {
@@ -213,6 +259,7 @@ void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& propert
 
 void QuarvaneAudioProcessor::setChannelMode (int mode)
 {
+    dsp.setChannelModeStrategy (mode);
     setDisplayProperty (StateIds::channelMode, mode >= 1 && mode <= 3 ? mode : 0);
 }
 
@@ -292,6 +339,7 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         setDisplayState (display);
 
     disableTestSignal();
+    syncAllParameters();
     ++stateGeneration;
     sendChangeMessage();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "processor/IChannelDisplayState.h"
+#include "processor/ILufsSource.h"
+#include "processor/IPeakLevelSource.h"
+#include "processor/ParameterListener.h"
 #include "processor/ProcessingStats.h"
+#include "processor/QuarvaneDSP.h"
 #include "processor/SinkRegistry.h"
 #include "processor/TestSignalGenerator.h"
 
@@ -11,10 +15,12 @@
 
 /** The audio processor of both deliverables: buses, the twelve host parameters, the saved host
     state with the editor's display state, and the audio road that hands every block to the
-    analysis views before the listening chain.
+    analysis views before the listening chain plays it to the host.
 */
 class QuarvaneAudioProcessor : public juce::AudioProcessor,
                                public juce::ChangeBroadcaster,
+                               public IPeakLevelSource,
+                               public ILufsSource,
                                public IChannelDisplayState
 {
 public:
@@ -58,6 +64,33 @@ public:
     /** Switches the test signal off and tells the host, when it is on. */
     void disableTestSignal();
 
+    /** Pushes the chain parameters' current values into the listening chain again. */
+    void syncAllParameters();
+
+    /** The probe's stage of the audition filters: always a band-pass. */
+    void setAuditionBandPass (bool enabled, float frequencyHz, float q);
+
+    /** The band audition's stage: a band-pass, or a notch when reject is set. */
+    void setAuditionFilter (bool enabled, float frequencyHz, float q, bool reject);
+
+    //==============================================================================
+    float getMidPeakDb() const override;
+    float getSidePeakDb() const override;
+
+    float getMomentaryLufs() const override;
+    float getShortTermLufs() const override;
+    float getIntegratedLufs() const override;
+    float getShortTermPeakDb() const override;
+    float getPeakToShortTermRatio() const override;
+    float getShortTermPeakHeadroom() const override;
+    float getLoudnessRange() const override;
+    float getMaxMomentaryLufs() const override;
+    float getMaxShortTermLufs() const override;
+    float getMaxPeakDb() const override;
+    float getPeakToLoudnessRatio() const override;
+    int copyLufsHistory (float* destination, int count) const override;
+    void requestLufsReset() override;
+
     //==============================================================================
     void setChannelMode (int mode) override;
     void setPrimaryVisible (bool visible) override;
@@ -89,6 +122,8 @@ private:
     juce::ValueTree getDisplayStateForSaving() const;
 
     juce::ValueTree displayState;
+    QuarvaneDSP dsp;
+    std::unique_ptr<ParameterListener> parameterListener;
     SinkRegistry sinkRegistry;
     TestSignalGenerator testSignal;
     TestSignalGenerator::Settings testSignalSettings;

@@ -77,7 +77,7 @@ TEST_F (ProcessorAllocationTest, EveryTestSignalAndStereoModeRunsWithoutAllocati
     processor.removeAudioDataSink (&first);
 }
 
-TEST_F (ProcessorAllocationTest, ReferenceModeSinkChangesAndOversizedBlocksRunWithoutAllocating)
+TEST_F (ProcessorAllocationTest, ChainChangesReferenceModeSinkChangesAndOversizedBlocksRunWithoutAllocating)
 {
     prepare (44100.0, 256, true);
     RecordingSink sink (1 << 17);
@@ -87,6 +87,11 @@ TEST_F (ProcessorAllocationTest, ReferenceModeSinkChangesAndOversizedBlocksRunWi
 
     for (int round = 0; round < 8; ++round)
     {
+        processor.setChannelMode (round % 4);
+        processor.setAuditionBandPass (round % 3 != 0, 500.0f + 100.0f * static_cast<float> (round), 4.0f);
+        processor.requestLufsReset();
+        setParameter (ParameterIds::gain, -3.0f * static_cast<float> (round));
+
         if (round % 2 == 0)
         {
             processor.addAudioDataSink (&sink);

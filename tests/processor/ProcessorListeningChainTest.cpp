@@ -1,0 +1,154 @@
+#include "support/ProcessorFixture.h"
+
+#include <cmath>
+
+namespace
+{
+    void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double rate, float amplitude, int& position)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
+        {
+            const auto value = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * position / rate));
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.setSample (c, i, value);
+        }
+    }
+}
+
+// What the host hears: the listening chain runs after the views, driven by the parameters.
+class ProcessorListeningChainTest : public ProcessorFixture
+{
+protected:
+    /** Plays `seconds` of a sine through the processor and returns the last block's output. */
+    juce::AudioBuffer<float> play (double seconds, double frequency = 997.0, float amplitude = 0.5f)
+    {
+        juce::AudioBuffer<float> buffer (2, defaultBlock);
+        const int blocks = static_cast<int> (seconds * defaultRate / defaultBlock);
+        for (int b = 0; b < blocks; ++b)
+        {
+            fillSine (buffer, frequency, defaultRate, amplitude, position);
+            processor.processBlock (buffer, midi);
+        }
+        return buffer;
+    }
+
+    int position = 0;
+};
+
+TEST_F (ProcessorListeningChainTest, DefaultsPassTheInputThrough)
+{
+    prepare();
+    const auto out = play (0.1);
+    juce::AudioBuffer<float> expected (2, defaultBlock);
+    int start = position - defaultBlock;
+    fillSine (expected, 997.0, defaultRate, 0.5f, start);
+
+    for (int i = 0; i < defaultBlock; ++i)
+        ASSERT_NEAR (out.getSample (0, i), expected.getSample (0, i), 1e-5f) << i;
+}
+
+TEST_F (ProcessorListeningChainTest, GainParameterReachesTheOutput)
+{
+    prepare();
+    setParameter (ParameterIds::gain, -6.0f);
+    const auto out = play (0.2);
+
+    EXPECT_NEAR (out.getMagnitude (0, 0, defaultBlock), 0.5f * std::pow (10.0f, -6.0f / 20.0f), 2e-3f);
+}
+
+TEST_F (ProcessorListeningChainTest, BypassPassesTheInputBitForBit)
+{
+    prepare();
+    setParameter (ParameterIds::gain, -20.0f);
+    setParameter (ParameterIds::bypass, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, defaultBlock), copy (2, defaultBlock);
+    fillSine (buffer, 440.0, defaultRate, 0.3f, position);
+    copy.makeCopyOf (buffer);
+    processor.processBlock (buffer, midi);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < defaultBlock; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), copy.getSample (c, i));
+}
+
+TEST_F (ProcessorListeningChainTest, ChannelModeAndOutputSwitchesShapeWhatIsHeard)
+{
+    prepare();
+    // Identical channels: all mid, no side. Left/Right with the right channel off leaves the left.
+    processor.setChannelMode (1);
+    setParameter (ParameterIds::outputSecondaryEnable, 0.0f);
+    const auto out = play (0.1);
+
+    EXPECT_NEAR (out.getMagnitude (0, 0, defaultBlock), 0.5f, 1e-3f);
+    EXPECT_LT (out.getMagnitude (1, 0, defaultBlock), 1e-6f);
+
+    // An unknown mode plays Mid/Side: the mid alone still carries all of this signal.
+    processor.setChannelMode (7);
+    const auto midOnly = play (0.1);
+    EXPECT_NEAR (midOnly.getMagnitude (0, 0, defaultBlock), 0.5f, 1e-3f);
+    EXPECT_NEAR (midOnly.getMagnitude (1, 0, defaultBlock), 0.5f, 1e-3f);
+}
+
+TEST_F (ProcessorListeningChainTest, AuditionProbeFiltersWhatIsHeard)
+{
+    prepare();
+    processor.setAuditionBandPass (true, 4000.0f, 10.0f);
+    const auto far = play (0.3, 200.0);
+    EXPECT_LT (far.getMagnitude (0, 0, defaultBlock), 0.01f);
+
+    processor.setAuditionBandPass (false, 4000.0f, 10.0f);
+    const auto open = play (0.1, 200.0);
+    EXPECT_GT (open.getMagnitude (0, 0, defaultBlock), 0.45f);
+
+    processor.setAuditionFilter (true, 200.0f, 2.0f, true);
+    const auto notched = play (0.3, 200.0);
+    EXPECT_LT (notched.getMagnitude (0, 0, defaultBlock), 0.01f);
+}
+
+TEST_F (ProcessorListeningChainTest, PeaksAndLoudnessAreReadThroughTheProcessor)
+{
+    EXPECT_EQ (processor.getMidPeakDb(), -100.0f);
+    EXPECT_EQ (processor.getShortTermLufs(), -100.0f);
+
+    prepare();
+    // A 997 Hz sine at -18 dBFS on both channels reads -18.04 LUFS short-term.
+    play (3.5, 997.0, std::pow (10.0f, -18.0f / 20.0f));
+
+    EXPECT_NEAR (processor.getShortTermLufs(), -18.04f, 0.05f);
+    EXPECT_NEAR (processor.getMidPeakDb(), -18.0f, 0.05f);
+    EXPECT_LT (processor.getSidePeakDb(), -90.0f);
+
+    std::vector<float> history (100);
+    EXPECT_GT (processor.copyLufsHistory (history.data(), 100), 0);
+
+    // After a quieter passage the maximum still holds the loud one, until a reset.
+    play (4.0, 997.0, std::pow (10.0f, -30.0f / 20.0f));
+    EXPECT_NEAR (processor.getMaxShortTermLufs(), -18.04f, 0.1f);
+
+    processor.requestLufsReset();
+    play (1.2, 997.0, std::pow (10.0f, -30.0f / 20.0f));
+    EXPECT_NEAR (processor.getMaxShortTermLufs(), -30.04f, 0.1f);
+    EXPECT_NEAR (processor.getIntegratedLufs(), -30.04f, 0.1f);
+}
+
+TEST_F (ProcessorListeningChainTest, RestoredGainReachesTheChain)
+{
+    prepare();
+    setParameter (ParameterIds::gain, -12.0f);
+    const auto saved = saveState();
+
+    QuarvaneAudioProcessor restored;
+    restored.setRateAndBufferSizeDetails (defaultRate, defaultBlock);
+    restored.prepareToPlay (defaultRate, defaultBlock);
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    juce::AudioBuffer<float> buffer (2, defaultBlock);
+    for (int b = 0; b < 20; ++b)
+    {
+        fillSine (buffer, 997.0, defaultRate, 0.5f, position);
+        restored.processBlock (buffer, midi);
+    }
+
+    EXPECT_NEAR (buffer.getMagnitude (0, 0, defaultBlock), 0.5f * std::pow (10.0f, -12.0f / 20.0f), 2e-3f);
+}
