@@ -35,7 +35,7 @@ run "${xvfb[@]}" ctest --test-dir "$root/build/asan" -j "$jobs" -L unit --output
 corpus="$root/build/asan/fuzz-corpus"
 mkdir -p "$corpus"
 cp "$root"/tests/fuzz/corpus/* "$corpus/"
-run "$root/build/asan/tests/fuzz/quarvane_state_fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 \
+run timeout --signal=KILL $((fuzz_seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_state_fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$root/build/asan/" "$corpus"
 
 echo "==> ThreadSanitizer build"

@@ -1,9 +1,16 @@
 #include "processor/HostStateValidation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
+    /** Parameters hold floats: a finite double beyond a float's range is as bad as infinity. */
+    bool fitsAFloat (double number)
+    {
+        return std::isfinite (number) && std::abs (number) <= static_cast<double> (std::numeric_limits<float>::max());
+    }
+
     /** Strict UTF-8: every lead byte is followed by exactly its continuation bytes. JUCE's XML
         reader trusts its input to be well formed and reads past the end of malformed text.
     */
@@ -70,7 +77,7 @@ namespace HostStateValidation
             return true;
 
         if (value.isDouble())
-            return std::isfinite (static_cast<double> (value));
+            return fitsAFloat (static_cast<double> (value));
 
         if (! value.isString())
             return false;
@@ -83,7 +90,7 @@ namespace HostStateValidation
         // JUCE's reader is independent of the C locale, as the host's locale may use a comma.
         auto position = text.getCharPointer();
         const double number = juce::CharacterFunctions::readDoubleValue (position);
-        return position.isEmpty() && std::isfinite (number);
+        return position.isEmpty() && fitsAFloat (number);
     }
 
     bool hasValidParameterValues (const juce::ValueTree& parameterState)

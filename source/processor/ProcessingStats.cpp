@@ -8,15 +8,20 @@ namespace
 
 void ProcessingStats::update (double elapsedMs, double sampleRate, int numSamples) noexcept
 {
-    averageMs.store (keep * averageMs.load() + take * elapsedMs);
+    const bool restart = clearRequested.exchange (false);
+    const double previousMs = restart ? 0.0 : averageMs.load();
+    const double previousLoad = restart ? 0.0 : cpuPercent.load();
+
+    averageMs.store (keep * previousMs + take * elapsedMs);
 
     const double blockMs = numSamples * 1000.0 / sampleRate;
     const double load = elapsedMs / blockMs * 100.0;
-    cpuPercent.store (keep * cpuPercent.load() + take * load);
+    cpuPercent.store (keep * previousLoad + take * load);
 }
 
 void ProcessingStats::clear() noexcept
 {
     averageMs.store (0.0);
     cpuPercent.store (0.0);
+    clearRequested.store (true);
 }

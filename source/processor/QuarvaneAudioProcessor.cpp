@@ -66,11 +66,14 @@ juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 
 void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+
     const juce::dsp::ProcessSpec spec { sampleRate,
-                                        static_cast<juce::uint32> (juce::jmax (1, maximumExpectedSamplesPerBlock)),
+                                        static_cast<juce::uint32> (preparedBlockSize),
                                         static_cast<juce::uint32> (getTotalNumInputChannels()) };
     dsp.prepare (spec);
-    mainInputCopy.setSize (2, juce::jmax (1, maximumExpectedSamplesPerBlock), false, true, false);
+    mainInputCopy.setSize (2, preparedBlockSize, false, true, false);
     testSignal.prepare (sampleRate);
     sinkRegistry.prepareSinks (sampleRate);
 }
@@ -103,8 +106,10 @@ void QuarvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numSamples == 0)
         return;
 
+    auto start = juce::Time::getHighResolutionTicks();
+
     // A block longer than prepared is processed in prepared-size pieces, so nothing grows here.
-    const int maxChunk = getBlockSize() > 0 ? getBlockSize() : numSamples;
+    const int maxChunk = preparedBlockSize > 0 ? preparedBlockSize : numSamples;
 
     juce::Optional<juce::AudioPlayHead::PositionInfo> position;
 
@@ -115,14 +120,14 @@ void QuarvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     {
         const int length = juce::jmin (maxChunk, numSamples - offset);
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
-        processChunk (chunk, offset, position);
+        processChunk (chunk, offset, start, position);
+        start = juce::Time::getHighResolutionTicks();
     }
 }
 
-void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
+void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
                                            const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
-    const auto start = juce::Time::getHighResolutionTicks();
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
 
@@ -169,8 +174,8 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
         if (bpm.hasValue())
             hostBpm.store (*bpm);
 
-        if (bpm.hasValue() && ppq.hasValue() && getSampleRate() > 0.0)
-            ppqEnd = *ppq + (offsetInBlock + numSamples) * *bpm / (60.0 * getSampleRate());
+        if (bpm.hasValue() && ppq.hasValue() && preparedSampleRate > 0.0)
+            ppqEnd = *ppq + (offsetInBlock + numSamples) * *bpm / (60.0 * preparedSampleRate);
 
         isPlaying = position->getIsPlaying();
 
@@ -198,7 +203,7 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
     dsp.process (buffer);
 
     const auto end = juce::Time::getHighResolutionTicks();
-    stats.update (ticksToMs (end - start), getSampleRate(), numSamples);
+    stats.update (ticksToMs (end - startTicks), preparedSampleRate, numSamples);
 }
 
 //==============================================================================
@@ -281,8 +286,13 @@ void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
     displayStateSnapshot = std::move (copy);
 }
 
-juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving() const
+juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving()
 {
+    // On the message thread the live tree is the truth (and refreshes the copy); another thread
+    // must not touch it and takes the copy made on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        takeDisplayStateSnapshot();
+
     const juce::ScopedLock sl (snapshotLock);
     return displayStateSnapshot.createCopy();
 }
@@ -323,10 +333,16 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     // A restored state never starts the test signal, not even for one block.
     parameterState = parameterState.createCopy();
+    bool restoredTestSignalWasOn = false;
 
     for (auto child : parameterState)
+    {
         if (child.getProperty ("id").toString() == ParameterIds::testSignalEnable)
+        {
+            restoredTestSignalWasOn = static_cast<float> (child.getProperty ("value")) > 0.5f;
             child.setProperty ("value", 0.0f, nullptr);
+        }
+    }
 
     parameters.replaceState (parameterState);
 
@@ -338,7 +354,12 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (display.isValid())
         setDisplayState (display);
 
-    disableTestSignal();
+    // The host learns that the test signal is off, also when the state it restored had it on.
+    if (auto* testSignalSwitch = parameters.getParameter (ParameterIds::testSignalEnable); restoredTestSignalWasOn && testSignalSwitch != nullptr)
+        testSignalSwitch->setValueNotifyingHost (0.0f);
+    else
+        disableTestSignal();
+
     syncAllParameters();
     ++stateGeneration;
     sendChangeMessage();

@@ -105,26 +105,24 @@ public:
     /** Replaces the display state with a copy of the given tree; message thread only. */
     void setDisplayState (const juce::ValueTree& newState);
 
+    // Members in construction order; the atomics are the ones the editor polls or sets.
     juce::AudioProcessorValueTreeState parameters;
-    std::atomic<int> stateGeneration { 0 };
-    std::atomic<bool> sidechainAsMain { false };
-    std::atomic<bool> sidechainActive { false };
-    std::atomic<double> hostBpm { 120.0 };
-    ProcessingStats stats;
 
 private:
-    static BusesProperties makeBuses();
-    void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
-                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
-    void readTestSignalParameters() noexcept;
-    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
-    void takeDisplayStateSnapshot();
-    juce::ValueTree getDisplayStateForSaving() const;
-
     juce::ValueTree displayState;
+
+public:
+    std::atomic<int> stateGeneration { 0 };
+
+private:
     QuarvaneDSP dsp;
     std::unique_ptr<ParameterListener> parameterListener;
     SinkRegistry sinkRegistry;
+
+public:
+    ProcessingStats stats;
+
+private:
     TestSignalGenerator testSignal;
     TestSignalGenerator::Settings testSignalSettings;
     bool testSignalOn = false;
@@ -136,12 +134,30 @@ private:
     std::atomic<float>* testSignalStereoModeValue = nullptr;
     std::atomic<float>* testSignalSweepRateValue = nullptr;
 
+public:
+    std::atomic<bool> sidechainAsMain { false };
+    std::atomic<bool> sidechainActive { false };
+    std::atomic<double> hostBpm { 120.0 };
+
+private:
+    static BusesProperties makeBuses();
+    void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
+                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
+    void readTestSignalParameters() noexcept;
+    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
+    void takeDisplayStateSnapshot();
+    juce::ValueTree getDisplayStateForSaving();
+
+    // What prepareToPlay was given: blocks are processed in pieces of at most this size.
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
+
     // The main input kept aside for the ghost sink while the sidechain replaces it.
     juce::AudioBuffer<float> mainInputCopy;
 
     // A copy of the display state for hosts that ask for the state off the message thread.
     juce::ValueTree displayStateSnapshot;
-    mutable juce::CriticalSection snapshotLock;
+    juce::CriticalSection snapshotLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarvaneAudioProcessor)
 };

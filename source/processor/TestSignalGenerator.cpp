@@ -82,15 +82,27 @@ void TestSignalGenerator::generateNoise (float* left, float* right, int numFrame
     }
 }
 
-void TestSignalGenerator::generate (float* left, float* right, int numFrames, const Settings& settings, bool needsRight) noexcept
+TestSignalGenerator::BlockConstants TestSignalGenerator::makeBlockConstants (const Settings& settings) const noexcept
 {
     const double frequency = juce::jlimit (20.0, 20000.0, static_cast<double> (settings.frequencyHz));
     const double rate = juce::jlimit (1.0, 60.0, static_cast<double> (settings.sweepRate));
-    const double sineIncrement = twoPi * frequency / sampleRate;
-    const double sweepIncrement = sweepSpan / (rate * sweepDecades * sampleRate);
-    const bool quadratureRight = needsRight && settings.stereoMode == quadrature;
+    const bool needsRight = settings.stereoMode == decorrelated || settings.stereoMode == quadrature;
 
-    switch (settings.type)
+    return { settings.type,
+             twoPi * frequency / sampleRate,
+             sweepSpan / (rate * sweepDecades * sampleRate),
+             needsRight,
+             settings.stereoMode == quadrature };
+}
+
+void TestSignalGenerator::generate (float* left, float* right, int numFrames, const BlockConstants& block) noexcept
+{
+    const double sineIncrement = block.sineIncrement;
+    const double sweepIncrement = block.sweepIncrement;
+    const bool needsRight = block.needsRight;
+    const bool quadratureRight = block.quadratureRight;
+
+    switch (block.type)
     {
         case sine:
             if (! needsRight)        generateOscillator<false, Right::none> (left, right, numFrames, sineIncrement);
@@ -124,7 +136,7 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus, const Settings&
 
     const float gain = juce::Decibels::decibelsToGain (settings.levelDb, -100.0f);
     const int mode = settings.stereoMode;
-    const bool needsRight = mode == decorrelated || mode == quadrature;
+    const auto constants = makeBlockConstants (settings);
 
     // Where L and R go, per stereo mode: left = l0 * L + r0 * R, right = l1 * L + r1 * R.
     float l0 = 0, r0 = 0, l1 = 0, r1 = 0;
@@ -148,7 +160,7 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus, const Settings&
     for (int start = 0; start < numSamples; start += chunkFrames)
     {
         const int n = std::min (chunkFrames, numSamples - start);
-        generate (left, right, n, settings, needsRight);
+        generate (left, right, n, constants);
 
         for (int i = 0; i < n; ++i)
         {

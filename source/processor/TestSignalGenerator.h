@@ -41,7 +41,18 @@ public:
 private:
     static constexpr int chunkFrames = 256;
 
-    void generate (float* left, float* right, int numFrames, const Settings& settings, bool needsRight) noexcept;
+    /** What a block's settings come to, worked out once per block. */
+    struct BlockConstants
+    {
+        int type;
+        double sineIncrement;      // radians per sample
+        double sweepIncrement;     // hertz per sample
+        bool needsRight;           // the right channel carries a signal of its own
+        bool quadratureRight;      // ... a quarter period behind the left
+    };
+
+    BlockConstants makeBlockConstants (const Settings& settings) const noexcept;
+    void generate (float* left, float* right, int numFrames, const BlockConstants& block) noexcept;
 
     enum class Right { none, quadrature, decorrelated };
 

@@ -2,6 +2,7 @@
 #include "support/ProcessorFixture.h"
 #include "support/RecordingSink.h"
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -20,17 +21,28 @@ protected:
     /** Runs one block on a thread of its own, as the host's audio thread would, and returns how
         many heap allocations it made.
     */
-    size_t allocationsInBlock (juce::AudioBuffer<float>& buffer)
+    size_t allocationsInBlock (juce::AudioBuffer<float>& buffer, const std::function<void()>& onAudioThreadFirst = {})
     {
         size_t count = 0;
         std::thread audio ([&]
         {
             const ScopedAllocationCount allocations;
+            if (onAudioThreadFirst)
+                onAudioThreadFirst();
             processor.processBlock (buffer, midi);
             count = allocations.getCount();
         });
         audio.join();
         return count;
+    }
+
+    /** Changes a parameter the way a host's automation does, from the audio thread. */
+    void automate (const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        const float normalised = parameter->convertTo0to1 (plainValue);
+        parameter->setValue (normalised);
+        parameter->sendValueChangedMessageToListeners (normalised);
     }
 
     juce::Random random { 42 };
@@ -46,6 +58,27 @@ TEST (AllocationCounter, SeesAllocationsOnItsOwnThreadOnly)
     std::thread other ([] { for (int i = 0; i < 1000; ++i) std::vector<int> elsewhere (100); });
     other.join();
     EXPECT_LT (allocations.getCount(), 10u);
+}
+
+TEST_F (ProcessorAllocationTest, HostAutomationOfTheChainRunsWithoutAllocating)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        fillNoise (buffer, random);
+        const auto step = static_cast<float> (round);
+        ASSERT_EQ (allocationsInBlock (buffer, [&]
+        {
+            automate (ParameterIds::gain, -6.0f * step);
+            automate (ParameterIds::dryWet, 100.0f - 15.0f * step);
+            automate (ParameterIds::bypass, static_cast<float> (round % 2));
+            automate (ParameterIds::outputPrimaryEnable, static_cast<float> ((round / 2) % 2));
+            automate (ParameterIds::outputSecondaryEnable, static_cast<float> ((round + 1) % 2));
+            automate (ParameterIds::transientLength, 0.5f + step);
+        }), 0u) << round;
+    }
 }
 
 TEST_F (ProcessorAllocationTest, EveryTestSignalAndStereoModeRunsWithoutAllocating)

@@ -96,6 +96,25 @@ TEST_F (ProcessorAudioRoadTest, TestSignalReplacesTheInputForViewsAndHost)
     EXPECT_NEAR (buffer.getMagnitude (1, 0, 4800), expectedPeak, 1e-4f);
 }
 
+TEST_F (ProcessorAudioRoadTest, ViewsSeeTheInputBeforeTheListeningChain)
+{
+    prepare();
+    setParameter (ParameterIds::gain, -40.0f);
+    enableTestSignal (0, 0);
+
+    juce::AudioBuffer<float> buffer (2, 4800);
+    for (int block = 0; block < 3; ++block)
+    {
+        view.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    // The views get the test signal at its own level; the host hears it 40 dB down.
+    const float testLevel = std::pow (10.0f, -18.0f / 20.0f);
+    EXPECT_NEAR (peak (view.left), testLevel, 1e-4f);
+    EXPECT_NEAR (buffer.getMagnitude (0, 0, 4800), testLevel * 0.01f, 1e-4f);
+}
+
 TEST_F (ProcessorAudioRoadTest, RightOnlyPutsTheSignalOnChannelOne)
 {
     prepare();
@@ -223,7 +242,19 @@ TEST_F (ProcessorAudioRoadTest, BlockLargerThanPreparedReachesTheViewsWhole)
         buffer.setSample (3, i, static_cast<float> (-i));
     }
 
+    FixedPlayHead playHead;
+    juce::AudioPlayHead::PositionInfo info;
+    info.setBpm (120.0);
+    info.setPpqPosition (2.0);
+    playHead.info = info;
+    processor.setPlayHead (&playHead);
+
     processor.processBlock (buffer, midi);
+    processor.setPlayHead (nullptr);
+
+    // Each piece reports the transport at its own end: the last one at the end of the block.
+    EXPECT_EQ (view.transportCalls, 16);
+    EXPECT_NEAR (view.ppqPosition, 2.0 + 1000.0 * 120.0 / (60.0 * 48000.0), 1e-12);
 
     ASSERT_EQ (view.left.size(), 1000u);
     ASSERT_EQ (view.ghostLeft.size(), 1000u);
@@ -245,7 +276,10 @@ TEST_F (ProcessorAudioRoadTest, StatisticsFollowTheExponentialAverage)
     stats.update (2.0, 48000.0, 480);
     EXPECT_DOUBLE_EQ (stats.averageMs.load(), 0.99 * 0.02 + 0.02);
 
+    // A clear that lands while a block is measured still starts the averages afresh.
     stats.clear();
     EXPECT_EQ (stats.averageMs.load(), 0.0);
     EXPECT_EQ (stats.cpuPercent.load(), 0.0);
+    stats.update (2.0, 48000.0, 480);
+    EXPECT_DOUBLE_EQ (stats.averageMs.load(), 0.02);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -248,6 +249,7 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
         { "value not finite",      stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"nan\"/></Parameters>" + goodDisplay + "</PluginState>") },
         { "malformed UTF-8",       rawBlock ({ 0x56, 0x43, 0x32, 0x21, 30, 0, 0, 0, '<', 'P', 'l', 'u', 'g', 'i', 'n', 'S', 't', 'a', 't', 'e', '>', '<',
                                               0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc3 }) },
+        { "value beyond a float",  stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"1e39\"/></Parameters>" + goodDisplay + "</PluginState>") },
         { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
     };
 
@@ -314,24 +316,43 @@ TEST_F (QuarvaneAudioProcessorTest, RestoredStateNeverPlaysTheTestSignalAndTells
     prepare();
     enableTestSignal (0, 0);
     const auto saved = saveState();
-    setParameter (ParameterIds::testSignalEnable, 0.0f);
 
-    // Turn it on again so that the restore has to switch it off and tell the host.
-    setParameter (ParameterIds::testSignalEnable, 1.0f);
-    ParameterChangeCounter host;
-    processor.addListener (&host);
+    // Whether the test signal is on or off when the state comes back, the switch never shows
+    // "on" while the state is applied, and the host hears that it is off.
+    for (const bool onBeforeRestore : { false, true })
+    {
+        SCOPED_TRACE (onBeforeRestore ? "on before" : "off before");
+        setParameter (ParameterIds::testSignalEnable, onBeforeRestore ? 1.0f : 0.0f);
 
-    restoreState (saved);
+        struct SwitchWatcher final : juce::AudioProcessorParameter::Listener
+        {
+            void parameterValueChanged (int, float value) override { values.push_back (value); }
+            void parameterGestureChanged (int, bool) override {}
+            std::vector<float> values;
+        } watcher;
 
-    EXPECT_EQ (getParameter (ParameterIds::testSignalEnable), 0.0f);
-    EXPECT_GE (host.count, 1);
+        ParameterChangeCounter host;
+        auto* testSignalSwitch = processor.parameters.getParameter (ParameterIds::testSignalEnable);
+        testSignalSwitch->addListener (&watcher);
+        processor.addListener (&host);
+
+        restoreState (saved);
+
+        processor.removeListener (&host);
+        testSignalSwitch->removeListener (&watcher);
+
+        EXPECT_EQ (getParameter (ParameterIds::testSignalEnable), 0.0f);
+        ASSERT_FALSE (watcher.values.empty());
+        for (const auto value : watcher.values)
+            EXPECT_EQ (value, 0.0f);
+        EXPECT_EQ (host.lastIndex, testSignalSwitch->getParameterIndex());
+        EXPECT_EQ (host.lastValue, 0.0f);
+    }
 
     juce::AudioBuffer<float> buffer (2, 256);
     buffer.clear();
     processor.processBlock (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-
-    processor.removeListener (&host);
 }
 
 TEST_F (QuarvaneAudioProcessorTest, DisableTestSignalOnlyActsWhenItIsOn)
@@ -352,6 +373,19 @@ TEST_F (QuarvaneAudioProcessorTest, DisableTestSignalOnlyActsWhenItIsOn)
 }
 
 //==============================================================================
+TEST_F (QuarvaneAudioProcessorTest, StateSavedOnTheMessageThreadHoldsTheLiveDisplay)
+{
+    // Whoever holds the tree can change it directly; the next save must carry the change.
+    auto display = processor.getDisplayState();
+    display.setProperty (StateIds::viewMode, 2, nullptr);
+
+    const auto saved = saveState();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (xml->getChildByName ("Display"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("Display")->getIntAttribute ("viewMode"), 2);
+}
+
 TEST_F (QuarvaneAudioProcessorTest, ChannelDisplayState)
 {
     EXPECT_TRUE (processor.isPrimaryVisible());

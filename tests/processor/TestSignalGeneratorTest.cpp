@@ -197,6 +197,51 @@ TEST (TestSignalGenerator, SweepRisesLinearlyAndRestartsAfterThreeTimesTheRate)
     EXPECT_LT (generator.getSweepFrequency(), 30.0);
 }
 
+TEST (TestSignalGenerator, SweepSamplesFollowTheRisingPhase)
+{
+    constexpr double rate = 48000.0;
+    TestSignalGenerator generator;
+    generator.prepare (rate);
+    auto settings = makeSettings (TestSignalGenerator::sweep, TestSignalGenerator::quadrature);
+    settings.levelDb = 0.0f;
+    settings.sweepRate = 1.0f;
+    const auto out = render (generator, settings, 96000);
+
+    double frequency = 20.0, phase = 0.0;
+    const double step = 19980.0 / (1.0 * 3.0 * rate);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        frequency += step;
+        while (frequency > 20000.0) frequency -= 19980.0;
+        phase += frequency * twoPi / rate;
+        if (phase >= twoPi)
+            phase -= twoPi;
+
+        ASSERT_NEAR (out.getSample (0, i), std::sin (phase), 1e-4) << i;
+        ASSERT_NEAR (out.getSample (1, i), std::sin (phase - twoPi / 4.0), 1e-4) << i;
+    }
+}
+
+TEST (TestSignalGenerator, ResetClearsThePinkFiltersButLetsTheNoiseRunOn)
+{
+    TestSignalGenerator generator;
+    generator.prepare (48000.0);
+    auto settings = makeSettings (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono);
+    settings.levelDb = 0.0f;
+    render (generator, settings, 1000);
+    generator.reset();
+    const auto afterReset = render (generator, settings, 500);
+
+    // The generator continues from its 1001st draw, into a filter that starts from rest.
+    juce::Random random1 (0x12345679);
+    for (int i = 0; i < 1000; ++i)
+        referenceWhite (random1);
+
+    ReferencePink fresh;
+    for (int i = 0; i < 500; ++i)
+        ASSERT_NEAR (afterReset.getSample (0, i), fresh.process (referenceWhite (random1)), 1e-6f) << i;
+}
+
 TEST (TestSignalGenerator, SilenceAndUnknownTypesWriteZerosAndExtraChannelsAreCleared)
 {
     for (const int type : { static_cast<int> (TestSignalGenerator::silence), 17 })

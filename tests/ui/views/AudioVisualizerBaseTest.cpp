@@ -159,6 +159,23 @@ TEST (CrtEffect, FullStrengthTintsGreenWithDarkerOddRows)
     EXPECT_EQ (even.getAlpha(), 255);
 }
 
+TEST (CrtEffect, VignetteDarkensTowardsTheCornersByItsFormula)
+{
+    // Within one frame the flicker is common to every pixel of a row parity, so the ratio of
+    // two pixels on even rows depends on the vignette alone.
+    juce::Image image (juce::Image::ARGB, 64, 48, true);
+    juce::Graphics (image).fillAll (juce::Colour::fromRGB (100, 100, 100));
+
+    CrtEffect effect;
+    effect.apply (image, 1.0f);
+
+    const CrtReference reference { 64, 48 };
+    const double expectedRatio = reference.t (4, 4, 100, 1.0) / reference.t (32, 24, 100, 1.0);
+    const double ratio = image.getPixelAt (4, 4).getGreen() / static_cast<double> (image.getPixelAt (32, 24).getGreen());
+    EXPECT_NEAR (ratio, expectedRatio, 0.02);
+    EXPECT_LT (ratio, 0.8);
+}
+
 TEST (CrtEffect, BrightPixelsSaturateGreenAndKeepThePhosphorShares)
 {
     juce::Image image (juce::Image::ARGB, 20, 20, true);
@@ -190,11 +207,22 @@ TEST (CrtEffect, PartialStrengthBlendsAndZeroLeavesTheImage)
     EXPECT_EQ (untouched.getPixelAt (8, 8), juce::Colours::red);
     EXPECT_EQ (effect.getFrameCount(), 0);
 
-    juce::Image half (juce::Image::ARGB, 16, 16, true);
+    // Half strength: each channel moves halfway from the original towards the full tint, which
+    // a second, fully tinted copy of the same frame shows.
+    juce::Image half (juce::Image::ARGB, 16, 16, true), full (juce::Image::ARGB, 16, 16, true);
     juce::Graphics (half).fillAll (juce::Colours::red);
-    effect.apply (half, 0.5f);
-    const auto pixel = half.getPixelAt (8, 8);
-    EXPECT_GT (pixel.getRed(), 100);    // halfway between 255 and the tint
-    EXPECT_LT (pixel.getRed(), 255);
-    EXPECT_GT (pixel.getGreen(), 0);
+    juce::Graphics (full).fillAll (juce::Colours::red);
+    CrtEffect halfEffect, fullEffect;
+    halfEffect.apply (half, 0.5f);
+    fullEffect.apply (full, 1.0f);
+
+    const auto blended = half.getPixelAt (8, 8);
+    const auto tinted = full.getPixelAt (8, 8);
+    const CrtReference reference { 16, 16 };
+    const int luma = static_cast<int> (0.299 * 255.0);
+    const double tAtHalf = reference.t (8, 8, luma, 1.0 - 0.5 * 0.13 * (std::sin (0.55) * 0.5 + 0.5));
+
+    EXPECT_NEAR (blended.getRed(), 255.0 + (0.3 * tAtHalf - 255.0) * 0.5, 3.0);
+    EXPECT_NEAR (blended.getGreen(), tAtHalf * 0.5, 3.0);
+    EXPECT_GT (tinted.getGreen(), blended.getGreen());
 }
