@@ -36,6 +36,27 @@ namespace
 
         return true;
     }
+
+    /** JUCE's XML reader loops forever on a processing instruction or a comment that sits
+        among an element's children ahead of text, so only what its own writer produces gets
+        through: at most the leading declaration, and no other "<?" or "<!" anywhere.
+    */
+    bool hasOnlyPlainMarkup (const juce::String& text)
+    {
+        auto body = text.trimStart();
+
+        if (body.startsWith ("<?"))
+        {
+            const int end = body.indexOf ("?>");
+
+            if (end < 0)
+                return false;
+
+            body = body.substring (end + 2);
+        }
+
+        return ! body.contains ("<?") && ! body.contains ("<!");
+    }
 }
 
 namespace HostStateValidation
@@ -62,6 +83,10 @@ namespace HostStateValidation
             return nullptr;
 
         const auto text = juce::String::fromUTF8 (bytes + headerSize, static_cast<int> (storedLength));
+
+        if (! hasOnlyPlainMarkup (text))
+            return nullptr;
+
         juce::XmlDocument document (text);
         auto xml = document.getDocumentElement();
 

@@ -66,6 +66,18 @@ namespace
         return block;
     }
 
+    /** A state made of the given text as it stands, as a damaged or hostile host might hand it. */
+    juce::MemoryBlock stateFromText (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        const auto size = static_cast<juce::uint32> (text.getNumBytesAsUTF8());
+        block.append ("VC2!", 4);
+        const auto length = juce::ByteOrder::swapIfBigEndian (size);
+        block.append (&length, 4);
+        block.append (text.toRawUTF8(), size + 1);
+        return block;
+    }
+
     juce::MemoryBlock rawBlock (std::initializer_list<juce::uint8> bytes, const juce::String& text = {})
     {
         juce::MemoryBlock block;
@@ -250,6 +262,8 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
         { "malformed UTF-8",       rawBlock ({ 0x56, 0x43, 0x32, 0x21, 30, 0, 0, 0, '<', 'P', 'l', 'u', 'g', 'i', 'n', 'S', 't', 'a', 't', 'e', '>', '<',
                                               0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc3 }) },
         { "value beyond a float",  stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"1e39\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "comment among children", stateFromText ("<PluginState version=\"1\"><Parameters><!-- x -->text</Parameters></PluginState>") },
+        { "instruction among children", stateFromText ("<PluginState version=\"1\"><Parameters><?x y?>text</Parameters></PluginState>") },
         { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
     };
 
