@@ -1,5 +1,7 @@
 #include "ui/views/SpectrumAnalysisScheduler.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +238,23 @@ TEST (SpectrumAnalysisScheduler, FrozenOrHiddenEmptiesTheGhostQueueAndChangesNot
     EXPECT_NE (s.scheduler.getMainInput().analysisPrimary, primary);
 }
 
+TEST (SpectrumAnalysisScheduler, PushingGhostSamplesAllocatesNothing)
+{
+    Schedule s;
+    juce::AudioBuffer<float> mono (1, 4096), stereo (2, 4096);
+    mono.clear();
+    stereo.clear();
+
+    // Eleven blocks of 4096 overfill the queue of 32768 frames: the last ones are dropped.
+    const ScopedAllocationCount allocations;
+
+    for (int block = 0; block < 11; ++block)
+        s.pushGhost (block % 2 == 0 ? mono : stereo);
+
+    EXPECT_EQ (allocations.getCount(), 0u);
+    EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), mainCapacity - 1);
+}
+
 TEST (SpectrumAnalysisScheduler, ATickWithoutMainFramesLeavesTheGhostQueue)
 {
     Schedule s;
@@ -282,6 +301,9 @@ TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKee
     struct OrderCase { int asked, inEffect; };
 
     Schedule s;
+    s.scheduler.getEngine().setSampleRate (96000.0);
+    s.scheduler.setSlope (3.0f);
+    s.scheduler.setSmoothingMode (2);
 
     for (const auto& c : { OrderCase { -3, 8 }, OrderCase { 7, 8 }, OrderCase { 8, 8 }, OrderCase { 11, 11 },
                            OrderCase { 14, 14 }, OrderCase { 15, 14 }, OrderCase { 99, 14 } })
@@ -302,6 +324,15 @@ TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKee
         EXPECT_TRUE (allAt (s.scheduler.getMainInput().analysisPrimary, -70.0f, (size_t) (n / 2 + 1)));
         EXPECT_TRUE (allAt (s.scheduler.getGhostInput().input.displaySecondary, -70.0f, (size_t) (n / 2 + 1)));
         EXPECT_TRUE (allAt (s.scheduler.getMainInput().tonalAverage, 0.0f, (size_t) (n / 2 + 1)));
+
+        // The sample rate, slope and smoothing carry over to the new size: the top bin (48 kHz)
+        // lies log2 (48) octaves above 1 kHz, and every bin has a smoothing range.
+        const auto& engine = s.scheduler.getEngine();
+        EXPECT_EQ (engine.getSampleRate(), 96000.0);
+        EXPECT_NEAR (20.0 * std::log10 (engine.getTiltGains().back()), 3.0 * std::log2 (48.0), 1.0e-3);
+        EXPECT_EQ (engine.getSmoothingMode(), 2);
+        EXPECT_EQ (engine.getBinRanges().size(), (size_t) (n / 2 + 1));
+        EXPECT_EQ (engine.getBinRanges().back().hi, n / 2);
         EXPECT_TRUE (allAt (s.scheduler.getGhostInput().input.tonalAverage, 0.0f, (size_t) (n / 2 + 1)));
 
         // Whatever waited is dropped, and both queues keep the capacity they were built with,
