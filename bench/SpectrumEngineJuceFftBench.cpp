@@ -5,6 +5,11 @@
 // (portable) FFT cannot be asked for. This file therefore compiles JUCE's FFT source once more
 // with FFTW switched off, and the engine's source on top of it, with JUCE's dsp namespace and the
 // engine class renamed so that neither clashes with the real ones. Benchmarks only.
+//
+// This holds because every declaration of the juce_dsp module lives in namespace juce::dsp, so
+// the renamed copy shares no name with the real one, and the engine's own class is renamed too.
+// Keep it so: a project class used by the engine's source that held juce::dsp types would get
+// two layouts under one name here.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>

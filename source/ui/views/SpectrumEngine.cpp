@@ -201,7 +201,9 @@ void SpectrumEngine::splitTonalAndTransient (std::vector<float>& tonalAverage) n
     // The running average is the steady (tonal) part; what rises above it is the transient part.
     for (size_t i = 0; i < static_cast<size_t> (numBins); ++i)
     {
-        const float x = workPrimary[i];
+        // A magnitude that is not finite (a NaN or infinite sample in the window) counts as
+        // silence: once in the running average it would stay there for good.
+        const float x = std::isfinite (workPrimary[i]) ? workPrimary[i] : 0.0f;
         const float average = tonalAverage[i] * tonalSmoothing + x * (1.0f - tonalSmoothing);
         tonalAverage[i] = average;
         workPrimary[i] = std::max (0.0f, x - average);
@@ -214,10 +216,12 @@ void SpectrumEngine::levelsWithBallistics (const std::vector<float>& work, std::
     const float scale = magnitudeScale / static_cast<float> (fftSize);
 
     // A rise of more than the threshold shows at once; anything else eases toward the new level.
+    // A magnitude that is not finite reads as the floor, as silence does: an infinite level would
+    // stick in the ballistics and spread through the smoothing's running sums.
     for (size_t i = 0; i < static_cast<size_t> (numBins); ++i)
     {
         const float s = work[i] * scale;
-        const float level = s > 0.0f ? std::max (20.0f * std::log10 (s), floorDb) : floorDb;
+        const float level = s > 0.0f && std::isfinite (s) ? std::max (20.0f * std::log10 (s), floorDb) : floorDb;
         const float previous = out[i];
         out[i] = level - previous > attackThresholdDb ? level : (1.0f - release) * level + release * previous;
     }

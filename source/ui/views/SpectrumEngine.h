@@ -64,7 +64,8 @@ public:
 
         The curves and tonalAverage must each hold getNumBins() values, and the history at least
         getFftSize() frames; otherwise nothing is analysed. tonalAverage is read and updated in
-        the tonal/transient mode only.
+        the tonal/transient mode only. Magnitudes that are not finite (a NaN or infinite sample
+        in the window) read as silence, so they leave no trace in the curves or the average.
     */
     void processFrame (const float* history0, const float* history1, int historyLength, int startIndex,
                        std::vector<float>& primaryOut, std::vector<float>& secondaryOut,

@@ -1,10 +1,16 @@
 #include "ui/views/SpectrumAnalysisScheduler.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +78,47 @@ namespace
         return { h, h + queue.getHistoryLength() };
     }
 
+    using Signal = std::vector<double>;
+
+    /** Magnitudes of bins 0 .. n/2 of the signal under the periodic four-term Blackman-Harris
+        window, by a direct transform in double precision.
+    */
+    std::vector<double> directMagnitudes (const Signal& signal)
+    {
+        const int n = (int) signal.size();
+        std::vector<double> magnitudes ((size_t) (n / 2 + 1));
+
+        for (int k = 0; k <= n / 2; ++k)
+        {
+            double re = 0.0, im = 0.0;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const double b = twoPi * i / n;
+                const double w = 0.35875 - 0.48829 * std::cos (b) + 0.14128 * std::cos (2.0 * b) - 0.01168 * std::cos (3.0 * b);
+                const double phase = twoPi * (double) ((long long) k * i % n) / n;
+                re += signal[(size_t) i] * w * std::cos (phase);
+                im -= signal[(size_t) i] * w * std::sin (phase);
+            }
+
+            magnitudes[(size_t) k] = std::hypot (re, im);
+        }
+
+        return magnitudes;
+    }
+
+    /** Largest difference between the curves, with levels below -80 dB counted as -80 dB. */
+    double maxDeviation (const std::vector<float>& actual, const std::vector<double>& expected)
+    {
+        EXPECT_EQ (actual.size(), expected.size());
+        double worst = 0.0;
+
+        for (size_t i = 0; i < std::min (actual.size(), expected.size()); ++i)
+            worst = std::max (worst, std::abs (std::max ((double) actual[i], -80.0) - std::max (expected[i], -80.0)));
+
+        return worst;
+    }
+
     /** Every bin more than eight bins away from the tone sits at the floor. */
     void expectNoLeakage (const std::vector<float>& curve, double toneBin, const std::string& where)
     {
@@ -126,9 +173,11 @@ TEST (SpectrumAnalysisScheduler, EveryHopOfEitherInputIsAnalysedOnce)
         for (const auto& c : { OverlapCase { -5, 2 }, OverlapCase { 1, 2 }, OverlapCase { 2, 2 }, OverlapCase { 3, 3 },
                                OverlapCase { 4, 4 }, OverlapCase { 8, 8 }, OverlapCase { 16, 16 }, OverlapCase { 17, 16 } })
         {
+            // Both inputs are part-way into a hop when the overlap changes; both start afresh.
             Schedule s;
             s.scheduler.setFftOrder (order, floorDb);
-            s.tick (silence (1 << order));
+            s.pushGhost (silence (100));
+            s.tick (silence ((1 << order) + 100));
             s.scheduler.setOverlapFactor (c.asked);
 
             const int hop = std::max (1, (1 << order) / c.inEffect);
@@ -189,6 +238,23 @@ TEST (SpectrumAnalysisScheduler, FrozenOrHiddenEmptiesTheGhostQueueAndChangesNot
     EXPECT_NE (s.scheduler.getMainInput().analysisPrimary, primary);
 }
 
+TEST (SpectrumAnalysisScheduler, PushingGhostSamplesAllocatesNothing)
+{
+    Schedule s;
+    juce::AudioBuffer<float> mono (1, 4096), stereo (2, 4096);
+    mono.clear();
+    stereo.clear();
+
+    // Eleven blocks of 4096 overfill the queue of 32768 frames: the last ones are dropped.
+    const ScopedAllocationCount allocations;
+
+    for (int block = 0; block < 11; ++block)
+        s.pushGhost (block % 2 == 0 ? mono : stereo);
+
+    EXPECT_EQ (allocations.getCount(), 0u);
+    EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), mainCapacity - 1);
+}
+
 TEST (SpectrumAnalysisScheduler, ATickWithoutMainFramesLeavesTheGhostQueue)
 {
     Schedule s;
@@ -235,12 +301,17 @@ TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKee
     struct OrderCase { int asked, inEffect; };
 
     Schedule s;
+    s.scheduler.getEngine().setSampleRate (96000.0);
+    s.scheduler.setSlope (3.0f);
+    s.scheduler.setSmoothingMode (2);
 
     for (const auto& c : { OrderCase { -3, 8 }, OrderCase { 7, 8 }, OrderCase { 8, 8 }, OrderCase { 11, 11 },
                            OrderCase { 14, 14 }, OrderCase { 15, 14 }, OrderCase { 99, 14 } })
     {
         s.pushGhost (silence (100));
         s.mainQueue.push (silence (100).getReadPointer (0), silence (100).getReadPointer (1), 100);
+        std::fill (s.scheduler.getMainInput().tonalAverage.begin(), s.scheduler.getMainInput().tonalAverage.end(), 1.0f);
+        std::fill (s.scheduler.getGhostInput().input.tonalAverage.begin(), s.scheduler.getGhostInput().input.tonalAverage.end(), 1.0f);
         s.scheduler.setFftOrder (c.asked, -70.0f);
 
         const int n = 1 << c.inEffect;
@@ -252,6 +323,17 @@ TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKee
         EXPECT_EQ (s.scheduler.getWarmupFrames(), n);
         EXPECT_TRUE (allAt (s.scheduler.getMainInput().analysisPrimary, -70.0f, (size_t) (n / 2 + 1)));
         EXPECT_TRUE (allAt (s.scheduler.getGhostInput().input.displaySecondary, -70.0f, (size_t) (n / 2 + 1)));
+        EXPECT_TRUE (allAt (s.scheduler.getMainInput().tonalAverage, 0.0f, (size_t) (n / 2 + 1)));
+
+        // The sample rate, slope and smoothing carry over to the new size: the top bin (48 kHz)
+        // lies log2 (48) octaves above 1 kHz, and every bin has a smoothing range.
+        const auto& engine = s.scheduler.getEngine();
+        EXPECT_EQ (engine.getSampleRate(), 96000.0);
+        EXPECT_NEAR (20.0 * std::log10 (engine.getTiltGains().back()), 3.0 * std::log2 (48.0), 1.0e-3);
+        EXPECT_EQ (engine.getSmoothingMode(), 2);
+        EXPECT_EQ (engine.getBinRanges().size(), (size_t) (n / 2 + 1));
+        EXPECT_EQ (engine.getBinRanges().back().hi, n / 2);
+        EXPECT_TRUE (allAt (s.scheduler.getGhostInput().input.tonalAverage, 0.0f, (size_t) (n / 2 + 1)));
 
         // Whatever waited is dropped, and both queues keep the capacity they were built with,
         // with histories that hold a window plus the largest batch a drain can bring.
@@ -351,6 +433,98 @@ TEST (SpectrumAnalysisScheduler, ResetAnalysisClearsTheCurvesAndRemakesTheGhostO
 }
 
 //==============================================================================
+TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatCompletesIt)
+{
+    constexpr int order = 8, n = 1 << order;
+    constexpr int hop = n / 4;
+
+    Schedule s;
+    s.scheduler.setFftOrder (order, floorDb);
+    s.scheduler.setCurveDecay (0.0f);
+    s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
+
+    std::mt19937 generator (5);
+    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
+
+    // Every frame each input has had, in order. The ghost history starts as silence, so the
+    // ghost's early windows reach back into zeros.
+    std::vector<float> main0, main1, ghost0 ((size_t) n, 0.0f), ghost1 ((size_t) n, 0.0f);
+
+    const auto block = [&] (int numFrames, std::vector<float>& channel0, std::vector<float>& channel1)
+    {
+        juce::AudioBuffer<float> b (2, numFrames);
+
+        for (int i = 0; i < numFrames; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const float x = uniform (generator);
+                b.setSample (channel, i, x);
+                (channel == 0 ? channel0 : channel1).push_back (x);
+            }
+
+        return b;
+    };
+
+    // Levels of the n frames that end with frame `last` of a channel, by a direct transform.
+    const auto windowLevels = [] (const std::vector<float>& channel, long long last)
+    {
+        Signal window ((size_t) n);
+
+        for (int i = 0; i < n; ++i)
+            window[(size_t) i] = channel[(size_t) (last - n + 1 + i)];
+
+        std::vector<double> levels;
+
+        for (const double m : directMagnitudes (window))
+        {
+            const double level = m * 5.5749 / n;
+            levels.push_back (level > 0.0 ? std::max (20.0 * std::log10 (level), (double) floorDb) : (double) floorDb);
+        }
+
+        return levels;
+    };
+
+    const int mainBatches[] = { 200, 517, 64, 1000, 129, 700, 63 };
+    const int ghostBatches[] = { 200, 450, 333, 90, 800, 51, 170 };
+    long long mainCounted = 0, ghostCounted = 0;
+
+    for (size_t tick = 0; tick < std::size (mainBatches); ++tick)
+    {
+        s.pushGhost (block (ghostBatches[tick], ghost0, ghost1));
+        const auto result = s.tick (block (mainBatches[tick], main0, main1));
+
+        // Main hops count from the frame after the warm-up of n frames; the ghost's from its
+        // first frame, which waits in its queue until the warm-up is over.
+        const long long mainBefore = mainCounted, ghostBefore = ghostCounted;
+        const bool warmedUp = (int) main0.size() >= n;
+        mainCounted = warmedUp ? (long long) main0.size() - n : 0;
+        ghostCounted = warmedUp ? (long long) ghost0.size() - n : 0;
+        EXPECT_EQ (result.mainAnalyses, mainCounted / hop - mainBefore / hop) << "tick " << tick;
+        EXPECT_EQ (result.ghostAnalyses, ghostCounted / hop - ghostBefore / hop) << "tick " << tick;
+
+        const auto& main = s.scheduler.getMainInput();
+        const auto& ghost = s.scheduler.getGhostInput().input;
+        const std::string where = "tick " + std::to_string (tick);
+
+        if (result.mainAnalyses > 0)
+        {
+            const long long last = n - 1 + mainCounted / hop * hop;
+            EXPECT_LT (maxDeviation (main.analysisPrimary, windowLevels (main0, last)), 0.01) << where;
+            EXPECT_LT (maxDeviation (main.analysisSecondary, windowLevels (main1, last)), 0.01) << where;
+        }
+
+        if (result.ghostAnalyses > 0)
+        {
+            const long long last = n - 1 + ghostCounted / hop * hop;
+            EXPECT_LT (maxDeviation (ghost.analysisPrimary, windowLevels (ghost0, last)), 0.01) << where;
+            EXPECT_LT (maxDeviation (ghost.analysisSecondary, windowLevels (ghost1, last)), 0.01) << where;
+        }
+    }
+
+    EXPECT_GT (mainCounted / hop, 10);
+    EXPECT_GT (ghostCounted / hop, 10);
+}
+
 TEST (SpectrumAnalysisScheduler, APureToneLeaksNowhereAtAnySizeOrRate)
 {
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -458,13 +460,116 @@ TEST (SpectrumEngine, BallisticsShowARiseAtOnceAndEaseEverythingElse)
         }
 }
 
-TEST (SpectrumEngine, TonalAndTransientPartsFollowTheRunningAverage)
+TEST (SpectrumEngine, BallisticsCompareAgainstTheSmoothedCurve)
 {
     constexpr int order = 9, n = 1 << order;
+    constexpr double release = 0.6;
+    const auto ranges = singlePrecisionRanges (n / 2 + 1, 44100.0, n, 12.0);
+
+    const auto smooth = [&ranges] (std::vector<double> levels)
+    {
+        std::vector<double> smoothed = levels;
+
+        for (size_t i = 1; i < levels.size(); ++i)
+        {
+            double sum = 0.0;
+
+            for (int k = ranges[i].lo; k <= ranges[i].hi; ++k)
+                sum += levels[(size_t) k];
+
+            smoothed[i] = sum / (ranges[i].hi - ranges[i].lo + 1);
+        }
+
+        return smoothed;
+    };
+
+    const auto ballistics = [] (const std::vector<double>& levels, const std::vector<double>& previous)
+    {
+        std::vector<double> out (levels.size());
+
+        for (size_t i = 0; i < levels.size(); ++i)
+            out[i] = levels[i] - previous[i] > 0.5 ? levels[i] : (1.0 - release) * levels[i] + release * previous[i];
+
+        return out;
+    };
+
+    EngineUnderTest test (order, 1);
+    test.engine.setSmoothingMode (2);
+    test.engine.setRelease ((float) release);
+
+    // A loud analysis, then a quieter one that eases down from the smoothed first curve.
+    std::vector<double> expected ((size_t) (n / 2 + 1), defaultFloorDb);
+
+    for (const auto& signal : { noise (n, 11, 0.8), noise (n, 12, 0.1), noise (n, 13, 0.4) })
+    {
+        test.analyse (signal, signal);
+        expected = smooth (ballistics (referenceLevels (referenceMagnitudes (signal), n), expected));
+        EXPECT_LT (maxDeviation (test.primary, expected, defaultFloorDb), levelToleranceDb);
+    }
+}
+
+TEST (SpectrumEngine, ASampleThatIsNotFiniteReadsAsSilenceAndLeavesNoTrace)
+{
+    constexpr int order = 9, n = 1 << order;
+    const auto clean = tones (n, { { 40.0, 0.5, 0.0 }, { 90.5, 0.2, 1.0 } });
+    const auto cleanLevels = referenceLevels (referenceMagnitudes (clean), n);
+
+    const auto allFinite = [] (const std::vector<float>& values)
+    {
+        return std::all_of (values.begin(), values.end(), [] (float x) { return std::isfinite (x); });
+    };
+
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), 3.0e38 })
+    {
+        auto broken = clean;
+        broken[100] = bad;
+        const Signal* const windows[] = { &clean, &broken, &clean, &clean };
+
+        // Every stage on: the curves and the running average must stay finite through it all.
+        for (int mode = 0; mode <= 3; ++mode)
+        {
+            EngineUnderTest test (order, mode);
+            test.engine.setRelease (0.95f);
+            test.engine.setSmoothingMode (1);
+            test.engine.setSlope (3.0f);
+
+            for (const auto* window : windows)
+            {
+                test.analyse (*window, *window);
+                EXPECT_TRUE (allFinite (test.primary) && allFinite (test.secondary) && allFinite (test.tonalAverage))
+                    << "sample " << bad << ", channel mode " << mode;
+            }
+
+            if (mode == 2)
+            {
+                EXPECT_GT (test.tonalAverage[40], 0.0f) << "the running average goes on after " << bad;
+            }
+        }
+
+        if (std::isfinite (bad))
+            continue;
+
+        // Without release the broken window reads as the floor and the next one as itself.
+        EngineUnderTest test (order, 1);
+        test.analyse (broken, broken);
+        EXPECT_EQ (test.primary, std::vector<float> ((size_t) (n / 2 + 1), (float) defaultFloorDb)) << bad;
+        test.analyse (clean, clean);
+        EXPECT_LT (maxDeviation (test.primary, cleanLevels), levelToleranceDb) << bad;
+    }
+}
+
+TEST (SpectrumEngine, TonalAndTransientPartsFollowTheRunningAverageOfTheTiltedMagnitudes)
+{
+    constexpr int order = 9, n = 1 << order;
+    constexpr double sampleRate = 48000.0;
+    constexpr float slope = -4.5f;
     // A steady tone, and a tone that jumps, drops, comes back and fades.
     const double jumpingAmplitudes[] = { 1.0, 0.2, 0.6, 0.05, 0.8 };
 
     EngineUnderTest test (order, 2);
+    test.engine.setSampleRate (sampleRate);
+    test.engine.setSlope (slope);
     std::vector<double> average ((size_t) (n / 2 + 1), 0.0);
 
     for (const double amplitude : jumpingAmplitudes)
@@ -473,7 +578,11 @@ TEST (SpectrumEngine, TonalAndTransientPartsFollowTheRunningAverage)
         const auto b = tones (n, { { 40.0, 0.3, 0.0 }, { 70.0, 0.5, 0.0 } });
         test.analyse (a, b);
 
-        const auto magnitudes = referenceMagnitudes (referenceSplit (2, a, b).first);
+        auto magnitudes = referenceMagnitudes (referenceSplit (2, a, b).first);
+
+        for (int i = 1; i < (int) magnitudes.size(); ++i)
+            magnitudes[(size_t) i] *= std::pow (10.0, slope * std::log2 (i * sampleRate / n / 1000.0) / 20.0);
+
         std::vector<double> transient (magnitudes.size()), tonal (magnitudes.size());
 
         for (size_t i = 0; i < magnitudes.size(); ++i)
