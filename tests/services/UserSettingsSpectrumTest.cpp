@@ -148,6 +148,29 @@ TEST_F (UserSettingsSpectrumTest, FrequencyScaleIsStoredAsOneForLinearOnly)
     }
 }
 
+TEST_F (UserSettingsSpectrumTest, VeryLargeAndSmallNumbersComeBackExactly)
+{
+    // The file writes magnitudes from a million up and from 1e-5 down in exponent form.
+    FakeSpectrumSettings original;
+    original.slope = 3.0e-6f;
+    original.curveDecay = 0.0f;
+    original.minDb = -1.25e7f;
+    original.maxHz = 2.5e6f;
+    UserSettings::saveSpectrumSettings (original);
+
+    ASSERT_TRUE (home.readStoredValue ("slopeDb")->containsAnyOf ("eE"));
+    ASSERT_TRUE (home.readStoredValue ("maxFreq")->containsAnyOf ("eE"));
+
+    FakeSpectrumSettings loaded;
+    loaded.slope = loaded.curveDecay = loaded.minDb = loaded.maxHz = 1.0f;
+    UserSettings::loadSpectrumSettings (loaded);
+
+    EXPECT_EQ (loaded.slope, 3.0e-6f);
+    EXPECT_EQ (loaded.curveDecay, 0.0f);
+    EXPECT_EQ (loaded.minDb, -1.25e7f);
+    EXPECT_EQ (loaded.maxHz, 2.5e6f);
+}
+
 TEST_F (UserSettingsSpectrumTest, StoredFrequencyScaleSelectsLinearOnlyForOne)
 {
     const struct { const char* stored; int expected; } cases[] { { "1", 1 }, { "0", 0 }, { "5", 0 }, { "-1", 0 } };
