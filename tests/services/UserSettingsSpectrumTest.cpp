@@ -19,16 +19,17 @@ namespace
         static FakeSpectrumSettings makeCustomised()
         {
             FakeSpectrumSettings s;
-            s.minDb = -72.5f; s.maxDb = 6.0f; s.minHz = 30.0f; s.maxHz = 16000.0f;
+            // Values without an exact binary form, so that the round trip must keep every bit of a float.
+            s.minDb = -72.3f; s.maxDb = 6.1f; s.minHz = 31.7f; s.maxHz = 16000.3f;
             s.primary = juce::Colour (0xff102030); s.secondary = juce::Colour (0x80405060);
             s.referencePrimary = juce::Colour (0xff000001); s.referenceSecondary = juce::Colour (0x00ffffff);
-            s.smoothingMode = 3; s.fftOrder = 11; s.overlapFactor = 8; s.curveDecay = 0.5f; s.slope = 4.5f;
+            s.smoothingMode = 3; s.fftOrder = 11; s.overlapFactor = 8; s.curveDecay = 0.83f; s.slope = 4.7f;
             s.fillMode = 1; s.showTooltip = false; s.interpolation = true; s.curveSimplify = true;
             s.frequencyScale = 1;
             s.lineCount = 6;
 
             for (int i = 0; i < 6; ++i)
-                s.lines[(size_t) i] = { -1.5f * (float) i, -20.0f - (float) i, juce::Colour (0xff112233 + (juce::uint32) i),
+                s.lines[(size_t) i] = { -1.3f * (float) i, -20.1f - (float) i, juce::Colour (0xff112233 + (juce::uint32) i),
                                         "Guide " + juce::String (i) + " <&\">", i % 2 == 0 };
             return s;
         }
@@ -74,12 +75,12 @@ TEST_F (UserSettingsSpectrumTest, SaveWritesTheGroupInOrderAndLoadRestoresIt)
     EXPECT_EQ (keysInFileOrder, expectedOrder);
 
     const auto stored = home.readStoredValues();
-    EXPECT_DOUBLE_EQ (stored.at ("minDb").getDoubleValue(), -72.5);
-    EXPECT_DOUBLE_EQ (stored.at ("maxFreq").getDoubleValue(), 16000.0);
+    EXPECT_EQ ((float) stored.at ("minDb").getDoubleValue(), -72.3f);
+    EXPECT_EQ ((float) stored.at ("maxFreq").getDoubleValue(), 16000.3f);
     EXPECT_EQ (stored.at ("midColour_2"), storedInt (0xff102030));
     EXPECT_EQ (stored.at ("refSideColour_2"), "16777215");
     EXPECT_EQ (stored.at ("fftOrder"), "11");
-    EXPECT_DOUBLE_EQ (stored.at ("curveDecay").getDoubleValue(), 0.5);
+    EXPECT_EQ ((float) stored.at ("curveDecay").getDoubleValue(), 0.83f);
     EXPECT_EQ (stored.at ("showTooltip"), "0");
     EXPECT_EQ (stored.at ("frequencyScale"), "1");
     EXPECT_EQ (stored.at ("refLineCount"), "6");
@@ -117,8 +118,8 @@ TEST_F (UserSettingsSpectrumTest, SaveWritesTheGroupInOrderAndLoadRestoresIt)
     EXPECT_EQ (loaded.smoothingMode, 3);
     EXPECT_EQ (loaded.fftOrder, 11);
     EXPECT_EQ (loaded.overlapFactor, 8);
-    EXPECT_EQ (loaded.curveDecay, 0.5f);
-    EXPECT_EQ (loaded.slope, 4.5f);
+    EXPECT_EQ (loaded.curveDecay, 0.83f);
+    EXPECT_EQ (loaded.slope, 4.7f);
     EXPECT_EQ (loaded.fillMode, 1);
     EXPECT_FALSE (loaded.showTooltip);
     EXPECT_TRUE (loaded.interpolation);
@@ -144,6 +145,43 @@ TEST_F (UserSettingsSpectrumTest, FrequencyScaleIsStoredAsOneForLinearOnly)
         analyser.frequencyScale = scale;
         UserSettings::saveSpectrumSettings (analyser);
         EXPECT_EQ (home.readStoredValue ("frequencyScale"), juce::String (expected)) << scale;
+    }
+}
+
+TEST_F (UserSettingsSpectrumTest, VeryLargeAndSmallNumbersComeBackExactly)
+{
+    // The file writes magnitudes from a million up and from 1e-5 down in exponent form.
+    FakeSpectrumSettings original;
+    original.slope = 3.0e-6f;
+    original.curveDecay = 0.0f;
+    original.minDb = -1.25e7f;
+    original.maxHz = 2.5e6f;
+    UserSettings::saveSpectrumSettings (original);
+
+    ASSERT_TRUE (home.readStoredValue ("slopeDb")->containsAnyOf ("eE"));
+    ASSERT_TRUE (home.readStoredValue ("maxFreq")->containsAnyOf ("eE"));
+
+    FakeSpectrumSettings loaded;
+    loaded.slope = loaded.curveDecay = loaded.minDb = loaded.maxHz = 1.0f;
+    UserSettings::loadSpectrumSettings (loaded);
+
+    EXPECT_EQ (loaded.slope, 3.0e-6f);
+    EXPECT_EQ (loaded.curveDecay, 0.0f);
+    EXPECT_EQ (loaded.minDb, -1.25e7f);
+    EXPECT_EQ (loaded.maxHz, 2.5e6f);
+}
+
+TEST_F (UserSettingsSpectrumTest, StoredFrequencyScaleSelectsLinearOnlyForOne)
+{
+    const struct { const char* stored; int expected; } cases[] { { "1", 1 }, { "0", 0 }, { "5", 0 }, { "-1", 0 } };
+
+    for (const auto& c : cases)
+    {
+        home.writeStoredValues ({ { "frequencyScale", c.stored } });
+        FakeSpectrumSettings analyser;
+        analyser.frequencyScale = 7;
+        UserSettings::loadSpectrumSettings (analyser);
+        EXPECT_EQ (analyser.frequencyScale, c.expected) << c.stored;
     }
 }
 

@@ -23,7 +23,7 @@ namespace
 
     juce::var meteringWidth()
     {
-        int width = 1234;
+        int width = 0;
         bool visible = false;
         UserSettings::loadMeteringPanel (width, visible, 1234);
         return width;
@@ -127,6 +127,20 @@ TEST_F (UserSettingsTest, FileLivesInTheProductFolderOfTheUsersConfigFolder)
 
     UserSettings::saveUiTheme (0);
     EXPECT_TRUE (home.getSettingsFile().existsAsFile());
+}
+
+TEST_F (UserSettingsTest, KeyNamesAreCaseSensitive)
+{
+    home.writeStoredValues ({ { "UITHEME", "0" }, { "BandHints", "0" } });
+
+    EXPECT_EQ (UserSettings::getUiTheme(), 2);
+    EXPECT_TRUE (UserSettings::getBandHints());
+
+    UserSettings::saveUiTheme (1);
+
+    const auto stored = home.readStoredValues();
+    EXPECT_EQ (stored.at ("uiTheme"), "1");
+    EXPECT_EQ (stored.at ("UITHEME"), "0") << "a key differing only in case is another key";
 }
 
 TEST_F (UserSettingsTest, IndexedKeyJoinsStemAndIndex)

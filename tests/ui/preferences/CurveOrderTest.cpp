@@ -58,10 +58,10 @@ TEST_F (CurveOrderTest, LoadTakesATextOnlyWithExactlySixLayerIds)
         loaded.loadFromSettings();
 
         EXPECT_EQ (loaded.getOrder(), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), juce::String (c.text)) << "loading never stores";
     }
 
     EXPECT_EQ (changes, 0) << "loading never announces";
-    EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), juce::String()) << "loading never stores";
 }
 
 TEST_F (CurveOrderTest, LoadKeepsTheCurrentOrderWhenNothingUsableIsStored)

@@ -92,6 +92,9 @@ TEST (FrequencyAxis, DegenerateRangesGiveZero)
 
     flat.scale = FrequencyAxis::logarithmic;
     EXPECT_EQ (flat.positionForFrequency (2000.0f, 100.0f), 0.0f);
+
+    auto reversed = makeAxis (5000.0f, 100.0f, FrequencyAxis::linear);
+    EXPECT_EQ (reversed.positionForFrequency (1000.0f, 100.0f), 0.0f);
 }
 
 TEST (FrequencyAxis, LevelsMapLinearlyDownTheLane)

@@ -34,26 +34,36 @@ TEST (FrequencyBands, BandOfAFrequencyIncludesItsLowEdgeOnly)
         EXPECT_EQ (findFrequencyBand (c.hz), c.band) << c.hz;
 }
 
-TEST (AxisLabels, EachLabelNamesItsValue)
+TEST (AxisLabels, EachListHoldsItsLabelsAndValuesInOrder)
 {
-    const auto check = [] (const auto& labels)
+    struct Expected { const char* text; float value; };
+
+    const auto check = [] (const auto& labels, std::initializer_list<Expected> expected)
     {
-        for (const auto& label : labels)
+        ASSERT_EQ (labels.size(), expected.size());
+        auto label = labels.begin();
+
+        for (const auto& e : expected)
         {
-            auto text = juce::String (label.text).replace ("k", "000");
-            EXPECT_EQ (text.getFloatValue(), label.value) << label.text;
+            EXPECT_STREQ (label->text, e.text);
+            EXPECT_EQ (label->value, e.value) << e.text;
+            ++label;
         }
     };
 
-    check (AxisLabels::logarithmicFrequencies);
-    check (AxisLabels::linearFrequencies);
-    check (AxisLabels::levels);
+    check (AxisLabels::logarithmicFrequencies,
+           { { "20", 20 }, { "40", 40 }, { "80", 80 }, { "120", 120 }, { "200", 200 }, { "500", 500 },
+             { "1k", 1000 }, { "2k", 2000 }, { "5k", 5000 }, { "10k", 10000 }, { "20k", 20000 } });
 
-    EXPECT_STREQ (AxisLabels::logarithmicFrequencies.front().text, "20");
-    EXPECT_STREQ (AxisLabels::logarithmicFrequencies.back().text, "20k");
-    EXPECT_STREQ (AxisLabels::linearFrequencies.front().text, "2k");
-    EXPECT_STREQ (AxisLabels::levels.front().text, "-130");
-    EXPECT_STREQ (AxisLabels::levels.back().text, "+10");
+    check (AxisLabels::linearFrequencies,
+           { { "2k", 2000 }, { "4k", 4000 }, { "6k", 6000 }, { "8k", 8000 }, { "10k", 10000 },
+             { "12k", 12000 }, { "14k", 14000 }, { "16k", 16000 }, { "18k", 18000 }, { "20k", 20000 } });
+
+    check (AxisLabels::levels,
+           { { "-130", -130 }, { "-120", -120 }, { "-110", -110 }, { "-100", -100 }, { "-90", -90 },
+             { "-80", -80 }, { "-70", -70 }, { "-60", -60 }, { "-50", -50 }, { "-40", -40 }, { "-30", -30 },
+             { "-20", -20 }, { "-10", -10 }, { "-6", -6 }, { "-3", -3 }, { "0", 0 }, { "+3", 3 },
+             { "+6", 6 }, { "+10", 10 } });
 }
 
 //==============================================================================
@@ -139,9 +149,10 @@ TEST (TargetCurve, ResetDropsTheCurveAndItsCache)
     curve.fftSize = 8192;
     curve.numBins = 4097;
     curve.sampleRate = 96000.0;
-    curve.primaryPath.addLineSegment ({ 0, 0, 10, 10 }, 1.0f);
-    curve.secondaryDashed.addLineSegment ({ 0, 0, 10, 10 }, 1.0f);
-    curve.geometryKey = { 800.0f, 300.0f, 0.0f, 300.0f, 0.0f };
+    for (auto* path : { &curve.primaryPath, &curve.secondaryPath, &curve.primaryDashed, &curve.secondaryDashed })
+        path->addLineSegment ({ 0, 0, 10, 10 }, 1.0f);
+
+    curve.geometryKey = { 800.0f, 150.0f, 0.0f, 150.0f, 150.0f };
     curve.image = juce::Image (juce::Image::ARGB, 8, 8, true);
     curve.imageDirty = false;
 
@@ -154,8 +165,9 @@ TEST (TargetCurve, ResetDropsTheCurveAndItsCache)
     EXPECT_EQ (curve.fftSize, 0);
     EXPECT_EQ (curve.numBins, 0);
     EXPECT_EQ (curve.sampleRate, 44100.0);
-    EXPECT_TRUE (curve.primaryPath.isEmpty());
-    EXPECT_TRUE (curve.secondaryDashed.isEmpty());
+    for (const auto* path : { &curve.primaryPath, &curve.secondaryPath, &curve.primaryDashed, &curve.secondaryDashed })
+        EXPECT_TRUE (path->isEmpty());
+
     EXPECT_EQ (curve.geometryKey.width, -1.0f);
     EXPECT_EQ (curve.geometryKey.primaryHeight, -1.0f);
     EXPECT_EQ (curve.geometryKey.secondaryHeight, -1.0f);
