@@ -420,3 +420,22 @@ TEST (LoudnessMeter, PrepareStartsOverWithBlocksOfTheNewRate)
         EXPECT_NEAR (meter.getMomentaryLufs(), stereoSineLufsAt48k (1000.0, -20.0), 0.1);
     }
 }
+
+// Once full, the hour of momentary values and the half hour of short-term values keep only their
+// newest entries: a loud start is forgotten by both gated measurements.
+TEST (LoudnessMeter, FullHistoriesForgetTheirOldestValues)
+{
+    Meter m (4000.0);   // 400-sample blocks, each 25 whole periods of the tone
+    const auto loud = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -10.0 } });
+    const auto quiet = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -30.0 } });
+
+    for (int block = 0; block < 200; ++block)
+        m.meter.process (loud);
+
+    for (int block = 0; block < 36200; ++block)
+        m.meter.process (quiet);
+
+    EXPECT_NEAR (m.meter.getIntegratedLufs(), m.meter.getShortTermLufs(), 0.01);
+    EXPECT_NEAR (m.meter.getLoudnessRange(), 0.0, 0.01);
+    EXPECT_NEAR (m.meter.getMaxShortTermLufs() - m.meter.getShortTermLufs(), 20.0, 0.1);   // the maxima remember
+}
