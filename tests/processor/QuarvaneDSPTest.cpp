@@ -111,6 +111,21 @@ TEST_F (QuarvaneDSPTest, GainAndMixRampOverFiftyMillisecondsFromTheValuesInEffec
     }
 }
 
+// reset clears filters and envelopes but leaves a running gain ramp where it was.
+TEST_F (QuarvaneDSPTest, ResetLeavesARunningGainRampAlone)
+{
+    chain.setGainDb (-20.0f);
+    prepare();
+    chain.setGainDb (-10.0f);
+    run (constant (2, 1200, 1.0f));
+    chain.reset();
+    const auto output = run (constant (2, 2400, 1.0f));
+
+    const double from = gainOf (-20.0), to = gainOf (-10.0);
+    for (int i = 0; i < output.getNumSamples(); ++i)
+        ASSERT_NEAR (output.getSample (0, i), i + 1200 < 2400 ? from + (to - from) * (i + 1201) / 2400.0 : to, 1.0e-5) << i;
+}
+
 // Linear rule: dry (before gain) times 1 - mix plus gained wet times mix; -100 dB is silence.
 TEST_F (QuarvaneDSPTest, MixesDryAndGainedSignalsByTheLinearRule)
 {
