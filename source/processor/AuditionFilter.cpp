@@ -70,10 +70,13 @@ void AuditionFilter::process (const juce::dsp::AudioBlock<float>& block) noexcep
         return;
     }
 
+    // Written so that a setting that is not a number falls to the lower limit: a NaN let
+    // through would stick in the coefficients, since no later setting differs from it.
     const float requested = frequencyHz.load();
-    const float frequency = requested < minimumFrequency ? minimumFrequency
-                                                         : juce::jmin (requested, static_cast<float> (maximumFrequencyRatio * sampleRate));
-    const float q = juce::jlimit (minimumQ, maximumQ, qFactor.load());
+    const float requestedQ = qFactor.load();
+    const float frequency = requested >= minimumFrequency ? juce::jmin (requested, static_cast<float> (maximumFrequencyRatio * sampleRate))
+                                                          : minimumFrequency;
+    const float q = requestedQ >= minimumQ ? juce::jmin (requestedQ, maximumQ) : minimumQ;
     const bool isNotch = reject.load();
 
     if (std::abs (frequency - lastFrequency) > retuneThreshold || std::abs (q - lastQ) > retuneThreshold || isNotch != lastReject)

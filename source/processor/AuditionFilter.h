@@ -12,7 +12,8 @@
     The message thread writes frequency, Q and type before the enabled flag; the audio thread
     reads them at the start of each block and recomputes the coefficients in place only when a
     setting has moved by more than 0.01 or the type changed, so nothing is allocated there.
-    Frequency is limited to 10 Hz .. 0.49 x the sample rate and Q to 0.1 .. 30.
+    Frequency is limited to 10 Hz .. 0.49 x the sample rate and Q to 0.1 .. 30; a setting that
+    is not a number counts as the lower limit.
 */
 class AuditionFilter
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using TestSignals::ReferenceBiquad;
 
 namespace
@@ -102,8 +104,9 @@ TEST (AuditionFilter, MagnitudeResponseMatchesTheAnalyticBiquadResponse)
     }
 }
 
-// Frequency limited to 10 Hz .. 0.49 fs and Q to 0.1 .. 30: the output follows the reference at
-// the limited values, sample by sample, for band-pass and notch.
+// Frequency limited to 10 Hz .. 0.49 fs and Q to 0.1 .. 30 (a setting that is not a number
+// counts as the lower limit): the output follows the reference at the limited values, sample by
+// sample, for band-pass and notch.
 TEST (AuditionFilter, LimitsFrequencyAndQAndFiltersLikeJuceCoefficients)
 {
     struct Case { double sampleRate; float frequency, q; bool reject; double expectedFrequency, expectedQ; };
@@ -113,6 +116,10 @@ TEST (AuditionFilter, LimitsFrequencyAndQAndFiltersLikeJuceCoefficients)
         { 48000.0, 5.0f, 1.0f, false, 10.0, 1.0 },
         { 48000.0, 1000.0f, 0.01f, true, 1000.0, 0.1 },
         { 44100.0, 2500.0f, 3.0f, true, 2500.0, 3.0 },
+        { 48000.0, std::numeric_limits<float>::quiet_NaN(), 1.0f, false, 10.0, 1.0 },
+        { 48000.0, std::numeric_limits<float>::infinity(), 2.0f, false, 23520.0, 2.0 },
+        { 48000.0, 1000.0f, std::numeric_limits<float>::quiet_NaN(), true, 1000.0, 0.1 },
+        { 48000.0, 1000.0f, std::numeric_limits<float>::infinity(), false, 1000.0, 30.0 },
     };
 
     for (const auto& c : cases)
@@ -187,4 +194,37 @@ TEST (AuditionFilter, FiltersEveryPreparedChannelOnItsOwnAndPassesTheRest)
 
     for (int i = 0; i < input.getNumSamples(); ++i)
         ASSERT_EQ (output.getSample (3, i), input.getSample (3, i));
+}
+
+// A move of 0.01 or less keeps the coefficients in use; a larger move or a change of type
+// retunes the stage.
+TEST (AuditionFilter, RetunesOnlyWhenASettingMovesByMoreThanAHundredth)
+{
+    struct Case { float frequency, q; bool reject, retunes; };
+    const Case cases[] {
+        { 1000.008f, 2.0f, false, false }, { 1000.0f, 2.008f, false, false }, { 999.992f, 1.992f, false, false },
+        { 1000.02f, 2.0f, false, true }, { 1000.0f, 2.02f, false, true }, { 1000.0f, 2.0f, true, true },
+    };
+    const auto input = TestSignals::noise (1, 1024, 0.5f, 19);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.frequency, 3) + " Hz, Q " + juce::String (c.q, 3) + (c.reject ? ", notch" : ""));
+        auto moved = makeStage (48000.0, 1, 1000.0f, 2.0f, false);
+        auto kept = makeStage (48000.0, 1, 1000.0f, 2.0f, false);
+        auto movedOutput = input, keptOutput = input;
+        juce::dsp::AudioBlock<float> movedBlock (movedOutput), keptBlock (keptOutput);
+
+        moved->process (movedBlock.getSubBlock (0, 512));
+        kept->process (keptBlock.getSubBlock (0, 512));
+        moved->setParameters (true, c.frequency, c.q, c.reject);
+        moved->process (movedBlock.getSubBlock (512));
+        kept->process (keptBlock.getSubBlock (512));
+
+        bool identical = true;
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            identical = identical && movedOutput.getSample (0, i) == keptOutput.getSample (0, i);
+
+        EXPECT_EQ (identical, ! c.retunes);
+    }
 }

@@ -3,33 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <complex>
+#include <deque>
 #include <numeric>
 
 namespace
 {
     using TestSignals::Segment;
-
-    /** |H|^2 of the K-weighting at 48 kHz, from its published coefficients. */
-    double kWeightingPowerAt48k (double frequency)
-    {
-        const auto z = std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency / 48000.0);
-        const auto biquad = [z] (double b0, double b1, double b2, double a1, double a2)
-        {
-            return (b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z);
-        };
-
-        const auto h = biquad (1.5351248595869127, -2.6916961894062723, 1.1983928108527993, -1.6906592931824103, 0.7324807742158501)
-                     * biquad (0.9950299263000474, -1.9900598526000948, 0.9950299263000474, -1.9900474548339797, 0.9900722503662099);
-        return std::norm (h);
-    }
-
-    /** Loudness of a stereo sine with the given peak level in both channels, at 48 kHz. */
-    double stereoSineLufsAt48k (double frequency, double levelDb)
-    {
-        const double amplitude = std::pow (10.0, levelDb / 20.0);
-        return 10.0 * std::log10 (2.0 * amplitude * amplitude / 2.0 * kWeightingPowerAt48k (frequency)) - 0.691;
-    }
+    using TestSignals::stereoSineLufsAt48k;
 
     double toLufs (double meanSquare) { return 10.0 * std::log10 (meanSquare) - 0.691; }
 
@@ -42,6 +22,110 @@ namespace
     {
         explicit Meter (double sampleRate = 48000.0) { meter.prepare (sampleRate); }
         LoudnessMeter meter;
+    };
+
+    constexpr double none = -100.0;
+
+    /** The meter's quantities in double precision, built directly from the algorithm's rules,
+        fed one finished 100 ms block (its K-weighted mean square and its sample peak) at a time. */
+    struct BlockModel
+    {
+        static double lufs (double meanSquare) { return meanSquare > 1.0e-12 ? 10.0 * std::log10 (meanSquare) - 0.691 : none; }
+        static double decibels (double peak)   { return peak > 1.0e-12 ? std::max (none, 20.0 * std::log10 (peak)) : none; }
+        static double raise (double maximum, double value) { return value > none && (maximum <= none || value > maximum) ? value : maximum; }
+
+        static double meanOfLast (const std::deque<double>& values, size_t n)
+        {
+            return std::accumulate (values.end() - static_cast<std::ptrdiff_t> (n), values.end(), 0.0) / static_cast<double> (n);
+        }
+
+        static std::vector<double> atOrAbove (const std::vector<double>& values, double gate)
+        {
+            std::vector<double> passed;
+            std::copy_if (values.begin(), values.end(), std::back_inserter (passed), [gate] (double v) { return v >= gate; });
+            return passed;
+        }
+
+        static double mean (const std::vector<double>& values) { return std::accumulate (values.begin(), values.end(), 0.0) / static_cast<double> (values.size()); }
+
+        static double integratedOf (const std::vector<double>& momentaryValues)
+        {
+            const double absoluteGate = std::pow (10.0, -6.9309);
+            const auto loud = atOrAbove (momentaryValues, absoluteGate);
+            if (loud.empty())
+                return none;
+
+            const double ungated = lufs (mean (loud));
+            const auto passed = atOrAbove (loud, std::max (std::pow (10.0, (ungated - 10.0 + 0.691) / 10.0), absoluteGate));
+            return passed.empty() ? ungated : lufs (mean (passed));
+        }
+
+        static double rangeOf (const std::vector<double>& shortTermValues)
+        {
+            const double absoluteGate = std::pow (10.0, -6.9309);
+            if (shortTermValues.size() < 30)
+                return none;
+
+            const auto loud = atOrAbove (shortTermValues, absoluteGate);
+            if (loud.empty())
+                return none;
+
+            auto passed = atOrAbove (loud, std::pow (10.0, (lufs (mean (loud)) - 20.0 + 0.691) / 10.0));
+            if (passed.size() < 2)
+                return 0.0;
+
+            std::sort (passed.begin(), passed.end());
+            const auto k = static_cast<double> (passed.size() - 1);
+            const double low = passed[static_cast<size_t> (std::floor (k * 0.1))], high = passed[static_cast<size_t> (std::floor (k * 0.95))];
+            return low > 0.0 && low < high ? 10.0 * std::log10 (high / low) : 0.0;
+        }
+
+        void addBlock (double meanSquare, double peak)
+        {
+            energies.push_back (meanSquare);
+            peaks.push_back (peak);
+            const size_t count = std::min<size_t> (energies.size(), 30);
+            const double momentaryMs = meanOfLast (energies, std::min<size_t> (count, 4));
+            const double shortMs = meanOfLast (energies, count);
+
+            momentary = lufs (momentaryMs);
+            shortTerm = lufs (shortMs);
+            maxMomentary = raise (maxMomentary, momentary);
+
+            if (shortTerm > none)
+            {
+                maxShortTerm = raise (maxShortTerm, shortTerm);
+                display.push_back (shortTerm);
+            }
+
+            shortTermPeak = decibels (*std::max_element (peaks.end() - static_cast<std::ptrdiff_t> (std::min<size_t> (peaks.size(), 30)), peaks.end()));
+            if (peak > 1.0e-12)
+                maxPeak = raise (maxPeak, decibels (peak));
+
+            peakToShortTerm = shortTermPeak > none && shortTerm > none ? shortTermPeak - shortTerm : 0.0;
+
+            if (energies.size() >= 4)
+            {
+                gating.push_back (momentaryMs);
+                if (gating.size() % 10 == 0)
+                {
+                    integrated = integratedOf (gating);
+                    peakToLoudness = maxPeak > none && integrated > none ? maxPeak - integrated : 0.0;
+                }
+            }
+
+            if (energies.size() >= 30)
+            {
+                ranging.push_back (shortMs);
+                if (ranging.size() % 10 == 0)
+                    range = rangeOf (ranging);
+            }
+        }
+
+        std::deque<double> energies, peaks;
+        std::vector<double> gating, ranging, display;
+        double momentary = none, shortTerm = none, integrated = none, range = none, maxMomentary = none, maxShortTerm = none,
+               shortTermPeak = none, maxPeak = none, peakToShortTerm = 0.0, peakToLoudness = 0.0;
     };
 }
 
@@ -238,4 +322,120 @@ TEST (LoudnessMeter, RecoversFromNonFiniteInput)
     EXPECT_NEAR (m.meter.getShortTermLufs(), stereoSineLufsAt48k (1000.0, -20.0), 0.01);
     EXPECT_NEAR (m.meter.getIntegratedLufs(), stereoSineLufsAt48k (1000.0, -20.0), 0.05);
     EXPECT_TRUE (std::isfinite (m.meter.getLoudnessRange()));
+}
+
+// Every reading after every 100 ms block against the model, on noise whose level changes from
+// block to block, with stretches of digital silence and of noise below the absolute gate: the
+// running windows, the integration every tenth momentary value (first after 13 blocks), the
+// range's gates and ranks (first after 59 blocks), the maxima, both ratios and the history.
+TEST (LoudnessMeter, EveryReadingFollowsTheBlockRules)
+{
+    constexpr int blockSize = 4800, numBlocks = 420;
+    const auto levelDbOf = [] (int block)
+    {
+        if (block >= 150 && block < 190) return -1000.0;                     // digital silence
+        if (block >= 190 && block < 240) return -85.0;                       // below the absolute gate
+        return -12.0 - 36.0 * std::fmod (0.5 + block * 0.6180339887, 1.0);   // -12 .. -48 dBFS
+    };
+
+    Meter m;
+    BlockModel model;
+    auto shelf = std::array { TestSignals::kWeightingShelfAt48k(), TestSignals::kWeightingShelfAt48k() };
+    auto highPass = std::array { TestSignals::kWeightingHighPassAt48k(), TestSignals::kWeightingHighPassAt48k() };
+    juce::Random random (2024);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        const auto peakLevel = static_cast<float> (std::pow (10.0, levelDbOf (b) / 20.0));
+        double sum = 0.0, peak = 0.0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float x = peakLevel * (2.0f * random.nextFloat() - 1.0f);
+                block.setSample (channel, i, x);
+                const double y = highPass[static_cast<size_t> (channel)].process (shelf[static_cast<size_t> (channel)].process (x));
+                sum += y * y;
+                peak = std::max (peak, static_cast<double> (std::abs (x)));
+            }
+
+        model.addBlock (sum / blockSize, peak);
+
+        // Pieces that do not line up with the 100 ms blocks.
+        for (const auto& [start, length] : { std::pair { 0, 700 }, std::pair { 700, 3100 }, std::pair { 3800, 1000 } })
+            m.meter.process (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 2, start, length));
+
+        SCOPED_TRACE ("after block " + juce::String (b + 1));
+        const auto& meter = m.meter;
+        const std::pair<float, double> lufsReadings[] {
+            { meter.getMomentaryLufs(), model.momentary }, { meter.getShortTermLufs(), model.shortTerm },
+            { meter.getIntegratedLufs(), model.integrated }, { meter.getLoudnessRange(), model.range },
+            { meter.getMaxMomentaryLufs(), model.maxMomentary }, { meter.getMaxShortTermLufs(), model.maxShortTerm },
+            { meter.getPeakToShortTermRatio(), model.peakToShortTerm }, { meter.getPeakToLoudnessRatio(), model.peakToLoudness },
+        };
+        const std::pair<float, double> peakReadings[] {
+            { meter.getShortTermPeakDb(), model.shortTermPeak }, { meter.getMaxPeakDb(), model.maxPeak },
+            { meter.getShortTermPeakHeadroom(), model.shortTermPeak > none ? -model.shortTermPeak : 0.0 },
+        };
+
+        for (size_t r = 0; r < std::size (lufsReadings); ++r)
+            ASSERT_NEAR (lufsReadings[r].first, lufsReadings[r].second, 2.0e-3) << "loudness reading " << r;
+
+        for (size_t r = 0; r < std::size (peakReadings); ++r)
+            ASSERT_NEAR (peakReadings[r].first, peakReadings[r].second, 1.0e-4) << "peak reading " << r;
+    }
+
+    std::vector<float> history (4000);
+    ASSERT_EQ (m.meter.copyLufsHistory (history.data(), 4000), static_cast<int> (model.display.size()));
+    for (size_t i = 0; i < model.display.size(); ++i)
+        ASSERT_NEAR (history[i], model.display[i], 2.0e-3) << i;
+}
+
+// prepare starts everything over with 100 ms blocks of the new rate.
+TEST (LoudnessMeter, PrepareStartsOverWithBlocksOfTheNewRate)
+{
+    struct Case { double sampleRate; int blockSize; };
+
+    for (const auto [sampleRate, blockSize] : { Case { 44100.0, 4410 }, Case { 96000.0, 9600 }, Case { 22050.0, 2205 } })
+    {
+        SCOPED_TRACE (sampleRate);
+        Meter m;
+        feed (m.meter, TestSignals::toneSegments (48000.0, 1000.0, { { 5.0, -20.0 } }));
+        m.meter.prepare (sampleRate);
+
+        const auto& meter = m.meter;
+        for (const float reading : { meter.getMomentaryLufs(), meter.getShortTermLufs(), meter.getIntegratedLufs(), meter.getShortTermPeakDb(),
+                                     meter.getLoudnessRange(), meter.getMaxMomentaryLufs(), meter.getMaxShortTermLufs(), meter.getMaxPeakDb() })
+            EXPECT_EQ (reading, -100.0f);
+        EXPECT_EQ (meter.getPeakToShortTermRatio(), 0.0f);
+        EXPECT_EQ (meter.getPeakToLoudnessRatio(), 0.0f);
+        float history[4];
+        EXPECT_EQ (meter.copyLufsHistory (history, 4), 0);
+
+        const auto tone = TestSignals::toneSegments (sampleRate, 1000.0, { { 0.2, -20.0 } });
+        m.meter.process (juce::AudioBuffer<float> (const_cast<float* const*> (tone.getArrayOfReadPointers()), 2, 0, blockSize - 1));
+        EXPECT_EQ (meter.getMomentaryLufs(), -100.0f);
+        m.meter.process (juce::AudioBuffer<float> (const_cast<float* const*> (tone.getArrayOfReadPointers()), 2, blockSize - 1, 1));
+        EXPECT_NEAR (meter.getMomentaryLufs(), stereoSineLufsAt48k (1000.0, -20.0), 0.1);
+    }
+}
+
+// Once full, the hour of momentary values and the half hour of short-term values keep only their
+// newest entries: a loud start is forgotten by both gated measurements.
+TEST (LoudnessMeter, FullHistoriesForgetTheirOldestValues)
+{
+    Meter m (4000.0);   // 400-sample blocks, each 25 whole periods of the tone
+    const auto loud = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -10.0 } });
+    const auto quiet = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -30.0 } });
+
+    for (int block = 0; block < 200; ++block)
+        m.meter.process (loud);
+
+    for (int block = 0; block < 36200; ++block)
+        m.meter.process (quiet);
+
+    EXPECT_NEAR (m.meter.getIntegratedLufs(), m.meter.getShortTermLufs(), 0.01);
+    EXPECT_NEAR (m.meter.getLoudnessRange(), 0.0, 0.01);
+    EXPECT_NEAR (m.meter.getMaxShortTermLufs() - m.meter.getShortTermLufs(), 20.0, 0.1);   // the maxima remember
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -81,29 +82,48 @@ TEST_F (QuarvaneDSPTest, BypassPassesTheInputAndHoldsEveryMeasurement)
     EXPECT_EQ (meter.getMaxMomentaryLufs(), -100.0f);
 }
 
-// A new gain ramps linearly over 50 ms from the level in effect, never through unity gain.
-TEST_F (QuarvaneDSPTest, GainRampsBetweenLevelsWithoutPassingThroughUnity)
+// A new gain ramps linearly over 50 ms from the level in effect, never through unity gain; a new
+// mix moves the wet and dry volumes over 50 ms as well.
+TEST_F (QuarvaneDSPTest, GainAndMixRampOverFiftyMillisecondsFromTheValuesInEffect)
 {
     chain.setGainDb (-20.0f);
     prepare();
 
-    struct Leg { float fromDb, toDb; };
+    struct Leg { float fromDb, toDb, fromMix, toMix; };
+    constexpr int rampSteps = 2400;
 
-    for (const auto [fromDb, toDb] : { Leg { -20.0f, -19.0f }, Leg { -19.0f, -40.0f } })
+    for (const auto [fromDb, toDb, fromMix, toMix] : { Leg { -20.0f, -19.0f, 1.0f, 1.0f }, Leg { -19.0f, -40.0f, 1.0f, 1.0f },
+                                                       Leg { -40.0f, -40.0f, 1.0f, 0.25f }, Leg { -40.0f, -6.0f, 0.25f, 0.75f } })
     {
-        SCOPED_TRACE (juce::String (fromDb) + " dB to " + juce::String (toDb) + " dB");
+        SCOPED_TRACE (juce::String (fromDb) + " dB to " + juce::String (toDb) + " dB, mix " + juce::String (fromMix) + " to " + juce::String (toMix));
         chain.setGainDb (toDb);
+        chain.setMix (toMix);
         const auto output = run (constant (2, 4800, 1.0f));
-        const float from = gainOf (fromDb), to = gainOf (toDb);
-        const float step = (to - from) / 2400.0f;
+        const auto ramp = [] (double from, double to, int i) { return i < rampSteps ? from + (to - from) * (i + 1) / rampSteps : to; };
 
         for (int i = 0; i < output.getNumSamples(); ++i)
         {
-            const float expected = i < 2400 ? from + step * static_cast<float> (i + 1) : to;
-            ASSERT_NEAR (output.getSample (0, i), expected, 1.0e-5f) << i;
+            const double wet = ramp (fromMix, toMix, i);
+            const double expected = ramp (gainOf (fromDb), gainOf (toDb), i) * wet + (1.0 - wet);
+            ASSERT_NEAR (output.getSample (0, i), expected, 5.0e-5) << i;
             ASSERT_EQ (output.getSample (1, i), output.getSample (0, i));
         }
     }
+}
+
+// reset clears filters and envelopes but leaves a running gain ramp where it was.
+TEST_F (QuarvaneDSPTest, ResetLeavesARunningGainRampAlone)
+{
+    chain.setGainDb (-20.0f);
+    prepare();
+    chain.setGainDb (-10.0f);
+    run (constant (2, 1200, 1.0f));
+    chain.reset();
+    const auto output = run (constant (2, 2400, 1.0f));
+
+    const double from = gainOf (-20.0), to = gainOf (-10.0);
+    for (int i = 0; i < output.getNumSamples(); ++i)
+        ASSERT_NEAR (output.getSample (0, i), i + 1200 < 2400 ? from + (to - from) * (i + 1201) / 2400.0 : to, 1.0e-5) << i;
 }
 
 // Linear rule: dry (before gain) times 1 - mix plus gained wet times mix; -100 dB is silence.
@@ -303,12 +323,38 @@ TEST_F (QuarvaneDSPTest, ResetClearsFiltersAndEnvelopes)
     expectBitIdentical (run (input), expected);
 }
 
-TEST_F (QuarvaneDSPTest, MetersTheOutputAfterGain)
+// The meter hears what the host hears: after gain, mix, the audition stages and the channel mode.
+TEST (QuarvaneDSPMetering, MetersTheOutputOfTheWholeChain)
 {
-    chain.setGainDb (-10.0f);
-    prepare();
-    run (TestSignals::toneSegments (rate, 1000.0, { { 4.0, -20.0 } }));
-    EXPECT_NEAR (meter.getShortTermLufs(), -30.0f, 0.1f);
+    // The band-pass at 2 kHz passes the 1 kHz tone at |H|^2 of one section, twice over.
+    const double bandPassDb = 40.0 * std::log10 (juce::dsp::IIR::Coefficients<double>::makeBandPass (rate, 2000.0, 1.0)->getMagnitudeForFrequency (1000.0, rate));
+
+    struct Case { const char* name; std::function<void (QuarvaneDSP&)> setUp; std::optional<double> offsetDb; };
+    const Case cases[] {
+        { "gain", [] (QuarvaneDSP& c) { c.setGainDb (-10.0f); }, -10.0 },
+        { "dry mix ignores the gain", [] (QuarvaneDSP& c) { c.setGainDb (-10.0f); c.setMix (0.0f); }, 0.0 },
+        { "half mix", [] (QuarvaneDSP& c) { c.setGainDb (-100.0f); c.setMix (0.5f); }, 20.0 * std::log10 (0.5) },
+        { "audition band-pass", [] (QuarvaneDSP& c) { c.setAuditionBandPass (true, 2000.0f, 1.0f); }, bandPassDb },
+        { "left/right, primary off", [] (QuarvaneDSP& c) { c.setChannelModeStrategy (1); c.setPrimaryOutputEnabled (false); }, 10.0 * std::log10 (0.5) },
+        { "mid/side, side only", [] (QuarvaneDSP& c) { c.setChannelModeStrategy (0); c.setPrimaryOutputEnabled (false); }, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarvaneDSP chain;
+        c.setUp (chain);
+        chain.prepare ({ rate, 512, 2 });
+        TestSignals::forEachBlock (TestSignals::toneSegments (rate, 1000.0, { { 4.0, -20.0 } }), 512,
+                                   [&chain] (juce::AudioBuffer<float>& block) { chain.process (block); });
+
+        const float shortTerm = chain.getLoudnessMeter().getShortTermLufs();
+
+        if (c.offsetDb)
+            EXPECT_NEAR (shortTerm, TestSignals::stereoSineLufsAt48k (1000.0, -20.0) + *c.offsetDb, 0.02);
+        else
+            EXPECT_EQ (shortTerm, -100.0f);
+    }
 }
 
 // Every path of the chain, driven the way the processor drives it: setters between blocks

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 /** Signals and reference filters that the processor tests compute for themselves. */
@@ -70,7 +71,8 @@ namespace TestSignals
     }
 
     /** A biquad in double precision, transposed direct form II like JUCE's IIR::Filter (so a
-        change of coefficients acts on the state as it does there), fed with JUCE's coefficients. */
+        change of coefficients acts on the state as it does there), fed with JUCE's coefficients
+        or with five values (b0, b1, b2, a1, a2; a0 = 1). */
     class ReferenceBiquad
     {
     public:
@@ -78,6 +80,9 @@ namespace TestSignals
         {
             setCoefficients (c);
         }
+
+        ReferenceBiquad (double b0In, double b1In, double b2In, double a1In, double a2In)
+            : b0 (b0In), b1 (b1In), b2 (b2In), a1 (a1In), a2 (a2In) {}
 
         /** Changes the coefficients and keeps the state. */
         void setCoefficients (const juce::dsp::IIR::Coefficients<double>& c)
@@ -98,4 +103,37 @@ namespace TestSignals
         double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
         double s1 = 0, s2 = 0;
     };
+
+    /** The published K-weighting at 48 kHz: the shelf, then the high-pass (its numerator
+        normalised like the rest). */
+    inline ReferenceBiquad kWeightingShelfAt48k()
+    {
+        return { 1.5351248595869127, -2.6916961894062723, 1.1983928108527993, -1.6906592931824103, 0.7324807742158501 };
+    }
+
+    inline ReferenceBiquad kWeightingHighPassAt48k()
+    {
+        return { 0.9950299263000474, -1.9900598526000948, 0.9950299263000474, -1.9900474548339797, 0.9900722503662099 };
+    }
+
+    /** |H|^2 of the K-weighting at 48 kHz, from the same published coefficients. */
+    inline double kWeightingPowerAt48k (double frequency)
+    {
+        const auto z = std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency / 48000.0);
+        const auto biquad = [z] (double b0, double b1, double b2, double a1, double a2)
+        {
+            return (b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z);
+        };
+
+        const auto h = biquad (1.5351248595869127, -2.6916961894062723, 1.1983928108527993, -1.6906592931824103, 0.7324807742158501)
+                     * biquad (0.9950299263000474, -1.9900598526000948, 0.9950299263000474, -1.9900474548339797, 0.9900722503662099);
+        return std::norm (h);
+    }
+
+    /** Loudness of a sine with the given peak level in both of two channels, at 48 kHz. */
+    inline double stereoSineLufsAt48k (double frequency, double levelDb)
+    {
+        const double amplitude = std::pow (10.0, levelDb / 20.0);
+        return 10.0 * std::log10 (2.0 * amplitude * amplitude / 2.0 * kWeightingPowerAt48k (frequency)) - 0.691;
+    }
 }
