@@ -121,7 +121,7 @@ void DropdownPill::paint (juce::Graphics& g)
     const auto row = layoutRow<9> ({ 8.0f, side, hasIcon ? 8.0f : 0.0f,
                                      font.getStringWidthFloat (label), 8.0f, 1.0f, 8.0f,
                                      font.getStringWidthFloat (triangle), 8.0f },
-                                   w, h, false);
+                                   3, w, h, false);
 
     g.setColour (content.withAlpha (static_cast<juce::uint8> (0x40)));
     g.fillRect (juce::Rectangle<float> (std::floor (row[5].getCentreX()), 8.0f, 1.0f, juce::jmax (0.0f, h - 16.0f)));

@@ -146,6 +146,23 @@ TEST_F (ToggleButtonTest, LeadingIconZoneSeparatorAndOffIcon)
     EXPECT_TRUE (pixelIs (image, 18, 12, muted)) << "the previous icon stays";
 }
 
+TEST_F (ToggleButtonTest, TooLongTextGivesWayToTheLeadingIcon)
+{
+    useTheme (0);
+    ToggleButton toggle ("REFERENCE CURVE", ThemePalette::accentBlue, 14.0f);
+    toggle.setLeadingIcon (squareIcon, 12.0f);
+    toggle.setToggleState (true, juce::dontSendNotification);
+    toggle.setSize (60, 24);
+
+    // The icon keeps its 12 x 12 box at x 8, y 6; the text is cut to fit before the last spacer.
+    const auto image = render (toggle, 1.0f, backdrop);
+    const auto accent = juce::Colour (ThemePalette::accentBlue);
+    EXPECT_TRUE (pixelIs (image, 8, 6, accent));
+    EXPECT_TRUE (pixelIs (image, 19, 17, accent));
+    EXPECT_TRUE (hasInk (image, { 28, 4, 24, 16 }, backdrop)) << "text";
+    EXPECT_FALSE (hasInk (image, { 53, 0, 7, 24 }, backdrop)) << "last spacer";
+}
+
 TEST_F (ToggleButtonTest, HoveredZoneIsLitAlone)
 {
     useTheme (0);
