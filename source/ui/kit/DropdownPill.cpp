@@ -40,8 +40,12 @@ void DropdownPill::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void DropdownPill::mouseUp (const juce::MouseEvent&)
+void DropdownPill::mouseUp (const juce::MouseEvent& e)
 {
+    // A press dragged off the pill before its release is taken back, as with a button.
+    if (! getLocalBounds().toFloat().contains (e.position))
+        return;
+
     if (isEnabled() && mayOpenMenu (juce::Time::getMillisecondCounter(), lastMenuTime))
         showMenu();
 }

@@ -196,6 +196,12 @@ TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (findMenuWindow(), nullptr);
 
+    // A press released off the pill opens nothing.
+    waitPastMenuGuard();
+    pill.mouseUp (mouseAt (pill, { 150.0f, 12.0f }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (findMenuWindow(), nullptr);
+
     // Choosing the selected item again still reports it.
     waitPastMenuGuard();
     pill.mouseUp (mouseAt (pill, { 50.0f, 12.0f }));
