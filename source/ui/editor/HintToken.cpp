@@ -37,9 +37,11 @@ void HintToken::release()
     if (manager == nullptr)
         return;
 
-    if (alive != nullptr && alive->load())
-        manager->removeHint (id);
+    // Emptied before the listener hears of it, so that a listener which hands this token a
+    // new hint keeps that one.
+    auto* const owner = std::exchange (manager, nullptr);
+    const auto flag = std::move (alive);
 
-    manager = nullptr;
-    alive.reset();
+    if (flag != nullptr && flag->load())
+        owner->removeHint (id);
 }

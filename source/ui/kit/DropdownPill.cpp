@@ -40,8 +40,12 @@ void DropdownPill::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void DropdownPill::mouseUp (const juce::MouseEvent&)
+void DropdownPill::mouseUp (const juce::MouseEvent& e)
 {
+    // A press dragged off the pill before its release is taken back, as with a button.
+    if (! getLocalBounds().toFloat().contains (e.position))
+        return;
+
     if (isEnabled() && mayOpenMenu (juce::Time::getMillisecondCounter(), lastMenuTime))
         showMenu();
 }
@@ -121,7 +125,7 @@ void DropdownPill::paint (juce::Graphics& g)
     const auto row = layoutRow<9> ({ 8.0f, side, hasIcon ? 8.0f : 0.0f,
                                      font.getStringWidthFloat (label), 8.0f, 1.0f, 8.0f,
                                      font.getStringWidthFloat (triangle), 8.0f },
-                                   w, h, false);
+                                   3, w, h, false);
 
     g.setColour (content.withAlpha (static_cast<juce::uint8> (0x40)));
     g.fillRect (juce::Rectangle<float> (std::floor (row[5].getCentreX()), 8.0f, 1.0f, juce::jmax (0.0f, h - 16.0f)));

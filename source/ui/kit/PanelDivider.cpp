@@ -4,9 +4,9 @@
 
 float PanelDivider::screenX (const juce::MouseEvent& e) const
 {
-    const auto x = localPointToGlobal (e.position).x;
-    const auto scale = juce::Desktop::getInstance().getGlobalScaleFactor();
-    return scale != 1.0f ? x / scale : x;
+    // JUCE's desktop coordinates are already divided by the global scale factor: dividing
+    // them again would make the divider trail the pointer whenever that factor is not 1.
+    return localPointToGlobal (e.position).x;
 }
 
 void PanelDivider::mouseEnter (const juce::MouseEvent&)

@@ -53,7 +53,7 @@ void PillButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
     const auto font = getMonoBoldFont (fontHeight);
     const auto iconSide = juce::jmax (0.0f, h - 16.0f);
     const auto contentWidth = icon.isEmpty() ? font.getStringWidthFloat (getButtonText()) : iconSide;
-    const auto row = layoutRow<3> ({ 8.0f, contentWidth, 8.0f }, w, h, true);
+    const auto row = layoutRow<3> ({ 8.0f, contentWidth, 8.0f }, 1, w, h, true);
 
     if (! icon.isEmpty())
     {

@@ -22,17 +22,27 @@ namespace PillPainting
     void setVerticalBlend (juce::Graphics&, juce::Colour top, juce::Colour bottom, float lastRow);
 
     /** Places a row of items of the given widths across a row of the given width, left-aligned
-        or centred, shrinking every item in proportion when the row is too narrow (as a flex row
-        of shrinkable items does). Returns each item's box, full row height.
+        or centred. When the row is too narrow the text item (at textIndex) gives way first, so
+        that its text ends in an ellipsis while spacers, icons and marks keep their size; only
+        when those alone do not fit does every item shrink in proportion. Returns each item's
+        box, full row height.
     */
     template <size_t N>
-    std::array<juce::Rectangle<float>, N> layoutRow (const std::array<float, N>& widths,
+    std::array<juce::Rectangle<float>, N> layoutRow (std::array<float, N> widths, size_t textIndex,
                                                      float rowWidth, float rowHeight, bool centred)
     {
-        float total = 0.0f;
-        for (const auto w : widths)
-            total += w;
+        const auto sum = [&widths]
+        {
+            float total = 0.0f;
+            for (const auto w : widths)
+                total += w;
+            return total;
+        };
 
+        if (const auto overflow = sum() - rowWidth; overflow > 0.0f)
+            widths[textIndex] = juce::jmax (0.0f, widths[textIndex] - overflow);
+
+        const auto total = sum();
         const auto scale = total > rowWidth && total > 0.0f ? juce::jmax (0.0f, rowWidth) / total : 1.0f;
         auto x = centred ? (rowWidth - total * scale) * 0.5f : 0.0f;
 

@@ -139,7 +139,7 @@ void ToggleButton::paintLeadingRow (juce::Graphics& g, bool on, juce::Colour ico
     const auto zoneSlot = hasClickZone ? 1.0f : 0.0f;
     const auto zoneGap = hasClickZone ? 8.0f : 0.0f;
     const auto row = PillPainting::layoutRow<7> ({ 8.0f, iconSize, 8.0f, zoneSlot, zoneGap,
-                                                   font.getStringWidthFloat (getButtonText()), 8.0f },
+                                                   font.getStringWidthFloat (getButtonText()), 8.0f }, 5,
                                                  static_cast<float> (getWidth()), static_cast<float> (getHeight()), false);
 
     const auto side = juce::jmin (row[1].getWidth(), iconSize);

@@ -100,6 +100,32 @@ TEST_F (HintManagerTest, MovingToAnotherZoneReplacesTheComponentsHint)
     EXPECT_EQ (last(), "HOVER: To see tooltips");
 }
 
+TEST (HintManagerReentry, AListenerMayGiveTheReleasedTokenANewHint)
+{
+    HintManager hints;
+    HintToken token;
+    bool handOver = false;
+    std::vector<juce::String> shown;
+
+    hints.setOnHintChanged ([&] (const HintManager::HintContent& c)
+    {
+        shown.push_back (c.text);
+
+        if (std::exchange (handOver, false))
+            token = hints.pushHint ("CLICK", "Next");
+    });
+
+    token = hints.pushHint ("CLICK", "First");
+    handOver = true;
+    token.release();
+
+    EXPECT_FALSE (token.isEmpty());
+    EXPECT_EQ (hints.getCurrentHint().text, "Next");
+
+    token.release();
+    EXPECT_EQ (hints.getCurrentHint().text, "") << "the new hint was the token's to release";
+}
+
 TEST_F (HintManagerTest, DestroyingATokenReleasesItsHint)
 {
     {

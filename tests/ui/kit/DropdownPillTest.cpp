@@ -153,6 +153,29 @@ TEST_F (DropdownPillTest, IconOfSizeZeroTakesHeightMinusEight)
     EXPECT_TRUE (pixelIs (image, 12, 3, fill));
 }
 
+TEST_F (DropdownPillTest, TooLongLabelGivesWayAndTheTriangleStays)
+{
+    useTheme (2);
+    DropdownPill pill ({ "A very long choice" }, ThemePalette::accentYellow);
+    pill.setSize (110, 24);
+
+    const auto image = render (pill, 2.0f, backdrop);
+    const auto fill = juce::Colour (ThemePalette::buttonFill);
+    const auto accent = juce::Colour (ThemePalette::accentYellow);
+
+    // From the right: spacer 8, the triangle, spacer 8, the separator slot, spacer 8; the
+    // label takes what is left and ends in an ellipsis.
+    const auto triangleWidth = getMonoBoldFont (14.0f).getStringWidthFloat (juce::CharPointer_UTF8 ("\xe2\x96\xbe"));
+    const auto triangleLeft = 110.0f - 8.0f - triangleWidth;
+    const auto separatorX = std::floor (triangleLeft - 8.0f - 0.5f);
+    const auto at2 = [] (float x) { return juce::roundToInt (x * 2.0f); };
+
+    EXPECT_LE (channelDistance (inkIn (image, { at2 (triangleLeft), 8, at2 (triangleWidth), 32 }, fill), accent), 8) << "triangle";
+    EXPECT_TRUE (pixelIs (image, at2 (separatorX) + 1, 24, fill.overlaidWith (accent.withAlpha ((juce::uint8) 0x40)), 2));
+    EXPECT_FALSE (hasInk (image, { at2 (separatorX - 6.0f), 8, 10, 32 }, fill)) << "the label stops before its spacer";
+    EXPECT_TRUE (hasInk (image, { 16, 8, at2 (separatorX - 16.0f), 32 }, fill)) << "label";
+}
+
 TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
 {
     DropdownPill pill ({ "1/3", "1/6", "1/12", "OFF" }, ThemePalette::accentBlue);
@@ -170,6 +193,12 @@ TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
 
     // The click that closes a menu does not reopen it at once.
     pill.mouseUp (mouseAt (pill, { 50.0f, 12.0f }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (findMenuWindow(), nullptr);
+
+    // A press released off the pill opens nothing.
+    waitPastMenuGuard();
+    pill.mouseUp (mouseAt (pill, { 150.0f, 12.0f }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (findMenuWindow(), nullptr);
 

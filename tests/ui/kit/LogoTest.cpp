@@ -19,6 +19,8 @@ TEST_F (LogoTest, TakesClicksUpTo220UnitsOfItsHeight)
     for (const auto& [height, lastX] : { std::pair { 60, 220 }, std::pair { 30, 110 } })
     {
         logo.setSize (400, height);
+        render (logo);
+        EXPECT_FLOAT_EQ (logo.getMarkArea().getX(), 102.0f * static_cast<float> (height) / 60.0f);
         EXPECT_TRUE (logo.hitTest (0, 0));
         EXPECT_TRUE (logo.hitTest (lastX, height - 1));
         EXPECT_FALSE (logo.hitTest (lastX + 1, height / 2));
@@ -37,11 +39,15 @@ TEST_F (LogoTest, ClicksToggleTheWobbleExceptOnTheMarkWhenItIsWatched)
 
     std::vector<bool> toggled;
     logo.onAnimationToggled = [&] (bool on) { toggled.push_back (on); };
+    const auto buffered = [&logo] { return logo.getCachedComponentImage() != nullptr; };
+    EXPECT_FALSE (buffered()) << "starts unbuffered";
 
     // Nobody watches the mark: a click on it toggles like any other.
+    logo.timerCallback();
     logo.mouseDown (mouseAt (logo, mark.getCentre()));
     EXPECT_TRUE (logo.isAnimating());
-    EXPECT_FLOAT_EQ (logo.getPhase(), 0.0f);
+    EXPECT_FLOAT_EQ (logo.getPhase(), 0.0f) << "each start begins at phase 0";
+    EXPECT_FALSE (buffered()) << "a moving logo is not cached";
 
     int markClicks = 0;
     logo.onMarkClick = [&] { ++markClicks; };
@@ -51,6 +57,7 @@ TEST_F (LogoTest, ClicksToggleTheWobbleExceptOnTheMarkWhenItIsWatched)
 
     logo.mouseDown (mouseAt (logo, { 20.0f, 30.0f }));
     EXPECT_FALSE (logo.isAnimating());
+    EXPECT_TRUE (buffered()) << "a still logo is cached";
     EXPECT_EQ (toggled, (std::vector<bool> { true, false }));
 }
 
@@ -87,10 +94,14 @@ TEST_F (LogoTest, PaintsBarsSeparatorAndAccentLetter)
         EXPECT_LE (channelDistance (inkIn (image, logo.getMarkArea().toNearestInt(), backdrop), green), 6);
         EXPECT_LE (channelDistance (inkIn (image, { 140, 10, 100, 40 }, backdrop), text), 6);
 
-        // Moving, the bars turn green.
+        // Moving, the bars turn green and bar i drops by sin (1.2 i + phase) x 6: at phase 0
+        // the second bar (y 7 .. 55 when still) spans y 12.6 .. 60.6.
         logo.mouseDown (mouseAt (logo, { 20.0f, 30.0f }));
         image = render (logo, 1.0f, backdrop);
         EXPECT_TRUE (pixelIs (image, 19, 35, green));
+        EXPECT_TRUE (pixelIs (image, 19, 10, backdrop));
+        EXPECT_TRUE (pixelIs (image, 19, 58, green));
+        EXPECT_TRUE (pixelIs (image, 4, 16, green)) << "the first bar does not move at phase 0";
         logo.mouseDown (mouseAt (logo, { 20.0f, 30.0f }));
     }
 }

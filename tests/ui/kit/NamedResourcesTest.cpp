@@ -54,6 +54,17 @@ TEST (NamedResources, EveryResourceHoldsTheBytesOfItsFile)
     }
 }
 
+TEST (NamedResources, NoteAndLogoHaveTheirFixedSizes)
+{
+    // The fonts are Debian's and vary with its package; the note and the logo mark are ours.
+    for (const auto& [name, expected] : { std::pair { "README_md", 208 }, std::pair { "logoicon_svg", 467 } })
+    {
+        int size = 0;
+        EXPECT_NE (findNamedResource (name, size), nullptr) << name;
+        EXPECT_EQ (size, expected) << name;
+    }
+}
+
 TEST (NamedResources, UnknownEmptyAndCollidingNamesFindNothing)
 {
     // "README_nE" hashes like "README_md" ('n' = 'm' + 1, 'E' = 'd' - 31).
@@ -80,6 +91,8 @@ TEST (NamedResources, LogoMarkIsTheFiveBarSvg)
     const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("viewBox"), "0 0 530 370");
+    EXPECT_EQ (xml->getIntAttribute ("width"), 530);
+    EXPECT_EQ (xml->getIntAttribute ("height"), 370);
 
     const int expected[5][3] { { 0, 50, 270 }, { 115, 0, 370 }, { 230, 220, 150 }, { 345, 0, 320 }, { 460, 220, 150 } };
     int i = 0;

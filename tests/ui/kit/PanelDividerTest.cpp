@@ -50,13 +50,28 @@ TEST_F (PanelDividerTest, DragReportsMovementToTheLeftAsPositive)
     std::vector<float> steps;
     divider.onDrag = [&] (float dx) { total += dx; steps.push_back (dx); };
 
-    divider.mouseDown (mouseAt (divider, { 4.0f, 100.0f }));
-    for (const auto x : { 7.0f, 11.5f, 14.0f })
-        divider.mouseDrag (mouseAt (divider, { x, 100.0f }));
-    divider.mouseUp (mouseAt (divider, { 14.0f, 100.0f }));
+    // Ten logical pixels to the right report -10 whatever JUCE's global scale factor: the
+    // component's coordinates are logical already.
+    const ScopedXErrorTolerance xErrors; // a new scale makes JUCE query the X server
+    auto& desktop = juce::Desktop::getInstance();
+    const auto savedScale = desktop.getGlobalScaleFactor();
 
-    EXPECT_FLOAT_EQ (total, -10.0f);
-    EXPECT_EQ (steps, (std::vector<float> { -3.0f, -4.5f, -2.5f }));
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        desktop.setGlobalScaleFactor (scale);
+        total = 0.0f;
+        steps.clear();
+
+        divider.mouseDown (mouseAt (divider, { 4.0f, 100.0f }));
+        for (const auto x : { 7.0f, 11.5f, 14.0f })
+            divider.mouseDrag (mouseAt (divider, { x, 100.0f }));
+        divider.mouseUp (mouseAt (divider, { 14.0f, 100.0f }));
+
+        EXPECT_FLOAT_EQ (total, -10.0f) << "global scale " << scale;
+        EXPECT_EQ (steps, (std::vector<float> { -3.0f, -4.5f, -2.5f })) << "global scale " << scale;
+    }
+
+    desktop.setGlobalScaleFactor (savedScale);
 
     // Back to the left, and a drag without a listener.
     divider.mouseDown (mouseAt (divider, { 14.0f, 100.0f }));

@@ -1,3 +1,4 @@
+#include "ui/kit/MonoFont.h"
 #include "ui/kit/PillButton.h"
 
 #include "ui/kit/KitTestSupport.h"
@@ -59,6 +60,29 @@ TEST_F (PillButtonTest, FillAndTextColoursInEveryStateAndTheme)
                 EXPECT_FALSE (hasInk (image, { s (2), s (2), s (6), s (20) }, c.fillAtMiddle)) << "text outside its box";
             }
         }
+    }
+}
+
+TEST_F (PillButtonTest, TextIsCentredAndCutToFitBetweenTheSpacers)
+{
+    useTheme (1);
+    const auto fill = juce::Colour (ThemePalette::buttonFill);
+    const auto font = getMonoBoldFont (14.0f);
+
+    for (const auto* text : { "OK", "RESET TO FACTORY VALUES" })
+    {
+        SCOPED_TRACE (text);
+        PillButton pill (text, ThemePalette::accentPink, 14.0f);
+        pill.setSize (80, 24);
+        const auto image = render (pill, 1.0f, backdrop);
+
+        // The text box: the text's width, or what the two 8-pixel spacers leave, centred.
+        const auto boxWidth = juce::jmin (font.getStringWidthFloat (text), 64.0f);
+        const auto left = (80.0f - boxWidth) * 0.5f;
+        EXPECT_TRUE (hasInk (image, juce::Rectangle<float> (left, 4.0f, boxWidth, 16.0f).toNearestInt(), fill));
+        // Clear of the rounded corners, inside the pill.
+        EXPECT_FALSE (hasInk (image, { 1, 5, static_cast<int> (std::floor (left)) - 1, 14 }, fill)) << "left of the box";
+        EXPECT_FALSE (hasInk (image, { static_cast<int> (std::ceil (left + boxWidth)) + 1, 5, 5, 14 }, fill)) << "right of the box";
     }
 }
 

@@ -194,6 +194,47 @@ TEST_F (QuarvaneLookAndFeelTest, SliderTrackAndThumbSizes)
     }
 }
 
+TEST_F (QuarvaneLookAndFeelTest, LinearSliderValueBlendAndTwoToneThumb)
+{
+    useTheme (0);
+    const auto backdrop = juce::Colour (0xff000000);
+    const auto blue = palette (ThemePalette::controlBlue);
+
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 1.0);
+    slider.setValue (0.5);
+    slider.setSize (200, 24);
+
+    // JUCE insets the track by the thumb radius (12): it runs from x 12 to 188 on row 12,
+    // and the value point of 0.5 is x 100. Track width min (6, 24 / 4) = 6.
+    auto image = render (slider, 1.0f, backdrop);
+    const auto valueAt = [&] (float x) { return blue.brighter (0.3f).interpolatedWith (blue, (x - 12.0f) / 88.0f); };
+
+    EXPECT_TRUE (pixelIs (image, 20, 12, valueAt (20.5f), 3)) << "value part near its start";
+    EXPECT_TRUE (pixelIs (image, 85, 12, valueAt (85.5f), 3)) << "value part near the thumb";
+    EXPECT_TRUE (pixelIs (image, 150, 12, palette (ThemePalette::border))) << "bare track";
+    EXPECT_TRUE (pixelIs (image, 150, 6, backdrop)) << "above the track";
+    EXPECT_TRUE (pixelIs (image, 100, 12, blue.darker (0.2f))) << "thumb centre, diameter 0.6 x 12";
+    EXPECT_TRUE (pixelIs (image, 104, 12, blue.brighter (0.5f))) << "thumb ring, diameter 12";
+    EXPECT_TRUE (pixelIs (image, 100, 19, backdrop)) << "outside the thumb";
+
+    // A bar is a plain fill in the slider's track colour, up to the value.
+    slider.setSliderStyle (juce::Slider::LinearBar);
+    image = render (slider, 1.0f, backdrop);
+    EXPECT_TRUE (pixelIs (image, 50, 12, palette (ThemePalette::outline)));
+    EXPECT_TRUE (pixelIs (image, 150, 12, backdrop));
+
+    // Two values (x 56 and 144): a value part between them, no thumb and no pointers.
+    slider.setSliderStyle (juce::Slider::TwoValueHorizontal);
+    slider.setMinAndMaxValues (0.25, 0.75);
+    image = render (slider, 1.0f, backdrop);
+    EXPECT_TRUE (pixelIs (image, 30, 12, palette (ThemePalette::border))) << "below the minimum";
+    EXPECT_TRUE (pixelIs (image, 100, 12, blue.brighter (0.3f).interpolatedWith (blue, 44.5f / 88.0f), 3)) << "no thumb";
+    EXPECT_TRUE (pixelIs (image, 100, 17, backdrop)) << "no thumb";
+    EXPECT_TRUE (pixelIs (image, 56, 4, backdrop)) << "no minimum pointer";
+    EXPECT_TRUE (pixelIs (image, 144, 20, backdrop)) << "no maximum pointer";
+}
+
 TEST_F (QuarvaneLookAndFeelTest, RotarySliderDiscArcAndPointer)
 {
     useTheme (2);

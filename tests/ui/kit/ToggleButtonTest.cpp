@@ -85,14 +85,38 @@ TEST_F (ToggleButtonTest, MainIconAloneInAccentWhenOn)
         t->setSize (60, 26);
     }
 
-    // The icon box: the pill inset by 0.28 x 25 = 7 on each side, the square centred in it.
-    for (const auto& [on, colour] : { std::pair { true, juce::Colour (ThemePalette::accentPink) },
-                                      std::pair { false, juce::Colour (ThemePalette::textMuted) } })
+    // The icon box: the pill (0.5, 0.5, 59, 25) inset by 0.28 x 25 = 7 on each side, the
+    // square centred in it: x 24.5 .. 35.5, y 7.5 .. 18.5.
+    const struct { bool on, enabled; juce::Button::ButtonState state; juce::Colour colour; } cases[] {
+        { true,  true,  juce::Button::buttonNormal, juce::Colour (ThemePalette::accentPink) },
+        { false, true,  juce::Button::buttonNormal, juce::Colour (ThemePalette::textMuted) },
+        { false, true,  juce::Button::buttonOver,   juce::Colour (ThemePalette::neutralGrey) },
+        { true,  true,  juce::Button::buttonOver,   juce::Colour (ThemePalette::accentPink) },
+        { true,  false, juce::Button::buttonNormal, over (backdrop, ThemePalette::textMuted, 0x4c) },
+    };
+
+    for (const auto& c : cases)
     {
-        withText.setToggleState (on, juce::dontSendNotification);
-        withoutText.setToggleState (on, juce::dontSendNotification);
+        SCOPED_TRACE (juce::String ("on ") + (c.on ? "1" : "0") + " enabled " + (c.enabled ? "1" : "0")
+                      + " state " + juce::String (c.state));
+
+        for (auto* t : { &withText, &withoutText })
+        {
+            t->setToggleState (c.on, juce::dontSendNotification);
+            t->setEnabled (c.enabled);
+            t->setState (c.state);
+        }
+
         const auto image = render (withText, 1.0f, backdrop);
-        EXPECT_TRUE (pixelIs (image, 30, 13, colour));
+        EXPECT_TRUE (pixelIs (image, 30, 13, c.colour));
+        EXPECT_TRUE (pixelIs (image, 25, 8, c.colour));
+        EXPECT_TRUE (pixelIs (image, 34, 17, c.colour));
+
+        if (c.state == juce::Button::buttonNormal)
+        {
+            for (const auto& [x, y] : { std::pair { 23, 13 }, std::pair { 36, 13 }, std::pair { 30, 6 }, std::pair { 30, 19 } })
+                EXPECT_TRUE (pixelIs (image, x, y, backdrop)) << "outside the icon box";
+        }
 
         // The text is never drawn beside a main icon.
         const auto bare = render (withoutText, 1.0f, backdrop);
@@ -144,6 +168,23 @@ TEST_F (ToggleButtonTest, LeadingIconZoneSeparatorAndOffIcon)
     EXPECT_FLOAT_EQ (toggle.getZoneWidth(), 36.0f);
     image = render (toggle, 1.0f, backdrop);
     EXPECT_TRUE (pixelIs (image, 18, 12, muted)) << "the previous icon stays";
+}
+
+TEST_F (ToggleButtonTest, TooLongTextGivesWayToTheLeadingIcon)
+{
+    useTheme (0);
+    ToggleButton toggle ("REFERENCE CURVE", ThemePalette::accentBlue, 14.0f);
+    toggle.setLeadingIcon (squareIcon, 12.0f);
+    toggle.setToggleState (true, juce::dontSendNotification);
+    toggle.setSize (60, 24);
+
+    // The icon keeps its 12 x 12 box at x 8, y 6; the text is cut to fit before the last spacer.
+    const auto image = render (toggle, 1.0f, backdrop);
+    const auto accent = juce::Colour (ThemePalette::accentBlue);
+    EXPECT_TRUE (pixelIs (image, 8, 6, accent));
+    EXPECT_TRUE (pixelIs (image, 19, 17, accent));
+    EXPECT_TRUE (hasInk (image, { 28, 4, 24, 16 }, backdrop)) << "text";
+    EXPECT_FALSE (hasInk (image, { 53, 0, 7, 24 }, backdrop)) << "last spacer";
 }
 
 TEST_F (ToggleButtonTest, HoveredZoneIsLitAlone)
