@@ -46,7 +46,7 @@ namespace
     struct CachedPainting : KitFixture {};
 
     using Widgets = testing::Types<Pill, Toggle, Dropdown>;
-    TYPED_TEST_SUITE (CachedPainting, Widgets);
+    TYPED_TEST_SUITE (CachedPainting, Widgets, testing::internal::DefaultNameGenerator);
 }
 
 TYPED_TEST (CachedPainting, PaintsAgainOnlyWhenDirtyOrRescaled)
