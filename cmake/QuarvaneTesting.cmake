@@ -1,7 +1,9 @@
 # Helpers for the test executables.
 
-# A GoogleTest executable that links the shared code; every TEST becomes its own CTest test.
-# Test names containing "Concurrency" are the threaded ones that the TSan build runs.
+# A GoogleTest executable that links the shared code. In a plain build every TEST becomes its
+# own CTest test. A sanitizer build runs the executable once, as one CTest test, which spares
+# the instrumented start-up and leak scan of hundreds of processes: the address build runs every
+# test, the thread build the threaded ones (names containing "Concurrency").
 function(quarvane_add_gtest target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -9,8 +11,18 @@ function(quarvane_add_gtest target)
     quarvane_enable_warnings(${ARG_SOURCES})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE quarvane_test_support GTest::gtest GTest::gmock ${ARG_LIBRARIES})
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 600)
+    if(QUARVANE_SANITIZER STREQUAL "thread")
+        add_test(NAME ${target} COMMAND ${target} --gtest_filter=*Concurrency*)
+    elseif(QUARVANE_SANITIZER)
+        add_test(NAME ${target} COMMAND ${target})
+    endif()
+
+    if(QUARVANE_SANITIZER)
+        set_tests_properties(${target} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 2400)
+    else()
+        gtest_discover_tests(${target}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 600)
+    endif()
 endfunction()

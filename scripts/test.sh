@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (unit tests, the VST3 host test and the
 # standalone smoke test), the whole unit suite under AddressSanitizer + UndefinedBehaviorSanitizer
-# with a bounded fuzzing run of the host-state reader, and the threaded tests under
-# ThreadSanitizer. Installs what it needs first.
+# with a bounded fuzzing run of the host-state reader, and the threaded tests (names containing
+# "Concurrency") under ThreadSanitizer. Installs what it needs first.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -45,7 +45,7 @@ configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
 cmake --build "$root/build/tsan" -j "$jobs" --target quarvane_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-run ctest --test-dir "$root/build/tsan" -j "$jobs" -R Concurrency --output-on-failure --no-tests=error
+run ctest --test-dir "$root/build/tsan" -j "$jobs" -L unit --output-on-failure --no-tests=error
 
 if [ "$status" -ne 0 ]; then
     echo "Some tests failed" >&2
