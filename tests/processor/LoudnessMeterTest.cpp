@@ -127,6 +127,17 @@ namespace
         double momentary = none, shortTerm = none, integrated = none, range = none, maxMomentary = none, maxShortTerm = none,
                shortTermPeak = none, maxPeak = none, peakToShortTerm = 0.0, peakToLoudness = 0.0;
     };
+
+    /** Every level reads "none" (-100) and both ratios 0. */
+    void expectNoReadings (const LoudnessMeter& meter)
+    {
+        for (const float reading : { meter.getMomentaryLufs(), meter.getShortTermLufs(), meter.getIntegratedLufs(), meter.getShortTermPeakDb(),
+                                     meter.getLoudnessRange(), meter.getMaxMomentaryLufs(), meter.getMaxShortTermLufs(), meter.getMaxPeakDb() })
+            EXPECT_EQ (reading, -100.0f);
+
+        EXPECT_EQ (meter.getPeakToShortTermRatio(), 0.0f);
+        EXPECT_EQ (meter.getPeakToLoudnessRatio(), 0.0f);
+    }
 }
 
 // Steady tones read the K-weighted power of the published 48 kHz filter, among them the figure
@@ -179,12 +190,7 @@ TEST (LoudnessMeter, SilenceReadsNoValueAndZeroRatios)
     feed (m.meter, silence);
 
     const auto& meter = m.meter;
-    for (const float reading : { meter.getMomentaryLufs(), meter.getShortTermLufs(), meter.getIntegratedLufs(), meter.getShortTermPeakDb(),
-                                 meter.getLoudnessRange(), meter.getMaxMomentaryLufs(), meter.getMaxShortTermLufs(), meter.getMaxPeakDb() })
-        EXPECT_EQ (reading, -100.0f);
-
-    EXPECT_EQ (meter.getPeakToShortTermRatio(), 0.0f);
-    EXPECT_EQ (meter.getPeakToLoudnessRatio(), 0.0f);
+    expectNoReadings (meter);
     EXPECT_EQ (meter.getShortTermPeakHeadroom(), 0.0f);
     float history[8];
     EXPECT_EQ (meter.copyLufsHistory (history, 8), 0);
@@ -405,11 +411,7 @@ TEST (LoudnessMeter, PrepareStartsOverWithBlocksOfTheNewRate)
         m.meter.prepare (sampleRate);
 
         const auto& meter = m.meter;
-        for (const float reading : { meter.getMomentaryLufs(), meter.getShortTermLufs(), meter.getIntegratedLufs(), meter.getShortTermPeakDb(),
-                                     meter.getLoudnessRange(), meter.getMaxMomentaryLufs(), meter.getMaxShortTermLufs(), meter.getMaxPeakDb() })
-            EXPECT_EQ (reading, -100.0f);
-        EXPECT_EQ (meter.getPeakToShortTermRatio(), 0.0f);
-        EXPECT_EQ (meter.getPeakToLoudnessRatio(), 0.0f);
+        expectNoReadings (meter);
         float history[4];
         EXPECT_EQ (meter.copyLufsHistory (history, 4), 0);
 

@@ -17,6 +17,13 @@ namespace
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, buffer.getNumSamples());
     }
 
+    /** Main input 0.1 and 0.2, sidechain 0.3 and 0.4: each channel recognisable downstream. */
+    void fillMainAndSidechain (juce::AudioBuffer<float>& buffer)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            fill (buffer, channel, 0.1f * static_cast<float> (channel + 1));
+    }
+
     float peak (const std::vector<float>& v)
     {
         float p = 0.0f;
@@ -131,10 +138,7 @@ TEST_F (ProcessorAudioRoadTest, SidechainIsTheGhostUnlessItReplacesTheMainInput)
 {
     prepare (48000.0, 256, true);
     juce::AudioBuffer<float> buffer (4, 256);
-    fill (buffer, 0, 0.1f);
-    fill (buffer, 1, 0.2f);
-    fill (buffer, 2, 0.3f);
-    fill (buffer, 3, 0.4f);
+    fillMainAndSidechain (buffer);
 
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (processor.sidechainActive.load());
@@ -178,10 +182,7 @@ TEST_F (ProcessorAudioRoadTest, ReferenceOverlayGhostIsTheInputEvenUnderTheTestS
     enableTestSignal (4, 0);
 
     juce::AudioBuffer<float> buffer (4, 256);
-    fill (buffer, 0, 0.1f);
-    fill (buffer, 1, 0.2f);
-    fill (buffer, 2, 0.3f);
-    fill (buffer, 3, 0.4f);
+    fillMainAndSidechain (buffer);
     processor.processBlock (buffer, midi);
 
     EXPECT_EQ (peak (view.left), 0.0f);

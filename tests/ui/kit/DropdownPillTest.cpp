@@ -15,18 +15,6 @@ namespace
         const juce::Colour backdrop { 0xff808080 };
     };
 
-    // The window of the open popup menu, if any.
-    juce::Component* findMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-                return c;
-
-        return nullptr;
-    }
-
     // Chooses the item at the index in the open menu with the keyboard, as a user could.
     void chooseMenuItem (int index)
     {

@@ -265,18 +265,6 @@ namespace
         return between > 10;
     }
 
-    // The window of the open popup menu, if any.
-    juce::Component* findMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-                return c;
-
-        return nullptr;
-    }
-
     struct KitGallery : KitFixture
     {
         const ScopedXErrorTolerance xErrors;

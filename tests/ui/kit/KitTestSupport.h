@@ -182,6 +182,18 @@ namespace KitTest
         JUCE_DECLARE_NON_COPYABLE (OnDesktop)
     };
 
+    /** The window of the open popup menu, if any. */
+    inline juce::Component* findMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                return c;
+
+        return nullptr;
+    }
+
     /** The source tree, found through the build tree's CMake cache next to the test program. */
     inline juce::File sourceRoot()
     {

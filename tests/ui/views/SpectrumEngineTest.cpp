@@ -199,6 +199,24 @@ namespace
 
         return ranges;
     }
+
+    /** Each bin but bin 0 becomes the plain average of the levels in its range. */
+    std::vector<double> averageOverRanges (const std::vector<double>& levels, const std::vector<BinRange>& ranges)
+    {
+        auto smoothed = levels;
+
+        for (size_t i = 1; i < levels.size(); ++i)
+        {
+            double sum = 0.0;
+
+            for (int k = ranges[i].lo; k <= ranges[i].hi; ++k)
+                sum += levels[(size_t) k];
+
+            smoothed[i] = sum / (ranges[i].hi - ranges[i].lo + 1);
+        }
+
+        return smoothed;
+    }
 }
 
 //==============================================================================
@@ -388,22 +406,7 @@ TEST (SpectrumEngine, SmoothedCurvesAverageTheLevelsOverEachBand)
         test.analyse (a, b);
 
         const auto ranges = singlePrecisionRanges (n / 2 + 1, 44100.0, n, divisors[mode - 1]);
-        const auto smooth = [&ranges] (const std::vector<double>& levels)
-        {
-            auto smoothed = levels;
-
-            for (size_t i = 1; i < levels.size(); ++i)
-            {
-                double sum = 0.0;
-
-                for (int k = ranges[i].lo; k <= ranges[i].hi; ++k)
-                    sum += levels[(size_t) k];
-
-                smoothed[i] = sum / (ranges[i].hi - ranges[i].lo + 1);
-            }
-
-            return smoothed;
-        };
+        const auto smooth = [&ranges] (const std::vector<double>& levels) { return averageOverRanges (levels, ranges); };
 
         EXPECT_LT (maxDeviation (test.primary, smooth (primaryLevels), defaultFloorDb), levelToleranceDb) << mode;
         EXPECT_LT (maxDeviation (test.secondary, smooth (secondaryLevels), defaultFloorDb), levelToleranceDb) << mode;
@@ -466,22 +469,7 @@ TEST (SpectrumEngine, BallisticsCompareAgainstTheSmoothedCurve)
     constexpr double release = 0.6;
     const auto ranges = singlePrecisionRanges (n / 2 + 1, 44100.0, n, 12.0);
 
-    const auto smooth = [&ranges] (std::vector<double> levels)
-    {
-        std::vector<double> smoothed = levels;
-
-        for (size_t i = 1; i < levels.size(); ++i)
-        {
-            double sum = 0.0;
-
-            for (int k = ranges[i].lo; k <= ranges[i].hi; ++k)
-                sum += levels[(size_t) k];
-
-            smoothed[i] = sum / (ranges[i].hi - ranges[i].lo + 1);
-        }
-
-        return smoothed;
-    };
+    const auto smooth = [&ranges] (const std::vector<double>& levels) { return averageOverRanges (levels, ranges); };
 
     const auto ballistics = [] (const std::vector<double>& levels, const std::vector<double>& previous)
     {
