@@ -1,6 +1,7 @@
 #include "processor/HostStateValidation.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -37,25 +38,120 @@ namespace
         return true;
     }
 
-    /** JUCE's XML reader loops forever on a processing instruction or a comment that sits
-        among an element's children ahead of text, so only what its own writer produces gets
-        through: at most the leading declaration, and no other "<?" or "<!" anywhere.
+    bool isXmlSpace (juce::uint8 c)        { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    bool isDigit (juce::uint8 c)           { return c >= '0' && c <= '9'; }
+    bool isHexDigit (juce::uint8 c)        { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+    /** Length of the character reference or predefined entity that starts at text[i] ('&'),
+        or 0 when it is neither.
     */
-    bool hasOnlyPlainMarkup (const juce::String& text)
+    size_t entityLength (const juce::uint8* text, size_t length, size_t i)
     {
-        auto body = text.trimStart();
+        static const char* const named[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
 
-        if (body.startsWith ("<?"))
+        for (const auto* entity : named)
         {
-            const int end = body.indexOf ("?>");
+            const auto n = std::strlen (entity);
 
-            if (end < 0)
-                return false;
-
-            body = body.substring (end + 2);
+            if (i + n <= length && std::memcmp (text + i, entity, n) == 0)
+                return n;
         }
 
-        return ! body.contains ("<?") && ! body.contains ("<!");
+        size_t k = i + 1;
+
+        if (k >= length || text[k] != '#')
+            return 0;
+
+        ++k;
+        const bool hex = k < length && (text[k] == 'x' || text[k] == 'X');
+        k += hex ? 1 : 0;
+
+        const size_t firstDigit = k;
+
+        while (k < length && k - firstDigit < 8 && (hex ? isHexDigit (text[k]) : isDigit (text[k])))
+            ++k;
+
+        return k > firstDigit && k < length && text[k] == ';' ? k + 1 - i : 0;
+    }
+
+    /** True for markup of the kind that JUCE's own writer produces for a state: an optional
+        leading declaration, then elements with quoted attributes and nothing but white space
+        between tags, and only predefined entities or character references in values.
+
+        JUCE's XML reader trusts its input: it loops forever on a comment or processing
+        instruction among an element's children, and reads past the end of its text on some
+        entities in character data. Neither ever appears in a state that JUCE wrote, so such
+        text is refused before it reaches the reader.
+    */
+    bool isPlainMarkup (const juce::uint8* text, size_t length)
+    {
+        enum class Place { between, inTag, inQuote };
+        auto place = Place::between;
+        juce::uint8 quote = 0;
+        bool firstTag = true;
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto c = text[i];
+
+            switch (place)
+            {
+                case Place::between:
+                    if (c == '<')
+                    {
+                        const auto next = i + 1 < length ? text[i + 1] : 0;
+
+                        if (next == '!' || (next == '?' && ! firstTag))
+                            return false;
+
+                        firstTag = false;
+                        place = Place::inTag;
+                    }
+                    else if (! isXmlSpace (c))
+                    {
+                        return false;
+                    }
+                    break;
+
+                case Place::inTag:
+                    if (c == '"' || c == '\'')
+                    {
+                        quote = c;
+                        place = Place::inQuote;
+                    }
+                    else if (c == '>')
+                    {
+                        place = Place::between;
+                    }
+                    else if (c == '<' || c == '&')
+                    {
+                        return false;
+                    }
+                    break;
+
+                case Place::inQuote:
+                    if (c == quote)
+                    {
+                        place = Place::inTag;
+                    }
+                    else if (c == '<')
+                    {
+                        return false;
+                    }
+                    else if (c == '&')
+                    {
+                        const auto n = entityLength (text, length, i);
+
+                        if (n == 0)
+                            return false;
+
+                        i += n - 1;
+                    }
+                    break;
+            }
+        }
+
+        return place == Place::between && ! firstTag;
     }
 }
 
@@ -79,13 +175,13 @@ namespace HostStateValidation
         if (storedLength <= 0 || storedLength > sizeInBytes - headerSize)
             return nullptr;
 
-        if (! isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (bytes + headerSize), static_cast<size_t> (storedLength)))
+        const auto* textBytes = reinterpret_cast<const juce::uint8*> (bytes + headerSize);
+        const auto textLength = static_cast<size_t> (storedLength);
+
+        if (! isWellFormedUtf8 (textBytes, textLength) || ! isPlainMarkup (textBytes, textLength))
             return nullptr;
 
         const auto text = juce::String::fromUTF8 (bytes + headerSize, static_cast<int> (storedLength));
-
-        if (! hasOnlyPlainMarkup (text))
-            return nullptr;
 
         juce::XmlDocument document (text);
         auto xml = document.getDocumentElement();

@@ -5,9 +5,8 @@
 namespace HostStateValidation
 {
     /** Reads the XML of a state written by juce::AudioProcessor::copyXmlToBinary: the magic, a
-        stored length that is positive and within the data, well-formed UTF-8 text, markup such as
-        JUCE writes it (no comments or processing instructions past the declaration), and XML
-        that parses without error.
+        stored length that is positive and within the data, well-formed UTF-8 text, markup of the kind
+        JUCE writes (elements and quoted attributes only), and XML that parses without error.
         Anything else, a truncated state included, gives nullptr.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);

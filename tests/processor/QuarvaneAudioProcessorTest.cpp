@@ -264,6 +264,10 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
         { "value beyond a float",  stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"1e39\"/></Parameters>" + goodDisplay + "</PluginState>") },
         { "comment among children", stateFromText ("<PluginState version=\"1\"><Parameters><!-- x -->text</Parameters></PluginState>") },
         { "instruction among children", stateFromText ("<PluginState version=\"1\"><Parameters><?x y?>text</Parameters></PluginState>") },
+        { "text between elements", stateFromText ("<PluginState version=\"1\"><Parameters>words</Parameters></PluginState>") },
+        { "entity in text",        stateFromText ("<PluginState version=\"1\"><Parameters>&#X4c2;</Parameters></PluginState>") },
+        { "unknown entity",        stateFromText ("<PluginState version=\"1\"><Parameters/><Display presetName=\"a&b;\"/></PluginState>") },
+        { "unclosed tag",          stateFromText ("<PluginState version=\"1\"><Parameters/><Display presetName=\"x") },
         { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
     };
 
@@ -285,6 +289,21 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
     }
 
     processor.removeChangeListener (&changes);
+}
+
+TEST_F (QuarvaneAudioProcessorTest, AnyTextInTheDisplayStateSurvivesTheRoundTrip)
+{
+    const juce::String awkward = juce::CharPointer_UTF8 ("A & B <\"quoted\"> 'single'\n\ttab \x01 caf\xc3\xa9 \xe2\x96\xbe");
+    auto display = processor.getDisplayState().createCopy();
+    display.setProperty (StateIds::presetName, awkward, nullptr);
+    processor.setDisplayState (display);
+
+    QuarvaneAudioProcessor other;
+    const auto saved = saveState();
+    other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    EXPECT_EQ (other.stateGeneration.load(), 1);
+    EXPECT_EQ (other.getDisplayState().getProperty (StateIds::presetName).toString(), awkward);
 }
 
 TEST_F (QuarvaneAudioProcessorTest, NumbersInAnyNotationAreAccepted)
