@@ -4,6 +4,7 @@ jobs=$(nproc)
 
 # ccache keys on paths relative to the checkout, so every clone and build folder shares objects.
 export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1   # debug builds too: a fresh clone elsewhere still hits the cache
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 
