@@ -21,7 +21,7 @@ public:
     /** Any thread; the enabled flag is written last. */
     void setParameters (bool enabled, float frequencyHz, float q, bool reject) noexcept;
 
-    /** Host's prepare thread: one filter state per channel of the spec, all cleared. */
+    /** Host's prepare thread: one filter state per prepared channel, all cleared. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the filter states; the next enabled block recomputes its coefficients. */
