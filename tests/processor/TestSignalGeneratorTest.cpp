@@ -19,6 +19,14 @@ namespace
         return s;
     }
 
+    /** At 0 dBFS, so that samples compare directly with sin() and the noise generators. */
+    Settings makeFullScaleSettings (int type, int stereoMode)
+    {
+        auto s = makeSettings (type, stereoMode);
+        s.levelDb = 0.0f;
+        return s;
+    }
+
     juce::AudioBuffer<float> render (TestSignalGenerator& generator, const Settings& settings, int numSamples, int numChannels = 2)
     {
         juce::AudioBuffer<float> buffer (numChannels, numSamples);
@@ -107,8 +115,7 @@ TEST (TestSignalGenerator, QuadratureSineLagsByAQuarterPeriod)
 {
     TestSignalGenerator generator;
     generator.prepare (48000.0);
-    auto settings = makeSettings (TestSignalGenerator::sine, TestSignalGenerator::quadrature);
-    settings.levelDb = 0.0f;
+    auto settings = makeFullScaleSettings (TestSignalGenerator::sine, TestSignalGenerator::quadrature);
     const auto out = render (generator, settings, 960);
 
     // 1 kHz at 48 kHz: a quarter period is 12 samples.
@@ -120,8 +127,7 @@ TEST (TestSignalGenerator, DecorrelatedSineStartsAtTheRandomPhaseOfTheThirdGener
 {
     TestSignalGenerator generator;
     generator.prepare (48000.0);
-    auto settings = makeSettings (TestSignalGenerator::sine, TestSignalGenerator::decorrelated);
-    settings.levelDb = 0.0f;
+    auto settings = makeFullScaleSettings (TestSignalGenerator::sine, TestSignalGenerator::decorrelated);
     const auto out = render (generator, settings, 256);
 
     juce::Random random3 (0x5eed1ce5);
@@ -142,8 +148,7 @@ TEST (TestSignalGenerator, NoiseIsBitExactToTheSeededGenerators)
     {
         TestSignalGenerator generator;
         generator.prepare (48000.0);
-        auto settings = makeSettings (TestSignalGenerator::whiteNoise, mode);
-        settings.levelDb = 0.0f;
+        auto settings = makeFullScaleSettings (TestSignalGenerator::whiteNoise, mode);
         const auto out = render (generator, settings, 3000);
 
         juce::Random random1 (0x12345679), random2 (0x7abcdef1);
@@ -162,8 +167,7 @@ TEST (TestSignalGenerator, PinkNoiseFollowsTheRefinedFilter)
 {
     TestSignalGenerator generator;
     generator.prepare (48000.0);
-    auto settings = makeSettings (TestSignalGenerator::pinkNoise, TestSignalGenerator::quadrature);
-    settings.levelDb = 0.0f;
+    auto settings = makeFullScaleSettings (TestSignalGenerator::pinkNoise, TestSignalGenerator::quadrature);
     const auto out = render (generator, settings, 2000);
 
     juce::Random random1 (0x12345679), random2 (0x7abcdef1);
@@ -202,8 +206,7 @@ TEST (TestSignalGenerator, SweepSamplesFollowTheRisingPhase)
     constexpr double rate = 48000.0;
     TestSignalGenerator generator;
     generator.prepare (rate);
-    auto settings = makeSettings (TestSignalGenerator::sweep, TestSignalGenerator::quadrature);
-    settings.levelDb = 0.0f;
+    auto settings = makeFullScaleSettings (TestSignalGenerator::sweep, TestSignalGenerator::quadrature);
     settings.sweepRate = 1.0f;
     const auto out = render (generator, settings, 96000);
 
@@ -226,8 +229,7 @@ TEST (TestSignalGenerator, ResetClearsThePinkFiltersButLetsTheNoiseRunOn)
 {
     TestSignalGenerator generator;
     generator.prepare (48000.0);
-    auto settings = makeSettings (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono);
-    settings.levelDb = 0.0f;
+    auto settings = makeFullScaleSettings (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono);
     render (generator, settings, 1000);
     generator.reset();
     const auto afterReset = render (generator, settings, 500);
