@@ -26,10 +26,11 @@ juce::AudioProcessor::BusesProperties QuarvaneAudioProcessor::makeBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-QuarvaneAudioProcessor::QuarvaneAudioProcessor()
+QuarvaneAudioProcessor::QuarvaneAudioProcessor (const NetworkEndpoints::Services& services)
     : juce::AudioProcessor (makeBuses()),
       parameters (*this, nullptr, StateIds::parameters, createParameterLayout()),
-      displayState (StateIds::display)
+      displayState (StateIds::display),
+      updateChecker (JucePlugin_VersionString, services.updateCheck)
 {
     parameterListener = std::make_unique<ParameterListener> (parameters, dsp);
 
@@ -41,6 +42,9 @@ QuarvaneAudioProcessor::QuarvaneAudioProcessor()
     testSignalSweepRateValue  = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
 
     takeDisplayStateSnapshot();
+
+    analytics = std::make_unique<AnalyticsManager> (wrapperType, services.analytics);
+    updateChecker.checkForUpdatesIfDue();
 }
 
 QuarvaneAudioProcessor::~QuarvaneAudioProcessor() = default;
@@ -61,6 +65,7 @@ void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 {
+    trackEvent (UsageEvents::editorOpened());
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
@@ -76,6 +81,12 @@ void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     mainInputCopy.setSize (2, preparedBlockSize, false, true, false);
     testSignal.prepare (sampleRate);
     sinkRegistry.prepareSinks (sampleRate);
+}
+
+void QuarvaneAudioProcessor::trackEvent (const AnalyticsEvent& event)
+{
+    if (analytics != nullptr)
+        analytics->trackEvent (event);
 }
 
 void QuarvaneAudioProcessor::reset()

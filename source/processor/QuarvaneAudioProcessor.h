@@ -8,6 +8,9 @@
 #include "processor/QuarvaneDSP.h"
 #include "processor/SinkRegistry.h"
 #include "processor/TestSignalGenerator.h"
+#include "services/AnalyticsManager.h"
+#include "services/NetworkEndpoints.h"
+#include "services/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,7 +27,10 @@ class QuarvaneAudioProcessor : public juce::AudioProcessor,
                                public IChannelDisplayState
 {
 public:
-    QuarvaneAudioProcessor();
+    /** Starts the usage analytics and the daily update check against the given services (the
+        production ones unless a test names its own).
+    */
+    explicit QuarvaneAudioProcessor (const NetworkEndpoints::Services& services = {});
     ~QuarvaneAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -99,6 +105,13 @@ public:
     bool isSecondaryVisible() const override;
 
     //==============================================================================
+    /** Reports a usage event (dropped without the user's consent); any thread. */
+    void trackEvent (const AnalyticsEvent& event);
+
+    /** The daily update check, whose result the editor shows. */
+    UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
+
+    //==============================================================================
     /** The editor's persisted display state ("Display"); message thread only. */
     const juce::ValueTree& getDisplayState() const noexcept { return displayState; }
 
@@ -123,6 +136,9 @@ public:
     ProcessingStats stats;
 
 private:
+    std::unique_ptr<AnalyticsManager> analytics;
+    UpdateChecker updateChecker;
+
     TestSignalGenerator testSignal;
     TestSignalGenerator::Settings testSignalSettings;
     bool testSignalOn = false;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/kit/ThemePalette.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,17 +109,7 @@ namespace KitTest
     template <typename Condition>
     bool runUntil (Condition condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
+        return TestSupport::runMessageLoopUntil (condition, timeoutMs);
     }
 
     /** Keeps benign X errors from ending the test run while windows are open.

@@ -1,0 +1,36 @@
+#include "services/NetworkEndpoints.h"
+
+#include <AnalyticsProperty.h>
+
+namespace NetworkEndpoints
+{
+
+juce::URL updateCheck()
+{
+    return juce::URL ("https://pellucorde.com/plugins/quarvane/version.json");
+}
+
+AnalyticsProperty analytics()
+{
+    return { juce::URL ("https://www.google-analytics.com/mp/collect"),
+             QUARVANE_ANALYTICS_MEASUREMENT_ID,
+             QUARVANE_ANALYTICS_API_SECRET };
+}
+
+bool AnalyticsProperty::isConfigured() const
+{
+    return isPermitted (collect) && measurementId.isNotEmpty() && apiSecret.isNotEmpty();
+}
+
+bool isPermitted (const juce::URL& url)
+{
+    const auto scheme = url.getScheme();
+    const auto host = url.getDomain();
+
+    if (scheme.equalsIgnoreCase ("https"))
+        return host.isNotEmpty();
+
+    return scheme.equalsIgnoreCase ("http") && host == "127.0.0.1";
+}
+
+} // namespace NetworkEndpoints
