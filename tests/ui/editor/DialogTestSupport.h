@@ -44,6 +44,20 @@ namespace DialogTest
         return testing::AssertionFailure() << "no button " << text.quoted();
     }
 
+    /** Waits for the alert, checks its title and answers it with the button of that text. */
+    inline testing::AssertionResult answerAlert (const juce::String& title, const juce::String& button)
+    {
+        auto* alert = waitForAlert();
+
+        if (alert == nullptr)
+            return testing::AssertionFailure() << "no alert " << title.quoted();
+
+        if (alert->getName() != title)
+            return testing::AssertionFailure() << "alert " << alert->getName().quoted() << ", expected " << title.quoted();
+
+        return pressButton (*alert, button);
+    }
+
     /** Opens nothing itself: waits for the popup menu, highlights its n-th enabled item with the
         down key and chooses it with Return.
     */

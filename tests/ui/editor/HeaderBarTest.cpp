@@ -157,19 +157,13 @@ TEST_F (HeaderBarTest, LoadsThatFailAreToldAndNotReported)
     setGain (-2.0f);
 
     header.handlePresetMenuResult (HeaderBar::firstPresetItem, { PresetManager::Entry { "Damaged", damaged } });
-    auto* alert = waitForAlert();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Preset Not Loaded");
-    ASSERT_TRUE (pressButton (*alert, "OK"));
+    ASSERT_TRUE (answerAlert ("Preset Not Loaded", "OK"));
     EXPECT_FLOAT_EQ (gain(), -2.0f);
     EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), "Init*");
 
     // A preset with only display settings is applied and current, but the user hears of it.
     header.handlePresetMenuResult (HeaderBar::firstPresetItem, { PresetManager::Entry { "Looks", looks } });
-    alert = waitForAlert();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Preset Partly Loaded");
-    ASSERT_TRUE (pressButton (*alert, "OK"));
+    ASSERT_TRUE (answerAlert ("Preset Partly Loaded", "OK"));
     EXPECT_EQ (static_cast<int> (display[StateIds::viewMode]), 2);
     EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), "Looks");
 
@@ -184,19 +178,14 @@ TEST_F (HeaderBarTest, DeleteAsksFirstAndActsOnlyOnTheCurrentPresetsFile)
     header.refreshPresetName();
 
     header.handlePresetMenuResult (HeaderBar::deleteItem, {});
-    auto* alert = waitForAlert();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Delete Preset");
-    ASSERT_TRUE (pressButton (*alert, "Cancel"));
+    ASSERT_TRUE (answerAlert ("Delete Preset", "Cancel"));
     EXPECT_TRUE (alpha.existsAsFile());
     EXPECT_EQ (presets.getCurrentPresetName(), "Alpha");
 
     // Chosen through the menu this time: Init, Alpha, Save, Delete.
     clickPill ("quarvane.presetPill");
     ASSERT_TRUE (chooseMenuItem (4));
-    alert = waitForAlert();
-    ASSERT_NE (alert, nullptr);
-    ASSERT_TRUE (pressButton (*alert, "Delete"));
+    ASSERT_TRUE (answerAlert ("Delete Preset", "Delete"));
     EXPECT_FALSE (alpha.exists());
     EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), "Init");
     EXPECT_FLOAT_EQ (gain(), -7.0f) << "deleting does not reset";

@@ -83,10 +83,7 @@ TEST_F (SavePresetDialogTest, RefusedNamesAreToldAndNothingIsWritten)
     {
         SCOPED_TRACE (name);
         saveWith (name);
-        auto* alert = waitForAlert();
-        ASSERT_NE (alert, nullptr);
-        EXPECT_EQ (alert->getName(), "Preset Not Saved");
-        ASSERT_TRUE (pressButton (*alert, "OK"));
+        ASSERT_TRUE (answerAlert ("Preset Not Saved", "OK"));
     }
 
     EXPECT_TRUE (presets.getPresetList().isEmpty());
@@ -97,10 +94,7 @@ TEST_F (SavePresetDialogTest, RefusedNamesAreToldAndNothingIsWritten)
     ASSERT_TRUE (folder.deleteRecursively());
     ASSERT_TRUE (folder.replaceWithText ("in the way"));
     saveWith ("Lost");
-    auto* alert = waitForAlert();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Preset Not Saved");
-    ASSERT_TRUE (pressButton (*alert, "OK"));
+    ASSERT_TRUE (answerAlert ("Preset Not Saved", "OK"));
     EXPECT_TRUE (savedNames.isEmpty());
     EXPECT_EQ (presets.getCurrentPresetName(), "Init");
 }
@@ -113,17 +107,12 @@ TEST_F (SavePresetDialogTest, AnotherExistingNameIsReplacedOnlyWhenConfirmed)
     setGain (-8.0f);
 
     saveWith ("Drums");
-    auto* ask = waitForAlert();
-    ASSERT_NE (ask, nullptr);
-    EXPECT_EQ (ask->getName(), "Replace Preset");
-    ASSERT_TRUE (pressButton (*ask, "Cancel"));
+    ASSERT_TRUE (answerAlert ("Replace Preset", "Cancel"));
     EXPECT_TRUE (fileOf ("Drums").loadFileAsString().contains ("-4"));
     EXPECT_EQ (presets.getCurrentPresetName(), "Init");
 
     saveWith ("Drums");
-    ask = waitForAlert();
-    ASSERT_NE (ask, nullptr);
-    ASSERT_TRUE (pressButton (*ask, "Replace"));
+    ASSERT_TRUE (answerAlert ("Replace Preset", "Replace"));
     EXPECT_TRUE (fileOf ("Drums").loadFileAsString().contains ("-8"));
     EXPECT_EQ (presets.getCurrentPresetName(), "Drums");
     EXPECT_EQ (savedNames, juce::StringArray ({ "Drums", "Drums" }));
