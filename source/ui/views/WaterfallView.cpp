@@ -278,12 +278,20 @@ const std::vector<float>& WaterfallView::gridFrequencies()
 
 void WaterfallView::paintContent (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
+    g.setColour (backgroundColour);
 
-    if (plotArea.isEmpty())
+    if (picture.isEmpty())
+    {
+        g.fillAll();
         return;
+    }
 
-    // Pixel for pixel: on a denser display each picture pixel becomes a sharp block.
+    // The picture is opaque: only the margins around it need the background.
+    juce::RectangleList<int> margins (getLocalBounds());
+    margins.subtract (plotArea);
+    g.fillRectList (margins);
+
+    picture.setDeviceScale (g.getInternalContext().getPhysicalPixelScaleFactor(), colourTable, backgroundColour);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     picture.draw (g, plotArea.getX(), plotArea.getY());
 

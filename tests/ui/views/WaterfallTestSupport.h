@@ -91,7 +91,7 @@ namespace WaterfallTest
             {
                 const double envelope = std::sin (juce::MathConstants<double>::pi * cycle / 0.26);
                 const double base = 110.0 + 25.0 * (syllable % 3);
-                const double glide = 30.0;  // pitch rises through each syllable
+                const double glide = 15.0;  // pitch rises through each syllable
                 const double phase = twoPi * (base * cycle + 0.5 * glide * cycle * cycle / 0.26);
                 const double formant1 = 500.0 + 250.0 * ((syllable + 1) % 3);
                 const double formant2 = 1500.0 + 400.0 * (syllable % 2);

@@ -459,7 +459,7 @@ TEST_F (Waterfall, NewestRowIsPaintedAtTheTopAndOlderRowsBelow)
 
     const auto plot = view.getPlotArea();
 
-    for (const float scale : { 1.0f, 2.0f })
+    for (const float scale : { 1.0f, 2.0f, 1.5f, 1.0f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
         const auto image = KitTest::render (view, scale);
