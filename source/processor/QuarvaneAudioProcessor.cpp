@@ -326,23 +326,13 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (static_cast<int> (state.getProperty (StateIds::version, 0)) != StateIds::currentVersion)
         return;
 
-    auto parameterState = state.getChildWithName (parameters.state.getType());
-
-    if (! parameterState.isValid() || ! HostStateValidation::hasValidParameterValues (parameterState))
-        return;
-
     // A restored state never starts the test signal, not even for one block.
-    parameterState = parameterState.createCopy();
     bool restoredTestSignalWasOn = false;
+    const auto parameterState = HostStateValidation::prepareParameterState (state.getChildWithName (parameters.state.getType()),
+                                                                            restoredTestSignalWasOn);
 
-    for (auto child : parameterState)
-    {
-        if (child.getProperty ("id").toString() == ParameterIds::testSignalEnable)
-        {
-            restoredTestSignalWasOn = static_cast<float> (child.getProperty ("value")) > 0.5f;
-            child.setProperty ("value", 0.0f, nullptr);
-        }
-    }
+    if (! parameterState.isValid())
+        return;
 
     parameters.replaceState (parameterState);
 

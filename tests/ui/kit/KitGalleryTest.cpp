@@ -1,6 +1,6 @@
 // Renders the whole interface kit, every widget in the states it can show, in each theme at
-// UI scales 1, 1.5 and 2, into PNG files in the build tree (see KitTest::galleryFolder), so that
-// a person can look at it.
+// UI scales 1, 1.5 and 2, into PNG files in the build tree ("kit-gallery" beside the test
+// program, or the folder named by QUARVANE_GALLERY_DIR), so that a person can look at it.
 
 #include "ui/kit/ColourSwatch.h"
 #include "ui/kit/DropdownPill.h"

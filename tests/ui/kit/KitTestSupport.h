@@ -217,8 +217,8 @@ namespace KitTest
         return {};
     }
 
-    /** Where a gallery test writes its pictures: the named folder beside the test program, or
-        the folder named by QUARVANE_GALLERY_DIR.
+    /** Where a gallery test writes its pictures: the folder named by QUARVANE_GALLERY_DIR, or
+        the named folder beside the test program in the build tree.
     */
     inline juce::File galleryFolder (const juce::String& name)
     {
@@ -228,7 +228,7 @@ namespace KitTest
                                                   .getSiblingFile (name);
     }
 
-    /** Writes the image as a PNG file, replacing what was there. */
+    /** Writes the image as a PNG file, replacing any file of that name. */
     inline bool writePng (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
