@@ -342,10 +342,8 @@ void OscilloscopeView::captureSynchronised (int)
         writePosition = target;
         writeFrames (firstFilled, (windowStartFrame + firstFilled) % fifo.getHistoryLength(), target - firstFilled);
 
-        if (spectralColoring)
-            colourSynchronised (target);
-
-        renderTraceColumns (firstFilled, target);
+        const int firstColoured = spectralColoring ? colourSynchronised (target) : target;
+        renderTraceColumns (juce::jmin (firstFilled, firstColoured), target);
     }
 
     drawnExtent = juce::jmax (drawnExtent, writePosition);
@@ -398,37 +396,71 @@ void OscilloscopeView::setHues (int position, int count, float huePrimary, float
     }
 }
 
-void OscilloscopeView::colourSynchronised (int target)
+int OscilloscopeView::colourSynchronised (int target)
 {
-    if (target < 1)
-        return;
-
     if (target < spectralProgress)
         spectralProgress = 0;
+
+    // The analysis frame stays inside the captured run 0 .. target - 1: one reaching past the
+    // newest sample would hear the edge as a broadband click. So colouring waits until the run
+    // holds a whole frame (or the whole window, when that is shorter).
+    const int half = SpectralCentroidTracker::size / 2;
+    const int firstColoured = spectralProgress;
+
+    if (target < juce::jmin (2 * half, windowFrames))
+        return target;
 
     while (spectralProgress < target)
     {
         const int end = juce::jmin (target, spectralProgress + colourChunkFrames);
         const int centre = (spectralProgress + end) / 2;
+        const int analysed = target >= 2 * half ? juce::jlimit (half, target - half, centre) : centre;
         setHues (spectralProgress, end - spectralProgress,
-                 centroidTracker.computeHue (primaryTrace.data(), target, centre, sampleRate),
-                 centroidTracker.computeHue (secondaryTrace.data(), target, centre, sampleRate));
+                 centroidTracker.computeHue (primaryTrace.data(), target, analysed, sampleRate),
+                 centroidTracker.computeHue (secondaryTrace.data(), target, analysed, sampleRate));
         spectralProgress = end;
     }
+
+    return firstColoured;
 }
 
 void OscilloscopeView::colourFreeRunning (int start, int count)
 {
+    const int half = SpectralCentroidTracker::size / 2;
+
     for (int pos = start, remaining = count; remaining > 0;)
     {
         const int chunk = juce::jmin (remaining, colourChunkFrames);
         const int centre = (pos + chunk / 2) % windowFrames;
-        setHues (pos, chunk,
-                 centroidTracker.computeHue (primaryTrace.data(), windowFrames, centre, sampleRate),
-                 centroidTracker.computeHue (secondaryTrace.data(), windowFrames, centre, sampleRate));
+
+        if (windowFrames < 2 * half)
+        {
+            setHues (pos, chunk,
+                     centroidTracker.computeHue (primaryTrace.data(), windowFrames, centre, sampleRate),
+                     centroidTracker.computeHue (secondaryTrace.data(), windowFrames, centre, sampleRate));
+        }
+        else
+        {
+            // The sweep is contiguous in time around the circle except at the write position:
+            // the analysis frame ends at the newest sample at the latest and wraps round the end.
+            const int ahead = wrap (writePosition - centre, windowFrames);
+            const int analysed = ahead < half ? wrap (writePosition - half, windowFrames) : centre;
+            setHues (pos, chunk, hueAround (primaryTrace, analysed), hueAround (secondaryTrace, analysed));
+        }
+
         pos = (pos + chunk) % windowFrames;
         remaining -= chunk;
     }
+}
+
+float OscilloscopeView::hueAround (const std::vector<float>& trace, int centre)
+{
+    const int half = SpectralCentroidTracker::size / 2;
+
+    for (int j = 0; j < SpectralCentroidTracker::size; ++j)
+        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (wrap (centre - half + j, windowFrames))];
+
+    return centroidTracker.computeHue (hueFrame.data(), SpectralCentroidTracker::size, half, sampleRate);
 }
 
 //==============================================================================
@@ -478,10 +510,14 @@ void OscilloscopeView::renderBackground()
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
+    // Opaque, with the background colour in it: a paint then copies it instead of filling the
+    // view and blending a transparent image over the fill.
     renderScale = currentRenderScale();
-    backgroundImage = makeScaledImage (getWidth(), getHeight(), renderScale);
+    const auto size = makeScaledImage (getWidth(), getHeight(), renderScale).getBounds();
+    backgroundImage = juce::Image (juce::Image::RGB, size.getWidth(), size.getHeight(), false);
 
     juce::Graphics g (backgroundImage);
+    g.fillAll (backgroundColour);
     g.addTransform (juce::AffineTransform::scale (renderScale));
 
     ScopeBackground::Layout layout;
@@ -510,15 +546,16 @@ void OscilloscopeView::resized()
 //==============================================================================
 void OscilloscopeView::paintContent (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-
     if (auto scale = renderScale; ! backgroundImage.isValid() || updateRenderScale (scale))
     {
         renderBackground();
         traceDirty = true;
     }
 
-    g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    else
+        g.fillAll (backgroundColour);
 
     if (primaryTrace.empty())
         return;

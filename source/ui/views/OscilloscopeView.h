@@ -142,9 +142,11 @@ private:
     void captureSynchronised (int newFrames);
     void captureFreeRunning (int newFrames);
     void writeFrames (int windowPosition, int historyFrame, int count);
-    void colourSynchronised (int target);
+    /** Colours the positions up to target not yet coloured; returns the first one it coloured. */
+    int colourSynchronised (int target);
     void colourFreeRunning (int start, int count);
     void setHues (int position, int count, float huePrimary, float hueSecondary);
+    float hueAround (const std::vector<float>& trace, int centre);
 
     ScopeTraceColumns::Scene makeScene() const;
     ScopeGeometry::VisibleFrames visibleFrames() const noexcept;
@@ -181,6 +183,7 @@ private:
 
     SpectralCentroidTracker centroidTracker;
     std::vector<float> primaryHue, secondaryHue;
+    std::vector<float> hueFrame = std::vector<float> (static_cast<size_t> (SpectralCentroidTracker::size));
     int spectralProgress = 0;
     int writePosition = 0;
     int drawnExtent = 0;

@@ -317,3 +317,30 @@ TEST_F (OscilloscopeCapture, SpectralColouringGivesEachStretchTheHueOfItsCentroi
     // The side of an identical pair is silence: 20 Hz, hue 0.
     EXPECT_EQ (view->getSecondaryHues()[3000], 0.0f);
 }
+
+TEST_F (OscilloscopeCapture, ASteadyToneKeepsItsHueAcrossTicksOfEveryLength)
+{
+    // Ticks of 750 or 800 frames, as the timer drains them: the hue of a steady tone must not see the
+    // edge at the write position as a click.
+    view->setSpectralColoring (true);
+    const auto tone = stereo (60000, sine (1000.0, 0.5f), sine (1000.0, 0.5f));
+    const float expected = SpectralCentroidTracker::hueOf (1000.0);
+
+    for (int start = 0; start < 36000; start += 800)
+        feed (tone, start, start + 800);
+
+    const auto& freeRunning = view->getPrimaryHues();
+    for (int p = 0; p < 24000; p += 100)
+        ASSERT_NEAR (freeRunning[static_cast<size_t> (p)], expected, 0.02f) << "free running, position " << p;
+
+    // Locked to the beat: a fresh window filled 750 frames (1/32 beat) per block.
+    makeView();
+    view->setSpectralColoring (true);
+
+    for (int block = 1; block <= 31; ++block)
+        feed (tone, (block - 1) * 750, block * 750, { 20.0 + block / 32.0, true });
+
+    const auto& locked = view->getPrimaryHues();
+    for (int p = 0; p < 23250; p += 100)
+        ASSERT_NEAR (locked[static_cast<size_t> (p)], expected, 0.02f) << "locked, position " << p;
+}
