@@ -11,20 +11,6 @@ using namespace ScopeTest;
 
 namespace
 {
-    juce::File galleryFolder()
-    {
-        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
-        return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("scope-gallery");
-    }
-
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     /** A logarithmic sweep from 40 Hz to 16 kHz over the given frames, fading in. */
     juce::AudioBuffer<float> sweep (int frames)
     {
@@ -70,7 +56,7 @@ namespace
 
 TEST_F (OscilloscopeGallery, SineSweepAndPinkNoiseInEveryThemeAndScale)
 {
-    const auto folder = galleryFolder();
+    const auto folder = KitTest::galleryFolder ("scope-gallery");
     ASSERT_TRUE (folder.createDirectory());
     const char* themeNames[] = { "dark", "light", "balanced" };
 
@@ -115,7 +101,7 @@ TEST_F (OscilloscopeGallery, SineSweepAndPinkNoiseInEveryThemeAndScale)
             view->setVerticalScale (0.75f);
 
             const auto file = folder.getChildFile (juce::String ("scope-") + themeNames[theme] + "-x" + juce::String (static_cast<int> (scale)) + ".png");
-            EXPECT_TRUE (writePng (sheet, file)) << file.getFullPathName();
+            EXPECT_TRUE (KitTest::writePng (sheet, file)) << file.getFullPathName();
         }
     }
 }
