@@ -3,6 +3,7 @@
 #include "processor/HostStateValidation.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
+#include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
 namespace
 {
@@ -61,7 +62,13 @@ void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    trackUsageEvent ("editor_opened");
+    return new QuarvaneAudioProcessorEditor (*this);
+}
+
+void QuarvaneAudioProcessor::trackUsageEvent (const juce::String&, const juce::NamedValueSet&)
+{
+    // Usage events go to the analytics service, which sends them only with the user's consent.
 }
 
 void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -300,6 +307,11 @@ juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving()
 //==============================================================================
 void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // An open editor writes its controls first; off the message thread the editor is left alone.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        if (auto* editor = dynamic_cast<QuarvaneAudioProcessorEditor*> (getActiveEditor()))
+            editor->flushUiStateToProcessor();
+
     juce::ValueTree state (StateIds::pluginState);
     state.setProperty (StateIds::version, StateIds::currentVersion, nullptr);
     state.appendChild (parameters.copyState(), nullptr);
