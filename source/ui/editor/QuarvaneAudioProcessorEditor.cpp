@@ -1,5 +1,6 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
+#include "processor/StateIds.h"
 #include "services/UserSettings.h"
 #include "ui/kit/ThemePalette.h"
 
@@ -67,6 +68,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
 
+    contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
@@ -78,6 +80,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     panelDivider.addMouseListener (this, false);
 
     wireFooter();
+    wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
 
     // The side panels and the other views arrive with their own controls.
@@ -109,6 +112,8 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
 
     hintManager.setOnHintChanged ({});
     footerBar.onViewModeChanged = {};
+
+    audioProcessor.removeAudioDataSink (&waterfallView);
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
@@ -153,6 +158,32 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     };
 }
 
+void QuarvaneAudioProcessorEditor::wireWaterfall()
+{
+    audioProcessor.addAudioDataSink (&waterfallView);
+    waterfallView.setSampleRate (audioProcessor.getSampleRate());
+    waterfallView.setBrightness (UserSettings::getDisplayBrightness());
+    restoreWaterfallChannelMode();
+
+    footerBar.onWaterfallFftSizeChanged = [this] (int i) { waterfallView.setFftOrder (WaterfallView::minFftOrder + juce::jlimit (0, 2, i)); };
+    footerBar.onWaterfallColourSchemeChanged = [this] (int i) { waterfallView.setColourScheme (i); };
+    footerBar.onWaterfallReassignChanged = [this] (bool on) { waterfallView.setReassign (on); };
+    footerBar.onFreezeChanged = [this] (bool on) { waterfallView.setFrozen (on); };
+    footerBar.onWaterfallScrollSpeedChanged = [this] (int i)
+    {
+        constexpr int rowsPerSecond[] { 30, 60, 120, 240 };
+        waterfallView.setScrollSpeed (rowsPerSecond[juce::jlimit (0, 3, i)]);
+    };
+}
+
+void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
+{
+    // The footer hands channel changes on as the user makes them; a restored mode arrives here,
+    // read as a number first: the tree may come from any host state.
+    const auto stored = static_cast<double> (audioProcessor.getDisplayState().getProperty (StateIds::channelMode, 0));
+    waterfallView.setChannelMode (std::isfinite (stored) && stored >= 1.0 && stored <= 3.0 ? static_cast<int> (stored) : 0);
+}
+
 //==============================================================================
 void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 {
@@ -164,6 +195,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 
     hintBar.setAnalyserPillsVisible (mode == ViewMode::Spectrum);
     hintBar.repaint();
+    waterfallView.setVisible (mode == ViewMode::Waterfall);
 
     if (constructed)
         resized();
@@ -171,6 +203,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
+    waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
     audioProcessor.trackUsageEvent ("channel_mode_changed", { { "mode", channelModeName (mode) } });
 }
 
@@ -184,6 +217,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    waterfallView.applyThemeColours();
     repaintTree (*this);
 }
 
@@ -227,6 +261,8 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
+    parts.views = { &waterfallView };
+    parts.currentView = viewMode == ViewMode::Waterfall ? &waterfallView : nullptr;
     parts.loudnessOpen = lufsVisible;
     parts.stereoOpen = stereoVisible;
     parts.fullscreen = fullscreen;
@@ -276,6 +312,7 @@ void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
 {
     seenStateGeneration = audioProcessor.stateGeneration.load();
     footerBar.syncOutputEnableStates();
+    restoreWaterfallChannelMode();
 }
 
 void QuarvaneAudioProcessorEditor::timerCallback()

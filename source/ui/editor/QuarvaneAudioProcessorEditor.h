@@ -9,6 +9,7 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,6 +72,7 @@ public:
     FooterBar& getFooterBar() noexcept { return footerBar; }
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
+    WaterfallView& getWaterfallView() noexcept { return waterfallView; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -85,6 +87,8 @@ private:
     void readSettingsAtStart();
     void storeSettingsAtClose();
     void wireFooter();
+    void wireWaterfall();
+    void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
     void setScaledLimits();
@@ -99,6 +103,7 @@ private:
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    WaterfallView waterfallView;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;
