@@ -9,7 +9,8 @@ source "$(dirname "$0")/common.sh"
 bash "$root/scripts/install-deps.sh"
 
 fuzz_seconds=${QUARVANE_FUZZ_SECONDS:-30}
-xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+# Large enough for the editor's largest window (2200 x 1200 at UI scale 2).
+xvfb=(xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp")
 status=0
 
 run() {
