@@ -30,7 +30,8 @@ public:
     /** Starts the usage analytics and the daily update check against the given services (the
         production ones unless a test names its own).
     */
-    explicit QuarvaneAudioProcessor (const NetworkEndpoints::Services& services = {});
+    explicit QuarvaneAudioProcessor (const NetworkEndpoints::Services& services
+                                         = NetworkEndpoints::Services::forThisProcess());
     ~QuarvaneAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -105,9 +106,6 @@ public:
     bool isSecondaryVisible() const override;
 
     //==============================================================================
-    /** Reports a usage event (dropped without the user's consent); any thread. */
-    void trackEvent (const AnalyticsEvent& event);
-
     /** The daily update check, whose result the editor shows. */
     UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
 
@@ -117,6 +115,14 @@ public:
 
     /** Replaces the display state with a copy of the given tree; message thread only. */
     void setDisplayState (const juce::ValueTree& newState);
+
+    /** Sets one property of the display state; message thread only. */
+    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
+
+    /** Reports a usage event of a user action (restores report nothing); it leaves the machine
+        only with the user's consent. Any thread.
+    */
+    void trackUsageEvent (const AnalyticsEvent& event);
 
     // Members in construction order; the atomics are the ones the editor polls or sets.
     juce::AudioProcessorValueTreeState parameters;
@@ -160,7 +166,6 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     void readTestSignalParameters() noexcept;
-    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
     void takeDisplayStateSnapshot();
     juce::ValueTree getDisplayStateForSaving();
 

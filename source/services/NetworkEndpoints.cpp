@@ -2,8 +2,15 @@
 
 #include <AnalyticsProperty.h>
 
+#include <atomic>
+
 namespace NetworkEndpoints
 {
+
+namespace
+{
+    std::atomic<bool> offlineProcess { false };
+}
 
 juce::URL updateCheck()
 {
@@ -31,6 +38,21 @@ bool isPermitted (const juce::URL& url)
         return host.isNotEmpty();
 
     return scheme.equalsIgnoreCase ("http") && host == "127.0.0.1";
+}
+
+Services Services::forThisProcess()
+{
+    return offlineProcess ? offline() : Services { NetworkEndpoints::updateCheck(), NetworkEndpoints::analytics() };
+}
+
+Services Services::offline()
+{
+    return { juce::URL(), AnalyticsProperty() };
+}
+
+void keepThisProcessOffline()
+{
+    offlineProcess = true;
 }
 
 } // namespace NetworkEndpoints

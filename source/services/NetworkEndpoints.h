@@ -33,15 +33,21 @@ namespace NetworkEndpoints
     */
     bool isPermitted (const juce::URL& url);
 
-    /** Where a service's request goes: the production addresses unless a caller names others. */
+    /** Where each service's requests go. */
     struct Services
     {
-        juce::URL updateCheck = NetworkEndpoints::updateCheck();
-        AnalyticsProperty analytics = NetworkEndpoints::analytics();
+        juce::URL updateCheck;
+        AnalyticsProperty analytics;
 
-        /** No service at all: nothing is ever requested (for tools and tests that must stay off
-            the network).
-        */
-        static Services offline() { return { juce::URL(), AnalyticsProperty() }; }
+        /** The production addresses, or none once keepThisProcessOffline() was called. */
+        static Services forThisProcess();
+
+        /** No service at all: nothing is ever requested. */
+        static Services offline();
     };
+
+    /** From now on, services built for this process make no request: for test programs and
+        fuzzers, which must never reach the outside network.
+    */
+    void keepThisProcessOffline();
 }

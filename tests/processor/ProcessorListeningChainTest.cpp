@@ -138,7 +138,7 @@ TEST_F (ProcessorListeningChainTest, RestoredGainReachesTheChain)
     setParameter (ParameterIds::gain, -12.0f);
     const auto saved = saveState();
 
-    QuarvaneAudioProcessor restored { NetworkEndpoints::Services::offline() };
+    QuarvaneAudioProcessor restored;
     restored.setRateAndBufferSizeDetails (defaultRate, defaultBlock);
     restored.prepareToPlay (defaultRate, defaultBlock);
     restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));

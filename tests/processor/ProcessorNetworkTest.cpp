@@ -47,7 +47,7 @@ TEST (ProcessorNetwork, UserActionsAreReportedRestoresAreNot)
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    processor->trackEvent (UsageEvents::presetLoaded ("marker"));
+    processor->trackUsageEvent (UsageEvents::presetLoaded ("marker"));
 
     ASSERT_TRUE (collector.waitForRequests (4));
     const auto requests = collector.getRequests();

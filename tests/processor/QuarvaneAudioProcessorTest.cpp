@@ -215,7 +215,7 @@ TEST_F (QuarvaneAudioProcessorTest, RoundTripRestoresParametersAndDisplayAndCoun
     processor.setSecondaryVisible (false);
     const auto saved = saveState();
 
-    QuarvaneAudioProcessor other { NetworkEndpoints::Services::offline() };
+    QuarvaneAudioProcessor other;
     CountingChangeListener changes;
     other.addChangeListener (&changes);
 
@@ -298,7 +298,7 @@ TEST_F (QuarvaneAudioProcessorTest, AnyTextInTheDisplayStateSurvivesTheRoundTrip
     display.setProperty (StateIds::presetName, awkward, nullptr);
     processor.setDisplayState (display);
 
-    QuarvaneAudioProcessor other { NetworkEndpoints::Services::offline() };
+    QuarvaneAudioProcessor other;
     const auto saved = saveState();
     other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
 

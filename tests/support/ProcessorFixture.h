@@ -59,6 +59,6 @@ protected:
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
-    QuarvaneAudioProcessor processor { NetworkEndpoints::Services::offline() };
+    QuarvaneAudioProcessor processor;
     juce::MidiBuffer midi;
 };
