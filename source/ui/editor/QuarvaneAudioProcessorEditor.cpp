@@ -53,7 +53,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, nullptr),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -67,16 +67,21 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
 
+    contentRoot.addAndMakeVisible (spectrumAnalyzer);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
+
+    registerSink (spectrumAnalyzer);
+    audioProcessor.setGhostDataSink (&spectrumAnalyzer);
 
     contentRoot.addChildComponent (panelDivider);
     panelDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     panelDivider.onDrag = [this] (float dx) { dragDivider (dx); };
     panelDivider.addMouseListener (this, false);
 
+    setUpSpectrum();
     wireFooter();
     contentRoot.addAndMakeVisible (footerBar);
 
@@ -86,6 +91,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     readSettingsAtStart();
     footerBar.attachHintManager (&hintManager);
+    spectrumAnalyzer.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -107,11 +113,63 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     audioProcessor.setAuditionBandPass (false, 1000.0f, 0.5f);
     audioProcessor.setAuditionFilter (false, 1000.0f, 1.0f, false);
 
+    audioProcessor.setGhostDataSink (nullptr);
+
+    for (auto sink = registeredSinks.rbegin(); sink != registeredSinks.rend(); ++sink)
+        audioProcessor.removeAudioDataSink (*sink);
+
     hintManager.setOnHintChanged ({});
+    spectrumAnalyzer.onFullscreenToggled = {};
+    spectrumAnalyzer.onAuditionBandPass = {};
     footerBar.onViewModeChanged = {};
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
+}
+
+void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
+{
+    audioProcessor.addAudioDataSink (&sink);
+    sink.setSampleRate (audioProcessor.getSampleRate());
+    registeredSinks.push_back (&sink);
+}
+
+void QuarvaneAudioProcessorEditor::setUpSpectrum()
+{
+    auto& spectrum = spectrumAnalyzer;
+    const auto save = [&spectrum] { UserSettings::saveSpectrumSettings (spectrum); };
+
+    UserSettings::loadSpectrumSettings (spectrum);
+    hintBar.showSettingsOf (spectrum);
+    hintBar.controlSettingsOf (spectrum, save);
+
+    spectrum.setBrightness (UserSettings::getDisplayBrightness());
+    spectrum.setBandHints (UserSettings::getBandHints());
+    spectrum.setPianoKeyboard (UserSettings::getPianoKeyboard());
+    spectrum.setHighDpi (UserSettings::getHighDpiSpectrum());
+    spectrum.setSplitSpectrum (UserSettings::getSplitSpectrum());
+
+    spectrum.onFullscreenToggled = [this] (bool on) { setFullscreen (on); };
+    spectrum.onAuditionBandPass = [this] (bool active, float frequencyHz, float q) { audioProcessor.setAuditionBandPass (active, frequencyHz, q); };
+    spectrum.onAuditionFilter = [this] (bool active, float frequencyHz, float q, bool reject) { audioProcessor.setAuditionFilter (active, frequencyHz, q, reject); };
+    spectrum.onSettingsChanged = save;
+}
+
+juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
+{
+    switch (mode)
+    {
+        case ViewMode::Spectrum:     return &spectrumAnalyzer;
+        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Waterfall:    return nullptr;
+    }
+
+    return nullptr;
+}
+
+std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
+{
+    return { &spectrumAnalyzer };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -150,6 +208,9 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     {
         const auto on = footerBar.referencePill.getToggleState();
         audioProcessor.sidechainAsMain.store (on);
+
+        for (auto* view : visualizers())
+            view->setSidechainAsMain (on);
     };
 }
 
@@ -161,6 +222,10 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 
     viewMode = mode;
     audioProcessor.trackUsageEvent ("view_mode_changed", { { "mode", viewModeName (mode) } });
+
+    for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (each))
+            view->setVisible (each == mode);
 
     hintBar.setAnalyserPillsVisible (mode == ViewMode::Spectrum);
     hintBar.repaint();
@@ -184,6 +249,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    spectrumAnalyzer.applyThemeColours();
     repaintTree (*this);
 }
 
@@ -224,6 +290,12 @@ void QuarvaneAudioProcessorEditor::resized()
 void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
 {
     EditorLayout::Parts parts;
+    parts.currentView = viewFor (viewMode);
+
+    for (const auto mode : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (mode))
+            parts.views.push_back (view);
+
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
@@ -302,4 +374,10 @@ void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
     footerBar.setSidechainAvailable (active);
     footerBar.referencePill.setToggleState (false, juce::dontSendNotification);
     audioProcessor.sidechainAsMain.store (false);
+
+    for (auto* view : visualizers())
+    {
+        view->setSidechainPresent (active);
+        view->setSidechainAsMain (false);
+    }
 }

@@ -9,6 +9,7 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,6 +67,7 @@ public:
     int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
     HintBar& getHintBar() noexcept { return hintBar; }
     FooterBar& getFooterBar() noexcept { return footerBar; }
@@ -83,6 +85,10 @@ public:
 
 private:
     void readSettingsAtStart();
+    void setUpSpectrum();
+    void registerSink (IAudioDataSink& sink);
+    juce::Component* viewFor (ViewMode mode) noexcept;
+    std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
     void pollSidechainState();
@@ -95,6 +101,7 @@ private:
     ContentRoot contentRoot;
     float uiScale = 1.0f;
     HintManager hintManager;
+    SpectrumAnalyzer spectrumAnalyzer;
     ViewMode viewMode = ViewMode::Spectrum;
     bool stereoVisible = false;
     bool lufsVisible = false;
@@ -106,6 +113,7 @@ private:
     int seenStateGeneration = 0;
     bool fullscreen = false;
 
+    std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;
     bool sidechainPolled = false;
     bool lastSidechainActive = false;
