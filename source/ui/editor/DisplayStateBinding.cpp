@@ -39,7 +39,7 @@ namespace
 }
 
 DisplayStateBinding::DisplayStateBinding (FooterBar& footerBar, IFftSettings& spectrumSettings,
-                                          WaterfallView& waterfallView, HintBar& bar)
+                                          WaterfallView* waterfallView, HintBar& bar)
     : footer (footerBar), spectrum (spectrumSettings), waterfall (waterfallView), hintBar (bar)
 {
 }
@@ -108,23 +108,33 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
 
     ifPresent (state, StateIds::wtfFftIndex, [this] (const juce::var& v)
     {
-        waterfall.setFftOrder (lowestWaterfallFftOrder + selectClamped (footer.waterfallFftPill, v, 2));
+        const auto order = lowestWaterfallFftOrder + selectClamped (footer.waterfallFftPill, v, 2);
+
+        if (waterfall != nullptr)
+            waterfall->setFftOrder (order);
     });
 
     ifPresent (state, StateIds::wtfScrollSpeed, [this] (const juce::var& v)
     {
-        waterfall.setScrollSpeed (scrollSpeeds[static_cast<size_t> (selectClamped (footer.scrollSpeedPill, v, static_cast<int> (scrollSpeeds.size()) - 1))]);
+        const auto speed = scrollSpeeds[static_cast<size_t> (selectClamped (footer.scrollSpeedPill, v, static_cast<int> (scrollSpeeds.size()) - 1))];
+
+        if (waterfall != nullptr)
+            waterfall->setScrollSpeed (speed);
     });
 
     ifPresent (state, StateIds::wtfReassign, [this] (const juce::var& v)
     {
         footer.sharpPill.setToggleState (static_cast<bool> (v), juce::dontSendNotification);
-        waterfall.setReassign (static_cast<bool> (v));
+        if (waterfall != nullptr)
+            waterfall->setReassign (static_cast<bool> (v));
     });
 
     ifPresent (state, StateIds::wtfColorScheme, [this] (const juce::var& v)
     {
-        waterfall.setColourScheme (selectClamped (footer.colourSchemePill, v, 3));
+        const auto scheme = selectClamped (footer.colourSchemePill, v, 3);
+
+        if (waterfall != nullptr)
+            waterfall->setColourScheme (scheme);
     });
 
     ifPresent (state, StateIds::fftOrder, [this] (const juce::var& v)

@@ -21,7 +21,7 @@
 class DisplayStateBinding
 {
 public:
-    DisplayStateBinding (FooterBar& footer, IFftSettings& spectrum, WaterfallView& waterfall, HintBar& hintBar);
+    DisplayStateBinding (FooterBar& footer, IFftSettings& spectrum, WaterfallView* waterfall, HintBar& hintBar);
 
     /** A new "Display" tree of the sixteen properties (no "presetName"). */
     juce::ValueTree saveUiState (int viewMode) const;
@@ -43,6 +43,6 @@ public:
 private:
     FooterBar& footer;
     IFftSettings& spectrum;
-    WaterfallView& waterfall;
+    WaterfallView* const waterfall;
     HintBar& hintBar;
 };

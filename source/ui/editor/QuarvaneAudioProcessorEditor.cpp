@@ -1,5 +1,6 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
+#include "processor/StateIds.h"
 #include "services/UserSettings.h"
 #include "ui/kit/ThemePalette.h"
 
@@ -68,6 +69,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
@@ -83,6 +85,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     setUpSpectrum();
     wireFooter();
+    wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
 
     // The side panels and the other views arrive with their own controls.
@@ -161,7 +164,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
     {
         case ViewMode::Spectrum:     return &spectrumAnalyzer;
         case ViewMode::Oscilloscope: return nullptr;
-        case ViewMode::Waterfall:    return nullptr;
+        case ViewMode::Waterfall:    return &waterfallView;
     }
 
     return nullptr;
@@ -214,6 +217,32 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     };
 }
 
+void QuarvaneAudioProcessorEditor::wireWaterfall()
+{
+    registerSink (waterfallView);
+    footerBar.setViewAvailable (ViewMode::Waterfall, true);
+    waterfallView.setBrightness (UserSettings::getDisplayBrightness());
+    restoreWaterfallChannelMode();
+
+    footerBar.onWaterfallFftSizeChanged = [this] (int i) { waterfallView.setFftOrder (WaterfallView::minFftOrder + juce::jlimit (0, 2, i)); };
+    footerBar.onWaterfallColourSchemeChanged = [this] (int i) { waterfallView.setColourScheme (i); };
+    footerBar.onWaterfallReassignChanged = [this] (bool on) { waterfallView.setReassign (on); };
+    footerBar.onFreezeChanged = [this] (bool on) { waterfallView.setFrozen (on); };
+    footerBar.onWaterfallScrollSpeedChanged = [this] (int i)
+    {
+        constexpr int rowsPerSecond[] { 30, 60, 120, 240 };
+        waterfallView.setScrollSpeed (rowsPerSecond[juce::jlimit (0, 3, i)]);
+    };
+}
+
+void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
+{
+    // The footer hands channel changes on as the user makes them; a restored mode arrives here,
+    // read as a number first: the tree may come from any host state.
+    const auto stored = static_cast<double> (audioProcessor.getDisplayState().getProperty (StateIds::channelMode, 0));
+    waterfallView.setChannelMode (std::isfinite (stored) && stored >= 1.0 && stored <= 3.0 ? static_cast<int> (stored) : 0);
+}
+
 //==============================================================================
 void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 {
@@ -236,6 +265,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
+    waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
     audioProcessor.trackUsageEvent ("channel_mode_changed", { { "mode", channelModeName (mode) } });
 }
 
@@ -250,6 +280,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
+    waterfallView.applyThemeColours();
     repaintTree (*this);
 }
 
@@ -348,6 +379,7 @@ void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
 {
     seenStateGeneration = audioProcessor.stateGeneration.load();
     footerBar.syncOutputEnableStates();
+    restoreWaterfallChannelMode();
 }
 
 void QuarvaneAudioProcessorEditor::timerCallback()

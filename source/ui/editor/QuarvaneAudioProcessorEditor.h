@@ -10,6 +10,7 @@
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -73,6 +74,7 @@ public:
     FooterBar& getFooterBar() noexcept { return footerBar; }
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
+    WaterfallView& getWaterfallView() noexcept { return waterfallView; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -91,6 +93,8 @@ private:
     std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void wireWaterfall();
+    void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
     void setScaledLimits();
@@ -106,6 +110,7 @@ private:
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    WaterfallView waterfallView;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;

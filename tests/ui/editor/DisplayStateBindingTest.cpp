@@ -18,7 +18,7 @@ namespace
         WaterfallView waterfall;
         FooterBar footer { processor, processor.parameters, &spectrum };
         HintBar hintBar;
-        DisplayStateBinding binding { footer, spectrum, waterfall, hintBar };
+        DisplayStateBinding binding { footer, spectrum, &waterfall, hintBar };
         ViewMode shownView = ViewMode::Spectrum;
 
         void restore (const juce::ValueTree& state)
@@ -115,4 +115,16 @@ TEST_F (DisplayStateBindingTest, MissingPropertiesLeaveTheirControls)
     expected.setProperty (StateIds::smoothing, 2, nullptr);
     EXPECT_TRUE (binding.saveUiState (1).isEquivalentTo (expected));
     EXPECT_EQ (shownView, ViewMode::Spectrum) << "no view mode, no call";
+}
+
+TEST_F (DisplayStateBindingTest, WithoutAWaterfallItsPillsKeepItsSettings)
+{
+    const DisplayStateBinding pillsOnly { footer, spectrum, nullptr, hintBar };
+    const auto stored = tree ({ { &StateIds::wtfFftIndex, 2 }, { &StateIds::wtfScrollSpeed, 0 }, { &StateIds::wtfReassign, false },
+                                { &StateIds::wtfColorScheme, 3 } });
+    pillsOnly.restoreUiState (stored, {});
+
+    const auto saved = pillsOnly.saveUiState (0);
+    for (const auto* id : { &StateIds::wtfFftIndex, &StateIds::wtfScrollSpeed, &StateIds::wtfReassign, &StateIds::wtfColorScheme })
+        EXPECT_EQ (saved[*id], stored[*id]) << id->toString();
 }
