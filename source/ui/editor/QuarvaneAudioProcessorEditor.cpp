@@ -54,7 +54,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, nullptr),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -68,17 +68,22 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
 
+    contentRoot.addAndMakeVisible (spectrumAnalyzer);
     contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
 
+    registerSink (spectrumAnalyzer);
+    audioProcessor.setGhostDataSink (&spectrumAnalyzer);
+
     contentRoot.addChildComponent (panelDivider);
     panelDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     panelDivider.onDrag = [this] (float dx) { dragDivider (dx); };
     panelDivider.addMouseListener (this, false);
 
+    setUpSpectrum();
     wireFooter();
     wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
@@ -89,6 +94,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     readSettingsAtStart();
     footerBar.attachHintManager (&hintManager);
+    spectrumAnalyzer.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -110,13 +116,63 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     audioProcessor.setAuditionBandPass (false, 1000.0f, 0.5f);
     audioProcessor.setAuditionFilter (false, 1000.0f, 1.0f, false);
 
-    hintManager.setOnHintChanged ({});
-    footerBar.onViewModeChanged = {};
+    audioProcessor.setGhostDataSink (nullptr);
 
-    audioProcessor.removeAudioDataSink (&waterfallView);
+    for (auto sink = registeredSinks.rbegin(); sink != registeredSinks.rend(); ++sink)
+        audioProcessor.removeAudioDataSink (*sink);
+
+    hintManager.setOnHintChanged ({});
+    spectrumAnalyzer.onFullscreenToggled = {};
+    spectrumAnalyzer.onAuditionBandPass = {};
+    footerBar.onViewModeChanged = {};
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
+}
+
+void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
+{
+    audioProcessor.addAudioDataSink (&sink);
+    sink.setSampleRate (audioProcessor.getSampleRate());
+    registeredSinks.push_back (&sink);
+}
+
+void QuarvaneAudioProcessorEditor::setUpSpectrum()
+{
+    auto& spectrum = spectrumAnalyzer;
+    const auto save = [&spectrum] { UserSettings::saveSpectrumSettings (spectrum); };
+
+    UserSettings::loadSpectrumSettings (spectrum);
+    hintBar.showSettingsOf (spectrum);
+    hintBar.controlSettingsOf (spectrum, save);
+
+    spectrum.setBrightness (UserSettings::getDisplayBrightness());
+    spectrum.setBandHints (UserSettings::getBandHints());
+    spectrum.setPianoKeyboard (UserSettings::getPianoKeyboard());
+    spectrum.setHighDpi (UserSettings::getHighDpiSpectrum());
+    spectrum.setSplitSpectrum (UserSettings::getSplitSpectrum());
+
+    spectrum.onFullscreenToggled = [this] (bool on) { setFullscreen (on); };
+    spectrum.onAuditionBandPass = [this] (bool active, float frequencyHz, float q) { audioProcessor.setAuditionBandPass (active, frequencyHz, q); };
+    spectrum.onAuditionFilter = [this] (bool active, float frequencyHz, float q, bool reject) { audioProcessor.setAuditionFilter (active, frequencyHz, q, reject); };
+    spectrum.onSettingsChanged = save;
+}
+
+juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
+{
+    switch (mode)
+    {
+        case ViewMode::Spectrum:     return &spectrumAnalyzer;
+        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Waterfall:    return &waterfallView;
+    }
+
+    return nullptr;
+}
+
+std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
+{
+    return { &spectrumAnalyzer };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -155,13 +211,16 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     {
         const auto on = footerBar.referencePill.getToggleState();
         audioProcessor.sidechainAsMain.store (on);
+
+        for (auto* view : visualizers())
+            view->setSidechainAsMain (on);
     };
 }
 
 void QuarvaneAudioProcessorEditor::wireWaterfall()
 {
-    audioProcessor.addAudioDataSink (&waterfallView);
-    waterfallView.setSampleRate (audioProcessor.getSampleRate());
+    registerSink (waterfallView);
+    footerBar.setViewAvailable (ViewMode::Waterfall, true);
     waterfallView.setBrightness (UserSettings::getDisplayBrightness());
     restoreWaterfallChannelMode();
 
@@ -193,9 +252,12 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
     viewMode = mode;
     audioProcessor.trackUsageEvent ("view_mode_changed", { { "mode", viewModeName (mode) } });
 
+    for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (each))
+            view->setVisible (each == mode);
+
     hintBar.setAnalyserPillsVisible (mode == ViewMode::Spectrum);
     hintBar.repaint();
-    waterfallView.setVisible (mode == ViewMode::Waterfall);
 
     if (constructed)
         resized();
@@ -217,6 +279,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    spectrumAnalyzer.applyThemeColours();
     waterfallView.applyThemeColours();
     repaintTree (*this);
 }
@@ -258,11 +321,15 @@ void QuarvaneAudioProcessorEditor::resized()
 void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
 {
     EditorLayout::Parts parts;
+    parts.currentView = viewFor (viewMode);
+
+    for (const auto mode : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (mode))
+            parts.views.push_back (view);
+
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
-    parts.views = { &waterfallView };
-    parts.currentView = viewMode == ViewMode::Waterfall ? &waterfallView : nullptr;
     parts.loudnessOpen = lufsVisible;
     parts.stereoOpen = stereoVisible;
     parts.fullscreen = fullscreen;
@@ -339,4 +406,10 @@ void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
     footerBar.setSidechainAvailable (active);
     footerBar.referencePill.setToggleState (false, juce::dontSendNotification);
     audioProcessor.sidechainAsMain.store (false);
+
+    for (auto* view : visualizers())
+    {
+        view->setSidechainPresent (active);
+        view->setSidechainAsMain (false);
+    }
 }

@@ -9,6 +9,7 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,6 +68,7 @@ public:
     int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
     HintBar& getHintBar() noexcept { return hintBar; }
     FooterBar& getFooterBar() noexcept { return footerBar; }
@@ -85,6 +87,10 @@ public:
 
 private:
     void readSettingsAtStart();
+    void setUpSpectrum();
+    void registerSink (IAudioDataSink& sink);
+    juce::Component* viewFor (ViewMode mode) noexcept;
+    std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
     void wireWaterfall();
@@ -99,6 +105,7 @@ private:
     ContentRoot contentRoot;
     float uiScale = 1.0f;
     HintManager hintManager;
+    SpectrumAnalyzer spectrumAnalyzer;
     ViewMode viewMode = ViewMode::Spectrum;
     bool stereoVisible = false;
     bool lufsVisible = false;
@@ -111,6 +118,7 @@ private:
     int seenStateGeneration = 0;
     bool fullscreen = false;
 
+    std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;
     bool sidechainPolled = false;
     bool lastSidechainActive = false;
