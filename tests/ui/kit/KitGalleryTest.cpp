@@ -1,6 +1,6 @@
 // Renders the whole interface kit, every widget in the states it can show, in each theme at
 // UI scales 1, 1.5 and 2, into PNG files in the build tree ("kit-gallery" beside the test
-// program, or the folder named by QUARVANE_GALLERY_DIR), so that a person can look at it.
+// program), so that a person can look at it.
 
 #include "ui/kit/ColourSwatch.h"
 #include "ui/kit/DropdownPill.h"
@@ -236,21 +236,6 @@ namespace
         std::vector<std::pair<juce::Component*, juce::String>> captions;
     };
 
-    juce::File galleryFolder()
-    {
-        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
-        return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                                  .getSiblingFile ("kit-gallery");
-    }
-
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     // Whether the area holds pixels between the ground and the ink: anti-aliased edges.
     bool hasSmoothEdges (const juce::Image& image, juce::Rectangle<int> area, juce::Colour ground, juce::Colour ink)
     {
@@ -273,10 +258,9 @@ namespace
 
 TEST_F (KitGallery, EveryWidgetInEveryThemeAndScale)
 {
-    const auto folder = galleryFolder();
+    const auto folder = galleryFolder ("kit-gallery");
     ASSERT_TRUE (folder.createDirectory());
 
-    const char* const themeNames[] { "dark", "light", "balanced" };
 
     for (const auto theme : themes)
     {

@@ -217,6 +217,29 @@ namespace KitTest
         return {};
     }
 
+    /** A folder for pictures that a person looks at: the named folder beside the test program,
+        or inside the folder named by QUARVANE_GALLERY_DIR.
+    */
+    inline juce::File galleryFolder (const juce::String& name)
+    {
+        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
+        const auto base = fromEnvironment.isNotEmpty()
+                              ? juce::File (fromEnvironment)
+                              : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+        return base.getChildFile (name);
+    }
+
+    /** Writes the image as a PNG file, replacing any file of that name. */
+    inline bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    /** The three theme names, in the order of the theme indices. */
+    inline const std::array<const char*, 3> themeNames { "dark", "light", "balanced" };
+
     /** The three theme indices: Dark, Light, Balanced. */
     inline const std::array<int, 3> themes { 0, 1, 2 };
 
