@@ -11,6 +11,13 @@ namespace HostStateValidation
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
+    /** Parses XML text of the kind JUCE writes (see readStateXml): well-formed UTF-8, an optional
+        leading declaration, elements with quoted attributes and plain entities. Anything else
+        gives nullptr before JUCE's parser sees it. The same gate serves every XML file this
+        program reads back, presets included.
+    */
+    std::unique_ptr<juce::XmlElement> parsePlainXml (const void* text, size_t length);
+
     /** True when the text (or number) is one finite number and nothing else. */
     bool isFiniteNumber (const juce::var& value);
 
@@ -19,4 +26,11 @@ namespace HostStateValidation
         never put NaN or a made-up value into a parameter.
     */
     bool hasValidParameterValues (const juce::ValueTree& parameterState);
+
+    /** A copy of a saved "Parameters" tree that is safe to hand to replaceState: invalid when
+        hasValidParameterValues fails, and with the test-signal switch off, since a restored
+        state or a loaded preset never starts the test signal. testSignalWasOn tells whether the
+        saved tree had it on.
+    */
+    juce::ValueTree prepareParameterState (const juce::ValueTree& parameterState, bool& testSignalWasOn);
 }

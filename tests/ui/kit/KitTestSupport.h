@@ -217,16 +217,15 @@ namespace KitTest
         return {};
     }
 
-    /** A folder for pictures that a person looks at: the named folder beside the test program,
-        or inside the folder named by QUARVANE_GALLERY_DIR.
+    /** Where a gallery test writes its pictures: the folder named by QUARVANE_GALLERY_DIR, or
+        the named folder beside the test program in the build tree.
     */
     inline juce::File galleryFolder (const juce::String& name)
     {
         const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
-        const auto base = fromEnvironment.isNotEmpty()
-                              ? juce::File (fromEnvironment)
-                              : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-        return base.getChildFile (name);
+        return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
+                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                  .getSiblingFile (name);
     }
 
     /** Writes the image as a PNG file, replacing any file of that name. */
