@@ -54,7 +54,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer, &oscilloscopeView),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -69,6 +69,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (oscilloscopeView);
     contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
@@ -85,6 +86,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     setUpSpectrum();
     wireFooter();
+    setUpOscilloscope();
     wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
 
@@ -95,6 +97,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     readSettingsAtStart();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
+    oscilloscopeView.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -163,7 +166,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
     switch (mode)
     {
         case ViewMode::Spectrum:     return &spectrumAnalyzer;
-        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Oscilloscope: return &oscilloscopeView;
         case ViewMode::Waterfall:    return &waterfallView;
     }
 
@@ -172,7 +175,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
 
 std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
 {
-    return { &spectrumAnalyzer };
+    return { &spectrumAnalyzer, &oscilloscopeView };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -215,6 +218,24 @@ void QuarvaneAudioProcessorEditor::wireFooter()
         for (auto* view : visualizers())
             view->setSidechainAsMain (on);
     };
+}
+
+void QuarvaneAudioProcessorEditor::setUpOscilloscope()
+{
+    // The processor hands the view its play position after every block; the 200 ms timer hands
+    // it the host's tempo.
+    registerSink (oscilloscopeView);
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
+    oscilloscopeView.setBrightness (UserSettings::getDisplayBrightness());
+    oscilloscopeView.setSplitView (UserSettings::getSplitView());
+    syncScopeColours();
+}
+
+void QuarvaneAudioProcessorEditor::syncScopeColours()
+{
+    const IColorSettings& colours = spectrumAnalyzer;
+    oscilloscopeView.setTraceColours (colours.getPrimaryColour(), colours.getSecondaryColour(),
+                                      colours.getReferencePrimaryColour(), colours.getReferenceSecondaryColour());
 }
 
 void QuarvaneAudioProcessorEditor::wireWaterfall()
@@ -280,7 +301,9 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
+    oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
+    syncScopeColours();
     repaintTree (*this);
 }
 
@@ -386,6 +409,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
     flushUiStateToProcessor();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
 
@@ -58,6 +59,9 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Copies the spectrum's four curve colours into the oscilloscope's traces. */
+    void syncScopeColours();
+
     /** The footer's channel-mode handler: reports the mode the user chose. */
     void handleChannelModeChange (int mode);
 
@@ -75,6 +79,7 @@ public:
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
     WaterfallView& getWaterfallView() noexcept { return waterfallView; }
+    OscilloscopeView& getOscilloscopeView() noexcept { return oscilloscopeView; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -93,6 +98,7 @@ private:
     std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void setUpOscilloscope();
     void wireWaterfall();
     void restoreWaterfallChannelMode();
     void pollSidechainState();
@@ -110,6 +116,7 @@ private:
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    OscilloscopeView oscilloscopeView;
     WaterfallView waterfallView;
     FooterBar footerBar;
     HintBar hintBar;
