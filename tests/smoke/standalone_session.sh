@@ -34,13 +34,17 @@ session_start() {
     return 1
 }
 
-# The audio settings' "mute audio input" switch off, in the file where the program keeps it.
+# The program's own settings file as a user leaves it: "mute audio input" switched off in the
+# audio settings, and the window moved to the top-left corner, away from where X starts the
+# pointer (the middle of the screen), so no hover readout covers the picture.
 session_unmute_input() {
     cat >"$HOME/.config/Quarvane.settings" <<'SETTINGS'
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
   <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="windowX" val="0"/>
+  <VALUE name="windowY" val="0"/>
 </PROPERTIES>
 SETTINGS
 }
