@@ -79,11 +79,17 @@ session_play_tone() {
     jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
 
+# Clients first, then the server: a JACK server that goes while its clients are still being
+# torn down can miss removing itself from the machine's registry of servers, whose few slots
+# then stay taken for good.
 session_cleanup() {
-    for pid in "$session_tone_pid" "$session_program_pid" "$session_jack_pid" "$session_wm_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    for pid in "$session_tone_pid" "$session_program_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     done
 
-    wait 2>/dev/null || true
+    for pid in "$session_jack_pid" "$session_wm_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+
     [ -n "$session_work" ] && rm -rf "$session_work"
 }
