@@ -1,7 +1,11 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
 #include "processor/StateIds.h"
+#include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "ui/editor/SavePresetDialog.h"
+#include "ui/editor/StandaloneAudioSettings.h"
+#include "ui/editor/WebPages.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -93,14 +97,15 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
         pill->setVisible (false);
 
     readSettingsAtStart();
+    wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
+    headerBar->attachHintManager (&hintManager);
 
     constructed = true;
     resized();
 
     startTimer (200);
-    seenStateGeneration = audioProcessor.stateGeneration.load();
     audioProcessor.addChangeListener (this);
 }
 
@@ -250,7 +255,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
         return;
 
     viewMode = mode;
-    audioProcessor.trackUsageEvent ("view_mode_changed", { { "mode", viewModeName (mode) } });
+    reportUsage ("view_mode_changed", { { "mode", viewModeName (mode) } });
 
     for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
         if (auto* view = viewFor (each))
@@ -266,7 +271,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
     waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
-    audioProcessor.trackUsageEvent ("channel_mode_changed", { { "mode", channelModeName (mode) } });
+    reportUsage ("channel_mode_changed", { { "mode", channelModeName (mode) } });
 }
 
 void QuarvaneAudioProcessorEditor::setFullscreen (bool shouldFill)
@@ -286,9 +291,63 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 
 void QuarvaneAudioProcessorEditor::flushUiStateToProcessor()
 {
-    // The display-state binding writes the controls here, through the processor's setters and
-    // only while seenStateGeneration is the processor's latest; until it exists the processor's
-    // tree keeps what the host restored.
+    displaySync.flush();
+}
+
+void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& state)
+{
+    const juce::ScopedValueSetter<bool> restoring (restoringDisplayState, true);
+
+    displayBinding.restoreUiState (state, [this] (ViewMode mode)
+    {
+        // A view this editor cannot show falls back to the Spectrum.
+        const auto shown = footerBar.isViewAvailable (mode) ? mode : ViewMode::Spectrum;
+        footerBar.setViewMode (static_cast<int> (shown));
+        setViewMode (shown);
+    });
+}
+
+void QuarvaneAudioProcessorEditor::wireHeader()
+{
+    headerBar = std::make_unique<HeaderBar> ([] {});
+
+    presetManager.getDisplayState = [this] { return displayBinding.saveUiState (static_cast<int> (viewMode)); };
+    presetManager.onParametersReplaced = [this]
+    {
+        audioProcessor.syncAllParameters();
+        footerBar.syncOutputEnableStates();
+    };
+    presetManager.applyDisplayState = [this] (const juce::ValueTree& state) { applyDisplayState (state); };
+
+    // The controls take the processor's tree, and the preset manager its name, before the header
+    // shows that name.
+    displaySync.open();
+    headerBar->setPresetManager (&presetManager);
+
+    headerBar->onSavePresetRequested = [this] { showSavePresetDialog(); };
+    headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
+    headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
+    headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
+
+    contentRoot.addAndMakeVisible (*headerBar);
+}
+
+void QuarvaneAudioProcessorEditor::showSavePresetDialog()
+{
+    SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
+    {
+        headerBar->refreshPresetName();
+        reportUsage ("preset_saved", { { "name", name } });
+    });
+}
+
+void QuarvaneAudioProcessorEditor::reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters)
+{
+    if (! restoringDisplayState)
+        audioProcessor.trackUsageEvent (event, eventParameters);
 }
 
 //==============================================================================
@@ -327,6 +386,7 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
         if (auto* view = viewFor (mode))
             parts.views.push_back (view);
 
+    parts.header = headerBar.get();
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
@@ -377,7 +437,7 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    seenStateGeneration = audioProcessor.stateGeneration.load();
+    displaySync.takeUpRestoredState();
     footerBar.syncOutputEnableStates();
     restoreWaterfallChannelMode();
 }
@@ -386,6 +446,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
+#include "services/PresetManager.h"
+#include "ui/editor/DisplayStateBinding.h"
+#include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
+#include "ui/editor/HeaderBar.h"
 #include "ui/editor/HintBar.h"
 #include "ui/editor/HintManager.h"
 #include "ui/editor/OverlayHost.h"
@@ -58,6 +62,14 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Applies a "Display" tree to the controls (host restore, preset, opening); it reports no
+        usage events, since the user did not act.
+    */
+    void applyDisplayState (const juce::ValueTree& state);
+
+    /** The header's "Save Preset..." dialog. */
+    void showSavePresetDialog();
+
     /** The footer's channel-mode handler: reports the mode the user chose. */
     void handleChannelModeChange (int mode);
 
@@ -68,6 +80,8 @@ public:
     int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    HeaderBar& getHeaderBar() noexcept { return *headerBar; }
+    PresetManager& getPresetManager() noexcept { return presetManager; }
     SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
     HintBar& getHintBar() noexcept { return hintBar; }
@@ -93,6 +107,8 @@ private:
     std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void wireHeader();
+    void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
     void wireWaterfall();
     void restoreWaterfallChannelMode();
     void pollSidechainState();
@@ -115,7 +131,11 @@ private:
     HintBar hintBar;
     PanelDivider panelDivider;
     OverlayHost overlays;
-    int seenStateGeneration = 0;
+    PresetManager presetManager { audioProcessor.parameters };
+    std::unique_ptr<HeaderBar> headerBar;
+    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, nullptr, &waterfallView, hintBar };
+    DisplayStateSync displaySync { audioProcessor, presetManager };
+    bool restoringDisplayState = false;
     bool fullscreen = false;
 
     std::vector<IAudioDataSink*> registeredSinks; // in registration order

@@ -125,8 +125,9 @@ TEST_F (EditorFixture, LayoutKeepsTheBarsAtTheirPlacesAtEverySize)
         EXPECT_EQ (boundsIn (root, e.getFooterBar()),
                    juce::Rectangle<int> (margin, size.y - hintBarHeight - footerHeight, size.x - 2 * margin, footerHeight));
         EXPECT_TRUE (e.getFooterBar().isVisible());
+        EXPECT_EQ (boundsIn (root, e.getHeaderBar()), juce::Rectangle<int> (margin, 0, size.x - 2 * margin, headerHeight));
         EXPECT_EQ (boundsIn (root, e.getSpectrum()),
-                   juce::Rectangle<int> (margin, 0, size.x - 2 * margin, size.y - hintBarHeight - footerHeight));
+                   juce::Rectangle<int> (margin, headerHeight, size.x - 2 * margin, size.y - hintBarHeight - footerHeight - headerHeight));
     }
 
     // The spectrum's own FS toggle fills the content with the view.
