@@ -58,7 +58,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer, &oscilloscopeView),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -73,6 +73,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (oscilloscopeView);
     contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
@@ -89,6 +90,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     setUpSpectrum();
     wireFooter();
+    setUpOscilloscope();
     wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
 
@@ -100,6 +102,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
+    oscilloscopeView.setHintManager (&hintManager);
     headerBar->attachHintManager (&hintManager);
 
     constructed = true;
@@ -168,7 +171,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
     switch (mode)
     {
         case ViewMode::Spectrum:     return &spectrumAnalyzer;
-        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Oscilloscope: return &oscilloscopeView;
         case ViewMode::Waterfall:    return &waterfallView;
     }
 
@@ -177,7 +180,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
 
 std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
 {
-    return { &spectrumAnalyzer };
+    return { &spectrumAnalyzer, &oscilloscopeView };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -220,6 +223,24 @@ void QuarvaneAudioProcessorEditor::wireFooter()
         for (auto* view : visualizers())
             view->setSidechainAsMain (on);
     };
+}
+
+void QuarvaneAudioProcessorEditor::setUpOscilloscope()
+{
+    // The processor hands the view its play position after every block; the 200 ms timer hands
+    // it the host's tempo.
+    registerSink (oscilloscopeView);
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
+    oscilloscopeView.setBrightness (UserSettings::getDisplayBrightness());
+    oscilloscopeView.setSplitView (UserSettings::getSplitView());
+    syncScopeColours();
+}
+
+void QuarvaneAudioProcessorEditor::syncScopeColours()
+{
+    const IColorSettings& colours = spectrumAnalyzer;
+    oscilloscopeView.setTraceColours (colours.getPrimaryColour(), colours.getSecondaryColour(),
+                                      colours.getReferencePrimaryColour(), colours.getReferenceSecondaryColour());
 }
 
 void QuarvaneAudioProcessorEditor::wireWaterfall()
@@ -285,7 +306,9 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
+    oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
+    syncScopeColours();
     repaintTree (*this);
 }
 
@@ -446,6 +469,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
     headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }

@@ -13,6 +13,7 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
 
@@ -62,6 +63,9 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Copies the spectrum's four curve colours into the oscilloscope's traces. */
+    void syncScopeColours();
+
     /** Applies a "Display" tree to the controls (host restore, preset, opening); it reports no
         usage events, since the user did not act.
     */
@@ -89,6 +93,7 @@ public:
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
     WaterfallView& getWaterfallView() noexcept { return waterfallView; }
+    OscilloscopeView& getOscilloscopeView() noexcept { return oscilloscopeView; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -107,6 +112,7 @@ private:
     std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void setUpOscilloscope();
     void wireHeader();
     void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
     void wireWaterfall();
@@ -126,6 +132,7 @@ private:
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    OscilloscopeView oscilloscopeView;
     WaterfallView waterfallView;
     FooterBar footerBar;
     HintBar hintBar;
@@ -133,7 +140,7 @@ private:
     OverlayHost overlays;
     PresetManager presetManager { audioProcessor.parameters };
     std::unique_ptr<HeaderBar> headerBar;
-    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, nullptr, &waterfallView, hintBar };
+    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, &oscilloscopeView, &waterfallView, hintBar };
     DisplayStateSync displaySync { audioProcessor, presetManager };
     bool restoringDisplayState = false;
     bool fullscreen = false;
