@@ -54,6 +54,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
+      lufsMeterPanel (processorToEdit),
       footerBar (processorToEdit, processorToEdit.parameters, nullptr),
       overlays (*this, contentRoot, [this] { resized(); })
 {
@@ -69,6 +70,8 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addChildComponent (waterfallView);
+    contentRoot.addChildComponent (stereoMeteringPanel);
+    contentRoot.addChildComponent (lufsMeterPanel);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
@@ -81,14 +84,13 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     wireFooter();
     wireWaterfall();
+    wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
-
-    // The side panels and the other views arrive with their own controls.
-    for (auto* pill : { &footerBar.lufsPill, &footerBar.stereoPill })
-        pill->setVisible (false);
 
     readSettingsAtStart();
     footerBar.attachHintManager (&hintManager);
+    stereoMeteringPanel.setHintManager (&hintManager);
+    lufsMeterPanel.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -113,6 +115,8 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     hintManager.setOnHintChanged ({});
     footerBar.onViewModeChanged = {};
 
+    audioProcessor.removeAudioDataSink (&lufsMeterPanel);
+    audioProcessor.removeAudioDataSink (&stereoMeteringPanel);
     audioProcessor.removeAudioDataSink (&waterfallView);
 
     storeSettingsAtClose();
@@ -128,6 +132,8 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
     // The two side panels never open together at start; the stereo panel wins.
     stereoVisible = meteringVisible;
     lufsVisible = ! stereoVisible && UserSettings::getLufsVisible();
+    footerBar.stereoPill.setToggleState (stereoVisible, juce::dontSendNotification);
+    footerBar.lufsPill.setToggleState (lufsVisible, juce::dontSendNotification);
 
     uiScale = UserSettings::getUiScale (1.0f);
     const auto size = UserSettings::getEditorSize();
@@ -174,6 +180,39 @@ void QuarvaneAudioProcessorEditor::wireWaterfall()
         constexpr int rowsPerSecond[] { 30, 60, 120, 240 };
         waterfallView.setScrollSpeed (rowsPerSecond[juce::jlimit (0, 3, i)]);
     };
+}
+
+void QuarvaneAudioProcessorEditor::wireSidePanels()
+{
+    audioProcessor.addAudioDataSink (&stereoMeteringPanel);
+    stereoMeteringPanel.setSampleRate (audioProcessor.getSampleRate());
+    audioProcessor.addAudioDataSink (&lufsMeterPanel);
+    lufsMeterPanel.setSampleRate (audioProcessor.getSampleRate());
+
+    footerBar.stereoPill.onClick = [this] { openSidePanel (true, footerBar.stereoPill.getToggleState()); };
+    footerBar.lufsPill.onClick = [this] { openSidePanel (false, footerBar.lufsPill.getToggleState()); };
+}
+
+void QuarvaneAudioProcessorEditor::openSidePanel (bool stereo, bool open)
+{
+    // The side column shows one panel at a time: opening one closes the other.
+    auto& flag = stereo ? stereoVisible : lufsVisible;
+    auto& otherFlag = stereo ? lufsVisible : stereoVisible;
+    juce::Component& panel = stereo ? static_cast<juce::Component&> (stereoMeteringPanel) : lufsMeterPanel;
+    juce::Component& otherPanel = stereo ? static_cast<juce::Component&> (lufsMeterPanel) : stereoMeteringPanel;
+    auto& otherPill = stereo ? footerBar.lufsPill : footerBar.stereoPill;
+
+    flag = open;
+    panel.setVisible (open);
+
+    if (open && otherFlag)
+    {
+        otherFlag = false;
+        otherPanel.setVisible (false);
+        otherPill.setToggleState (false, juce::dontSendNotification);
+    }
+
+    resized();
 }
 
 void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
@@ -263,6 +302,8 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
     parts.divider = &panelDivider;
     parts.views = { &waterfallView };
     parts.currentView = viewMode == ViewMode::Waterfall ? &waterfallView : nullptr;
+    parts.loudnessPanel = &lufsMeterPanel;
+    parts.stereoPanel = &stereoMeteringPanel;
     parts.loudnessOpen = lufsVisible;
     parts.stereoOpen = stereoVisible;
     parts.fullscreen = fullscreen;

@@ -9,6 +9,8 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/LufsMeterPanel.h"
+#include "ui/views/StereoMeteringPanel.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -73,6 +75,8 @@ public:
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
     WaterfallView& getWaterfallView() noexcept { return waterfallView; }
+    StereoMeteringPanel& getStereoMeteringPanel() noexcept { return stereoMeteringPanel; }
+    LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -88,6 +92,8 @@ private:
     void storeSettingsAtClose();
     void wireFooter();
     void wireWaterfall();
+    void wireSidePanels();
+    void openSidePanel (bool stereo, bool open);
     void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
@@ -104,6 +110,8 @@ private:
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
     WaterfallView waterfallView;
+    StereoMeteringPanel stereoMeteringPanel;
+    LufsMeterPanel lufsMeterPanel;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;
