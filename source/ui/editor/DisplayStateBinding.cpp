@@ -39,8 +39,10 @@ namespace
 }
 
 DisplayStateBinding::DisplayStateBinding (FooterBar& footerBar, IFftSettings& spectrumSettings,
+                                          IOscilloscopeControls* oscilloscopeControls,
                                           WaterfallView* waterfallView, HintBar& bar)
-    : footer (footerBar), spectrum (spectrumSettings), waterfall (waterfallView), hintBar (bar)
+    : footer (footerBar), spectrum (spectrumSettings), oscilloscope (oscilloscopeControls),
+      waterfall (waterfallView), hintBar (bar)
 {
 }
 
@@ -53,7 +55,7 @@ juce::ValueTree DisplayStateBinding::saveUiState (int viewMode) const
     set (StateIds::viewMode, viewMode);
     set (StateIds::vScale, footer.verticalScalePill.getSelectedIndex());
     set (StateIds::timeDivision, footer.timeDivisionPill.getSelectedIndex());
-    set (StateIds::spectralColoring, footer.spectralPill.getToggleState());
+    set (StateIds::spectralColoring, oscilloscope != nullptr ? oscilloscope->isSpectralColoring() : footer.spectralPill.getToggleState());
     set (StateIds::primaryVisible, footer.primaryPill.getToggleState());
     set (StateIds::secondaryVisible, footer.secondaryPill.getToggleState());
     set (StateIds::wtfFftIndex, footer.waterfallFftPill.getSelectedIndex());
@@ -99,11 +101,28 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
             onViewMode (viewModeFromInt (clampedInt (v, -1, 3)));
     });
 
-    ifPresent (state, StateIds::vScale, [this] (const juce::var& v) { selectClamped (footer.verticalScalePill, v, static_cast<int> (verticalScales.size()) - 1); });
-    ifPresent (state, StateIds::timeDivision, [this] (const juce::var& v) { selectClamped (footer.timeDivisionPill, v, 7); });
+    ifPresent (state, StateIds::vScale, [this] (const juce::var& v)
+    {
+        const auto scale = verticalScales[static_cast<size_t> (selectClamped (footer.verticalScalePill, v, static_cast<int> (verticalScales.size()) - 1))];
+
+        if (oscilloscope != nullptr)
+            oscilloscope->setVerticalScale (scale);
+    });
+
+    ifPresent (state, StateIds::timeDivision, [this] (const juce::var& v)
+    {
+        const auto division = selectClamped (footer.timeDivisionPill, v, 7);
+
+        if (oscilloscope != nullptr)
+            oscilloscope->setTimeDivision (division);
+    });
+
     ifPresent (state, StateIds::spectralColoring, [this] (const juce::var& v)
     {
         footer.spectralPill.setToggleState (static_cast<bool> (v), juce::dontSendNotification);
+
+        if (oscilloscope != nullptr)
+            oscilloscope->setSpectralColoring (static_cast<bool> (v));
     });
 
     ifPresent (state, StateIds::wtfFftIndex, [this] (const juce::var& v)

@@ -4,6 +4,7 @@
 #include "ui/editor/HintBar.h"
 #include "ui/editor/ViewMode.h"
 #include "ui/views/IFftSettings.h"
+#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -21,7 +22,8 @@
 class DisplayStateBinding
 {
 public:
-    DisplayStateBinding (FooterBar& footer, IFftSettings& spectrum, WaterfallView* waterfall, HintBar& hintBar);
+    DisplayStateBinding (FooterBar& footer, IFftSettings& spectrum, IOscilloscopeControls* oscilloscope,
+                         WaterfallView* waterfall, HintBar& hintBar);
 
     /** A new "Display" tree of the sixteen properties (no "presetName"). */
     juce::ValueTree saveUiState (int viewMode) const;
@@ -43,6 +45,7 @@ public:
 private:
     FooterBar& footer;
     IFftSettings& spectrum;
+    IOscilloscopeControls* const oscilloscope;
     WaterfallView* const waterfall;
     HintBar& hintBar;
 };

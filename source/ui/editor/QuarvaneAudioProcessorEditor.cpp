@@ -1,7 +1,11 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
 #include "processor/StateIds.h"
+#include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "ui/editor/SavePresetDialog.h"
+#include "ui/editor/StandaloneAudioSettings.h"
+#include "ui/editor/WebPages.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -55,7 +59,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
       lufsMeterPanel (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, nullptr),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -69,6 +73,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
 
+    contentRoot.addAndMakeVisible (spectrumAnalyzer);
     contentRoot.addChildComponent (waterfallView);
     contentRoot.addChildComponent (stereoMeteringPanel);
     contentRoot.addChildComponent (lufsMeterPanel);
@@ -77,18 +82,25 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
 
+    registerSink (spectrumAnalyzer);
+    audioProcessor.setGhostDataSink (&spectrumAnalyzer);
+
     contentRoot.addChildComponent (panelDivider);
     panelDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     panelDivider.onDrag = [this] (float dx) { dragDivider (dx); };
     panelDivider.addMouseListener (this, false);
 
+    setUpSpectrum();
     wireFooter();
     wireWaterfall();
     wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
 
     readSettingsAtStart();
+    wireHeader();
     footerBar.attachHintManager (&hintManager);
+    spectrumAnalyzer.setHintManager (&hintManager);
+    headerBar->attachHintManager (&hintManager);
     stereoMeteringPanel.setHintManager (&hintManager);
     lufsMeterPanel.setHintManager (&hintManager);
 
@@ -96,7 +108,6 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     resized();
 
     startTimer (200);
-    seenStateGeneration = audioProcessor.stateGeneration.load();
     audioProcessor.addChangeListener (this);
 }
 
@@ -112,15 +123,63 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     audioProcessor.setAuditionBandPass (false, 1000.0f, 0.5f);
     audioProcessor.setAuditionFilter (false, 1000.0f, 1.0f, false);
 
-    hintManager.setOnHintChanged ({});
-    footerBar.onViewModeChanged = {};
+    audioProcessor.setGhostDataSink (nullptr);
 
-    audioProcessor.removeAudioDataSink (&lufsMeterPanel);
-    audioProcessor.removeAudioDataSink (&stereoMeteringPanel);
-    audioProcessor.removeAudioDataSink (&waterfallView);
+    for (auto sink = registeredSinks.rbegin(); sink != registeredSinks.rend(); ++sink)
+        audioProcessor.removeAudioDataSink (*sink);
+
+    hintManager.setOnHintChanged ({});
+    spectrumAnalyzer.onFullscreenToggled = {};
+    spectrumAnalyzer.onAuditionBandPass = {};
+    footerBar.onViewModeChanged = {};
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
+}
+
+void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
+{
+    audioProcessor.addAudioDataSink (&sink);
+    sink.setSampleRate (audioProcessor.getSampleRate());
+    registeredSinks.push_back (&sink);
+}
+
+void QuarvaneAudioProcessorEditor::setUpSpectrum()
+{
+    auto& spectrum = spectrumAnalyzer;
+    const auto save = [&spectrum] { UserSettings::saveSpectrumSettings (spectrum); };
+
+    UserSettings::loadSpectrumSettings (spectrum);
+    hintBar.showSettingsOf (spectrum);
+    hintBar.controlSettingsOf (spectrum, save);
+
+    spectrum.setBrightness (UserSettings::getDisplayBrightness());
+    spectrum.setBandHints (UserSettings::getBandHints());
+    spectrum.setPianoKeyboard (UserSettings::getPianoKeyboard());
+    spectrum.setHighDpi (UserSettings::getHighDpiSpectrum());
+    spectrum.setSplitSpectrum (UserSettings::getSplitSpectrum());
+
+    spectrum.onFullscreenToggled = [this] (bool on) { setFullscreen (on); };
+    spectrum.onAuditionBandPass = [this] (bool active, float frequencyHz, float q) { audioProcessor.setAuditionBandPass (active, frequencyHz, q); };
+    spectrum.onAuditionFilter = [this] (bool active, float frequencyHz, float q, bool reject) { audioProcessor.setAuditionFilter (active, frequencyHz, q, reject); };
+    spectrum.onSettingsChanged = save;
+}
+
+juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
+{
+    switch (mode)
+    {
+        case ViewMode::Spectrum:     return &spectrumAnalyzer;
+        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Waterfall:    return &waterfallView;
+    }
+
+    return nullptr;
+}
+
+std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
+{
+    return { &spectrumAnalyzer };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -161,13 +220,16 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     {
         const auto on = footerBar.referencePill.getToggleState();
         audioProcessor.sidechainAsMain.store (on);
+
+        for (auto* view : visualizers())
+            view->setSidechainAsMain (on);
     };
 }
 
 void QuarvaneAudioProcessorEditor::wireWaterfall()
 {
-    audioProcessor.addAudioDataSink (&waterfallView);
-    waterfallView.setSampleRate (audioProcessor.getSampleRate());
+    registerSink (waterfallView);
+    footerBar.setViewAvailable (ViewMode::Waterfall, true);
     waterfallView.setBrightness (UserSettings::getDisplayBrightness());
     restoreWaterfallChannelMode();
 
@@ -184,10 +246,8 @@ void QuarvaneAudioProcessorEditor::wireWaterfall()
 
 void QuarvaneAudioProcessorEditor::wireSidePanels()
 {
-    audioProcessor.addAudioDataSink (&stereoMeteringPanel);
-    stereoMeteringPanel.setSampleRate (audioProcessor.getSampleRate());
-    audioProcessor.addAudioDataSink (&lufsMeterPanel);
-    lufsMeterPanel.setSampleRate (audioProcessor.getSampleRate());
+    registerSink (stereoMeteringPanel);
+    registerSink (lufsMeterPanel);
 
     footerBar.stereoPill.onClick = [this] { openSidePanel (true, footerBar.stereoPill.getToggleState()); };
     footerBar.lufsPill.onClick = [this] { openSidePanel (false, footerBar.lufsPill.getToggleState()); };
@@ -230,11 +290,14 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
         return;
 
     viewMode = mode;
-    audioProcessor.trackUsageEvent ("view_mode_changed", { { "mode", viewModeName (mode) } });
+    reportUsage ("view_mode_changed", { { "mode", viewModeName (mode) } });
+
+    for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (each))
+            view->setVisible (each == mode);
 
     hintBar.setAnalyserPillsVisible (mode == ViewMode::Spectrum);
     hintBar.repaint();
-    waterfallView.setVisible (mode == ViewMode::Waterfall);
 
     if (constructed)
         resized();
@@ -243,7 +306,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
     waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
-    audioProcessor.trackUsageEvent ("channel_mode_changed", { { "mode", channelModeName (mode) } });
+    reportUsage ("channel_mode_changed", { { "mode", channelModeName (mode) } });
 }
 
 void QuarvaneAudioProcessorEditor::setFullscreen (bool shouldFill)
@@ -256,15 +319,70 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    spectrumAnalyzer.applyThemeColours();
     waterfallView.applyThemeColours();
     repaintTree (*this);
 }
 
 void QuarvaneAudioProcessorEditor::flushUiStateToProcessor()
 {
-    // The display-state binding writes the controls here, through the processor's setters and
-    // only while seenStateGeneration is the processor's latest; until it exists the processor's
-    // tree keeps what the host restored.
+    displaySync.flush();
+}
+
+void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& state)
+{
+    const juce::ScopedValueSetter<bool> restoring (restoringDisplayState, true);
+
+    displayBinding.restoreUiState (state, [this] (ViewMode mode)
+    {
+        // A view this editor cannot show falls back to the Spectrum.
+        const auto shown = footerBar.isViewAvailable (mode) ? mode : ViewMode::Spectrum;
+        footerBar.setViewMode (static_cast<int> (shown));
+        setViewMode (shown);
+    });
+}
+
+void QuarvaneAudioProcessorEditor::wireHeader()
+{
+    headerBar = std::make_unique<HeaderBar> ([] {});
+
+    presetManager.getDisplayState = [this] { return displayBinding.saveUiState (static_cast<int> (viewMode)); };
+    presetManager.onParametersReplaced = [this]
+    {
+        audioProcessor.syncAllParameters();
+        footerBar.syncOutputEnableStates();
+    };
+    presetManager.applyDisplayState = [this] (const juce::ValueTree& state) { applyDisplayState (state); };
+
+    // The controls take the processor's tree, and the preset manager its name, before the header
+    // shows that name.
+    displaySync.open();
+    headerBar->setPresetManager (&presetManager);
+
+    headerBar->onSavePresetRequested = [this] { showSavePresetDialog(); };
+    headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
+    headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
+    headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
+
+    contentRoot.addAndMakeVisible (*headerBar);
+}
+
+void QuarvaneAudioProcessorEditor::showSavePresetDialog()
+{
+    SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
+    {
+        headerBar->refreshPresetName();
+        reportUsage ("preset_saved", { { "name", name } });
+    });
+}
+
+void QuarvaneAudioProcessorEditor::reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters)
+{
+    if (! restoringDisplayState)
+        audioProcessor.trackUsageEvent (event, eventParameters);
 }
 
 //==============================================================================
@@ -297,11 +415,16 @@ void QuarvaneAudioProcessorEditor::resized()
 void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
 {
     EditorLayout::Parts parts;
+    parts.currentView = viewFor (viewMode);
+
+    for (const auto mode : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (mode))
+            parts.views.push_back (view);
+
+    parts.header = headerBar.get();
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
-    parts.views = { &waterfallView };
-    parts.currentView = viewMode == ViewMode::Waterfall ? &waterfallView : nullptr;
     parts.loudnessPanel = &lufsMeterPanel;
     parts.stereoPanel = &stereoMeteringPanel;
     parts.loudnessOpen = lufsVisible;
@@ -351,7 +474,7 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    seenStateGeneration = audioProcessor.stateGeneration.load();
+    displaySync.takeUpRestoredState();
     footerBar.syncOutputEnableStates();
     restoreWaterfallChannelMode();
 }
@@ -360,6 +483,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }
 
@@ -380,4 +504,10 @@ void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
     footerBar.setSidechainAvailable (active);
     footerBar.referencePill.setToggleState (false, juce::dontSendNotification);
     audioProcessor.sidechainAsMain.store (false);
+
+    for (auto* view : visualizers())
+    {
+        view->setSidechainPresent (active);
+        view->setSidechainAsMain (false);
+    }
 }

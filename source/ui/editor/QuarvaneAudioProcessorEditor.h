@@ -1,8 +1,12 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
+#include "services/PresetManager.h"
+#include "ui/editor/DisplayStateBinding.h"
+#include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
+#include "ui/editor/HeaderBar.h"
 #include "ui/editor/HintBar.h"
 #include "ui/editor/HintManager.h"
 #include "ui/editor/OverlayHost.h"
@@ -10,6 +14,7 @@
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
+#include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/StereoMeteringPanel.h"
 #include "ui/views/WaterfallView.h"
 
@@ -59,6 +64,14 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Applies a "Display" tree to the controls (host restore, preset, opening); it reports no
+        usage events, since the user did not act.
+    */
+    void applyDisplayState (const juce::ValueTree& state);
+
+    /** The header's "Save Preset..." dialog. */
+    void showSavePresetDialog();
+
     /** The footer's channel-mode handler: reports the mode the user chose. */
     void handleChannelModeChange (int mode);
 
@@ -69,6 +82,9 @@ public:
     int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    HeaderBar& getHeaderBar() noexcept { return *headerBar; }
+    PresetManager& getPresetManager() noexcept { return presetManager; }
+    SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
     HintBar& getHintBar() noexcept { return hintBar; }
     FooterBar& getFooterBar() noexcept { return footerBar; }
@@ -89,8 +105,14 @@ public:
 
 private:
     void readSettingsAtStart();
+    void setUpSpectrum();
+    void registerSink (IAudioDataSink& sink);
+    juce::Component* viewFor (ViewMode mode) noexcept;
+    std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void wireHeader();
+    void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
     void wireWaterfall();
     void wireSidePanels();
     void openSidePanel (bool stereo, bool open);
@@ -105,6 +127,7 @@ private:
     ContentRoot contentRoot;
     float uiScale = 1.0f;
     HintManager hintManager;
+    SpectrumAnalyzer spectrumAnalyzer;
     ViewMode viewMode = ViewMode::Spectrum;
     bool stereoVisible = false;
     bool lufsVisible = false;
@@ -116,9 +139,14 @@ private:
     HintBar hintBar;
     PanelDivider panelDivider;
     OverlayHost overlays;
-    int seenStateGeneration = 0;
+    PresetManager presetManager { audioProcessor.parameters };
+    std::unique_ptr<HeaderBar> headerBar;
+    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, nullptr, &waterfallView, hintBar };
+    DisplayStateSync displaySync { audioProcessor, presetManager };
+    bool restoringDisplayState = false;
     bool fullscreen = false;
 
+    std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;
     bool sidechainPolled = false;
     bool lastSidechainActive = false;

@@ -3,6 +3,7 @@
 #include "processor/QuarvaneAudioProcessor.h"
 #include "processor/StateIds.h"
 #include "services/PresetManager.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include "ui/kit/KitTestSupport.h"
@@ -15,10 +16,11 @@ namespace
     {
         QuarvaneAudioProcessor processor;
         SpectrumAnalyzer spectrum;
+        OscilloscopeView oscilloscope;
         WaterfallView waterfall;
         FooterBar footer { processor, processor.parameters, &spectrum };
         HintBar hintBar;
-        DisplayStateBinding binding { footer, spectrum, &waterfall, hintBar };
+        DisplayStateBinding binding { footer, spectrum, &oscilloscope, &waterfall, hintBar };
         ViewMode shownView = ViewMode::Spectrum;
 
         void restore (const juce::ValueTree& state)
@@ -55,6 +57,8 @@ TEST_F (DisplayStateBindingTest, EveryPropertyRoundTripsThroughTheControls)
     EXPECT_FALSE (saved.hasProperty (StateIds::presetName));
 
     // What the controls stand for reached the views and the processor.
+    EXPECT_FLOAT_EQ (oscilloscope.getVerticalScale(), 5.0f);
+    EXPECT_TRUE (oscilloscope.isSpectralColoring());
     EXPECT_EQ (waterfall.getFftOrder(), 11);
     EXPECT_EQ (waterfall.getScrollSpeed(), 240);
     EXPECT_FALSE (waterfall.isReassigning());
@@ -117,14 +121,16 @@ TEST_F (DisplayStateBindingTest, MissingPropertiesLeaveTheirControls)
     EXPECT_EQ (shownView, ViewMode::Spectrum) << "no view mode, no call";
 }
 
-TEST_F (DisplayStateBindingTest, WithoutAWaterfallItsPillsKeepItsSettings)
+TEST_F (DisplayStateBindingTest, WithoutOscilloscopeOrWaterfallTheirPillsKeepTheirSettings)
 {
-    const DisplayStateBinding pillsOnly { footer, spectrum, nullptr, hintBar };
-    const auto stored = tree ({ { &StateIds::wtfFftIndex, 2 }, { &StateIds::wtfScrollSpeed, 0 }, { &StateIds::wtfReassign, false },
+    const DisplayStateBinding pillsOnly { footer, spectrum, nullptr, nullptr, hintBar };
+    const auto stored = tree ({ { &StateIds::vScale, 0 }, { &StateIds::timeDivision, 7 }, { &StateIds::spectralColoring, true },
+                                { &StateIds::wtfFftIndex, 2 }, { &StateIds::wtfScrollSpeed, 0 }, { &StateIds::wtfReassign, false },
                                 { &StateIds::wtfColorScheme, 3 } });
     pillsOnly.restoreUiState (stored, {});
 
     const auto saved = pillsOnly.saveUiState (0);
-    for (const auto* id : { &StateIds::wtfFftIndex, &StateIds::wtfScrollSpeed, &StateIds::wtfReassign, &StateIds::wtfColorScheme })
+    for (const auto* id : { &StateIds::vScale, &StateIds::timeDivision, &StateIds::spectralColoring, &StateIds::wtfFftIndex,
+                            &StateIds::wtfScrollSpeed, &StateIds::wtfReassign, &StateIds::wtfColorScheme })
         EXPECT_EQ (saved[*id], stored[*id]) << id->toString();
 }

@@ -3,6 +3,7 @@
 #include "processor/StateIds.h"
 #include "services/TemporaryUserHome.h"
 #include "ui/editor/DisplayStateBinding.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include "ui/kit/KitTestSupport.h"
@@ -25,10 +26,11 @@ namespace
 
         QuarvaneAudioProcessor& processor;
         SpectrumAnalyzer spectrum;
+        OscilloscopeView oscilloscope;
         WaterfallView waterfall;
         FooterBar footer { processor, processor.parameters, &spectrum };
         HintBar hintBar;
-        DisplayStateBinding binding { footer, spectrum, &waterfall, hintBar };
+        DisplayStateBinding binding { footer, spectrum, &oscilloscope, &waterfall, hintBar };
         PresetManager presets { processor.parameters };
         DisplayStateSync sync { processor, presets };
         ViewMode viewMode = ViewMode::Spectrum;

@@ -86,7 +86,8 @@ TEST_F (EditorWaterfall, ChannelModeFollowsTheFooterAndIsRestoredOnOpening)
     // What the display tree holds, from this processor or from any host state.
     struct Case { juce::var stored; int expected; };
 
-    for (const auto& c : { Case { 1, 1 }, Case { 3, 3 }, Case { 7, 0 }, Case { -2, 0 }, Case { 1.0e300, 0 },
+    // Numbers are clamped into the footer's four modes; what is not a number is Mid/Side.
+    for (const auto& c : { Case { 1, 1 }, Case { 3, 3 }, Case { 7, 3 }, Case { -2, 0 }, Case { 1.0e300, 3 },
                            Case { std::numeric_limits<double>::quiet_NaN(), 0 }, Case { "two", 0 } })
     {
         editor.reset();
