@@ -59,7 +59,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
       lufsMeterPanel (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer, &oscilloscopeView),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -74,6 +74,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (oscilloscopeView);
     contentRoot.addChildComponent (waterfallView);
     contentRoot.addChildComponent (stereoMeteringPanel);
     contentRoot.addChildComponent (lufsMeterPanel);
@@ -92,6 +93,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     setUpSpectrum();
     wireFooter();
+    setUpOscilloscope();
     wireWaterfall();
     wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
@@ -100,6 +102,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
+    oscilloscopeView.setHintManager (&hintManager);
     headerBar->attachHintManager (&hintManager);
     stereoMeteringPanel.setHintManager (&hintManager);
     lufsMeterPanel.setHintManager (&hintManager);
@@ -170,7 +173,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
     switch (mode)
     {
         case ViewMode::Spectrum:     return &spectrumAnalyzer;
-        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Oscilloscope: return &oscilloscopeView;
         case ViewMode::Waterfall:    return &waterfallView;
     }
 
@@ -179,7 +182,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
 
 std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
 {
-    return { &spectrumAnalyzer };
+    return { &spectrumAnalyzer, &oscilloscopeView };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -224,6 +227,24 @@ void QuarvaneAudioProcessorEditor::wireFooter()
         for (auto* view : visualizers())
             view->setSidechainAsMain (on);
     };
+}
+
+void QuarvaneAudioProcessorEditor::setUpOscilloscope()
+{
+    // The processor hands the view its play position after every block; the 200 ms timer hands
+    // it the host's tempo.
+    registerSink (oscilloscopeView);
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
+    oscilloscopeView.setBrightness (UserSettings::getDisplayBrightness());
+    oscilloscopeView.setSplitView (UserSettings::getSplitView());
+    syncScopeColours();
+}
+
+void QuarvaneAudioProcessorEditor::syncScopeColours()
+{
+    const IColorSettings& colours = spectrumAnalyzer;
+    oscilloscopeView.setTraceColours (colours.getPrimaryColour(), colours.getSecondaryColour(),
+                                      colours.getReferencePrimaryColour(), colours.getReferenceSecondaryColour());
 }
 
 void QuarvaneAudioProcessorEditor::wireWaterfall()
@@ -320,7 +341,9 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
+    oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
+    syncScopeColours();
     repaintTree (*this);
 }
 
@@ -483,6 +506,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
     headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }
