@@ -387,6 +387,13 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
     headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
 
+    // The retro look reaches the three main views; the side panels keep their plain look.
+    headerBar->onRetroModeToggled = [this] (bool on)
+    {
+        for (auto* view : std::initializer_list<AudioVisualizerBase*> { &spectrumAnalyzer, &oscilloscopeView, &waterfallView })
+            view->setCrtEffect (on);
+    };
+
     if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
 
