@@ -317,6 +317,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    hintBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
     oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
