@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (unit tests, the VST3 host test and the
 # standalone smoke test), the whole unit suite under AddressSanitizer + UndefinedBehaviorSanitizer
-# with a bounded fuzzing run of the host-state reader, and the threaded tests (names containing
-# "Concurrency") under ThreadSanitizer. Installs what it needs first.
+# with a bounded fuzzing run of the host-state and settings-file readers (sharing
+# QUARVANE_FUZZ_SECONDS), and the threaded tests (names containing "Concurrency") under
+# ThreadSanitizer. Installs what it needs first.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -27,16 +28,22 @@ configure "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQUARVANE_SANITIZER=address -DQUARVANE_BUILD_FUZZERS=ON \
     -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
-cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer
+cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer quarvane_settings_fuzzer
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 run "${xvfb[@]}" ctest --test-dir "$root/build/asan" -j "$jobs" -L unit --output-on-failure --no-tests=error
-corpus="$root/build/asan/fuzz-corpus"
-mkdir -p "$corpus"
-cp "$root"/tests/fuzz/corpus/* "$corpus/"
-run timeout --signal=KILL $((fuzz_seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_state_fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$root/build/asan/" "$corpus"
+# fuzz NAME SEED_FOLDER: half of the fuzzing time each, from a copy of the seeds.
+fuzz() {
+    local corpus="$root/build/asan/fuzz-corpus-$1"
+    local seconds=$(((fuzz_seconds + 1) / 2))
+    mkdir -p "$corpus"
+    cp "$2"/* "$corpus/"
+    run timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_$1_fuzzer" -max_total_time="$seconds" \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$root/build/asan/$1-" "$corpus"
+}
+fuzz state "$root/tests/fuzz/corpus"
+fuzz settings "$root/tests/fuzz/settings-corpus"
 
 echo "==> ThreadSanitizer build"
 configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -5,11 +5,27 @@
 namespace HostStateValidation
 {
     /** Reads the XML of a state written by juce::AudioProcessor::copyXmlToBinary: the magic, a
-        stored length that is positive and within the data, well-formed UTF-8 text, markup of the kind
-        JUCE writes (elements and quoted attributes only), and XML that parses without error.
+        stored length that is positive and within the data, plain markup (isPlainMarkup), and XML
+        that parses without error.
         Anything else, a truncated state included, gives nullptr.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
+    /** Whether text may stand inside elements: JUCE writes it for text elements (a settings value
+        that is itself XML, say), never in a plug-in state.
+    */
+    enum class TextContent { refused, admitted };
+
+    /** True for well-formed UTF-8 text holding markup of the kind JUCE's XML writer produces: an
+        optional leading declaration, then elements with quoted attributes, white space between
+        tags (or text inside elements, when admitted), and only predefined entities or character
+        references in values and text.
+
+        Only such text may reach JUCE's XML reader, which trusts its input: it loops forever on a
+        comment or processing instruction among an element's children, and reads past the end of
+        its text on a malformed entity in character data.
+    */
+    bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent);
 
     /** True when the text (or number) is one finite number and nothing else. */
     bool isFiniteNumber (const juce::var& value);
