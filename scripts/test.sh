@@ -40,7 +40,7 @@ fuzz() {
     mkdir -p "$corpus"
     cp "$2"/* "$corpus/"
     run timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_$1_fuzzer" -max_total_time="$seconds" \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$root/build/asan/$1-" "$corpus"
+        -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$root/build/asan/$1-" "$corpus"
 }
 fuzz state "$root/tests/fuzz/corpus"
 fuzz settings "$root/tests/fuzz/settings-corpus"

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         const ScopedSettings settings;
 
-        if (const auto* file = settings.getFile())
+        if (auto* file = settings.getFile())
             for (const auto& key : file->getAllProperties().getAllKeys())
                 juce::ignoreUnused (file->getValue (key).length());
     }
