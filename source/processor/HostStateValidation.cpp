@@ -1,5 +1,7 @@
 #include "processor/HostStateValidation.h"
 
+#include "processor/ParameterIds.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -174,15 +176,20 @@ namespace HostStateValidation
         if (storedLength <= 0 || storedLength > sizeInBytes - headerSize)
             return nullptr;
 
-        const auto* textBytes = reinterpret_cast<const juce::uint8*> (bytes + headerSize);
-        const auto textLength = static_cast<size_t> (storedLength);
+        return parsePlainXml (bytes + headerSize, static_cast<size_t> (storedLength));
+    }
 
-        if (! isPlainMarkup (textBytes, textLength, TextContent::refused))
+    std::unique_ptr<juce::XmlElement> parsePlainXml (const void* text, size_t length)
+    {
+        const auto* textBytes = static_cast<const juce::uint8*> (text);
+
+        if (textBytes == nullptr || length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max()))
             return nullptr;
 
-        const auto text = juce::String::fromUTF8 (bytes + headerSize, static_cast<int> (storedLength));
+        if (! isPlainMarkup (textBytes, length, TextContent::refused))
+            return nullptr;
 
-        juce::XmlDocument document (text);
+        juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (text), static_cast<int> (length)));
         auto xml = document.getDocumentElement();
 
         if (document.getLastParseError().isNotEmpty())
@@ -228,5 +235,27 @@ namespace HostStateValidation
                 return false;
 
         return true;
+    }
+
+    juce::ValueTree prepareParameterState (const juce::ValueTree& parameterState, bool& testSignalWasOn)
+    {
+        static const juce::Identifier idId ("id"), valueId ("value");
+        testSignalWasOn = false;
+
+        if (! parameterState.isValid() || ! hasValidParameterValues (parameterState))
+            return {};
+
+        auto copy = parameterState.createCopy();
+
+        for (auto child : copy)
+        {
+            if (child.getProperty (idId).toString() == ParameterIds::testSignalEnable)
+            {
+                testSignalWasOn = testSignalWasOn || static_cast<float> (child.getProperty (valueId)) > 0.5f;
+                child.setProperty (valueId, 0.0f, nullptr);
+            }
+        }
+
+        return copy;
     }
 }

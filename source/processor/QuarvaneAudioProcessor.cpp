@@ -3,6 +3,7 @@
 #include "processor/HostStateValidation.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
+#include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
 namespace
 {
@@ -62,7 +63,13 @@ void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    trackUsageEvent ("editor_opened");
+    return new QuarvaneAudioProcessorEditor (*this);
+}
+
+void QuarvaneAudioProcessor::trackUsageEvent (const juce::String&, const juce::NamedValueSet&)
+{
+    // Usage events go to the analytics service, which sends them only with the user's consent.
 }
 
 void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -301,6 +308,11 @@ juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving()
 //==============================================================================
 void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // An open editor writes its controls first; off the message thread the editor is left alone.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        if (auto* editor = dynamic_cast<QuarvaneAudioProcessorEditor*> (getActiveEditor()))
+            editor->flushUiStateToProcessor();
+
     juce::ValueTree state (StateIds::pluginState);
     state.setProperty (StateIds::version, StateIds::currentVersion, nullptr);
     state.appendChild (parameters.copyState(), nullptr);
@@ -327,23 +339,13 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (static_cast<int> (state.getProperty (StateIds::version, 0)) != StateIds::currentVersion)
         return;
 
-    auto parameterState = state.getChildWithName (parameters.state.getType());
-
-    if (! parameterState.isValid() || ! HostStateValidation::hasValidParameterValues (parameterState))
-        return;
-
     // A restored state never starts the test signal, not even for one block.
-    parameterState = parameterState.createCopy();
     bool restoredTestSignalWasOn = false;
+    const auto parameterState = HostStateValidation::prepareParameterState (state.getChildWithName (parameters.state.getType()),
+                                                                            restoredTestSignalWasOn);
 
-    for (auto child : parameterState)
-    {
-        if (child.getProperty ("id").toString() == ParameterIds::testSignalEnable)
-        {
-            restoredTestSignalWasOn = static_cast<float> (child.getProperty ("value")) > 0.5f;
-            child.setProperty ("value", 0.0f, nullptr);
-        }
-    }
+    if (! parameterState.isValid())
+        return;
 
     parameters.replaceState (parameterState);
 

@@ -105,6 +105,14 @@ public:
     /** Replaces the display state with a copy of the given tree; message thread only. */
     void setDisplayState (const juce::ValueTree& newState);
 
+    /** Sets one property of the display state; message thread only. */
+    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
+
+    /** Reports a usage event of a user action (the analytics service decides whether it leaves
+        the machine); restores report nothing.
+    */
+    void trackUsageEvent (const juce::String& name, const juce::NamedValueSet& eventParameters = {});
+
     // Members in construction order; the atomics are the ones the editor polls or sets.
     juce::AudioProcessorValueTreeState parameters;
 
@@ -144,7 +152,6 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     void readTestSignalParameters() noexcept;
-    void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
     void takeDisplayStateSnapshot();
     juce::ValueTree getDisplayStateForSaving();
 

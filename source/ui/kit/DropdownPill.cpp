@@ -16,6 +16,17 @@ void DropdownPill::setSelectedIndex (int index)
     repaint();
 }
 
+juce::String DropdownPill::getSelectedText() const
+{
+    return juce::isPositiveAndBelow (selectedIndex, items.size()) ? items[selectedIndex] : juce::String();
+}
+
+void DropdownPill::setAccentColour (juce::uint32 argb)
+{
+    accentColour = argb;
+    repaint();
+}
+
 void DropdownPill::setIcon (const juce::String& svgText, float size)
 {
     icon.setSvg (svgText);
@@ -117,7 +128,7 @@ void DropdownPill::paint (juce::Graphics& g)
 
     const auto content = enabled ? juce::Colour (accentColour) : muted;
     const auto font = getMonoBoldFont (14.0f);
-    const auto label = juce::isPositiveAndBelow (selectedIndex, items.size()) ? items[selectedIndex] : juce::String();
+    const auto label = getSelectedText();
     const juce::String triangle (juce::CharPointer_UTF8 ("\xe2\x96\xbe"));
     const auto hasIcon = ! icon.isEmpty();
     const auto side = hasIcon ? (iconSize > 0.0f ? iconSize : h - 8.0f) : 0.0f;

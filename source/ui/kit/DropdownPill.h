@@ -25,8 +25,17 @@ public:
     void setSelectedIndex (int index);
     int getSelectedIndex() const noexcept { return selectedIndex; }
 
+    /** The selected item's text; empty for an index outside the list. */
+    juce::String getSelectedText() const;
+
+    /** The colour of the text, icon and triangle; the pill repaints. */
+    void setAccentColour (juce::uint32 argb);
+
     /** Replaces the icon when the text is valid XML; size 0 or less means height - 8. */
     void setIcon (const juce::String& svgText, float size);
+
+    /** The size given with the icon; 0 while there is none. */
+    float getIconSize() const noexcept { return icon.isEmpty() ? 0.0f : iconSize; }
 
     /** Whether a mouse-up at time now may open the menu: not within 199 ms of the last menu
         result, so the click that dismissed a menu does not reopen it.
@@ -43,7 +52,7 @@ private:
     void menuResult (int itemId);
 
     const juce::StringArray items;
-    const juce::uint32 accentColour;
+    juce::uint32 accentColour;
     int selectedIndex = 0;
     juce::uint32 lastMenuTime = 0;
     RecolourableIcon icon;

@@ -35,6 +35,12 @@ void ToggleButton::setLeadingOffIcon (const juce::String& svgText)
     repaint();
 }
 
+void ToggleButton::setAccentColour (juce::uint32 argb)
+{
+    accentColour = argb;
+    repaint();
+}
+
 float ToggleButton::getZoneWidth() const noexcept
 {
     if (! hasClickZone)

@@ -28,8 +28,14 @@ public:
     */
     void setLeadingIcon (const juce::String& svgText, float width);
 
+    /** The width given with the leading icon; 0 when none was given. */
+    float getLeadingIconWidth() const noexcept { return leadingIconWidth; }
+
     /** The leading icon shown while off; an empty text removes it. */
     void setLeadingOffIcon (const juce::String& svgText);
+
+    /** The colour of the on state's icon and glow; the button repaints. */
+    void setAccentColour (juce::uint32 argb);
 
     /** -1 without a click zone; else the leading icon's size plus 16. */
     float getZoneWidth() const noexcept;
@@ -58,7 +64,7 @@ private:
     void paintLeadingRow (juce::Graphics&, bool on, juce::Colour iconColour, juce::Colour textColour);
 
     int mouseDownX = 0;
-    const juce::uint32 accentColour;
+    juce::uint32 accentColour;
     const float fontHeight;
     RecolourableIcon mainIcon, leadingIcon, leadingOffIcon;
     float leadingIconWidth = 0.0f;

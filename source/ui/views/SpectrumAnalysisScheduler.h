@@ -95,8 +95,11 @@ public:
     float getSlope() const noexcept             { return engine.getSlope(); }
 
     SpectrumEngine& getEngine() noexcept                { return engine; }
+    const SpectrumEngine& getEngine() const noexcept    { return engine; }
     SpectrumInput& getMainInput() noexcept              { return mainInput; }
     SpectrumGhostInput& getGhostInput() noexcept        { return ghostInput; }
+    const SpectrumInput& getMainInput() const noexcept  { return mainInput; }
+    const SpectrumGhostInput& getGhostInput() const noexcept { return ghostInput; }
 
 private:
     StereoSampleFifo& mainQueue;

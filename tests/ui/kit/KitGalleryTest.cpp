@@ -236,21 +236,6 @@ namespace
         std::vector<std::pair<juce::Component*, juce::String>> captions;
     };
 
-    juce::File galleryFolder()
-    {
-        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
-        return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                                  .getSiblingFile ("kit-gallery");
-    }
-
-    bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     // Whether the area holds pixels between the ground and the ink: anti-aliased edges.
     bool hasSmoothEdges (const juce::Image& image, juce::Rectangle<int> area, juce::Colour ground, juce::Colour ink)
     {
@@ -273,7 +258,7 @@ namespace
 
 TEST_F (KitGallery, EveryWidgetInEveryThemeAndScale)
 {
-    const auto folder = galleryFolder();
+    const auto folder = galleryFolder ("kit-gallery");
     ASSERT_TRUE (folder.createDirectory());
 
     const char* const themeNames[] { "dark", "light", "balanced" };

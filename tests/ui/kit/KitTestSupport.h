@@ -217,6 +217,25 @@ namespace KitTest
         return {};
     }
 
+    /** Where a gallery test writes its pictures: the folder named by QUARVANE_GALLERY_DIR, or
+        the named folder beside the test program in the build tree.
+    */
+    inline juce::File galleryFolder (const juce::String& name)
+    {
+        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUARVANE_GALLERY_DIR", {});
+        return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
+                                            : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                  .getSiblingFile (name);
+    }
+
+    /** Writes the image as a PNG file, replacing any file of that name. */
+    inline bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     /** The three theme indices: Dark, Light, Balanced. */
     inline const std::array<int, 3> themes { 0, 1, 2 };
 

@@ -1,0 +1,60 @@
+#include "services/PresetFile.h"
+
+#include "processor/HostStateValidation.h"
+#include "processor/StateIds.h"
+
+namespace PresetFile
+{
+    namespace
+    {
+        const juce::Identifier rootTag { "Preset" };
+
+        juce::ValueTree firstChildTree (const juce::XmlElement& root, const juce::Identifier& type)
+        {
+            if (const auto* child = root.getChildByName (type))
+                return juce::ValueTree::fromXml (*child);
+
+            return {};
+        }
+    }
+
+    std::optional<Contents> read (const juce::File& file)
+    {
+        if (! file.existsAsFile() || file.getSize() > maxFileSize)
+            return std::nullopt;
+
+        juce::MemoryBlock data;
+
+        // The size is checked again on what was read: the file may have grown meanwhile.
+        if (! file.loadFileAsData (data) || data.getSize() > static_cast<size_t> (maxFileSize))
+            return std::nullopt;
+
+        return parse (data.getData(), data.getSize());
+    }
+
+    std::optional<Contents> parse (const void* data, size_t size)
+    {
+        const auto xml = HostStateValidation::parsePlainXml (data, size);
+
+        if (xml == nullptr)
+            return std::nullopt;
+
+        Contents contents { firstChildTree (*xml, StateIds::parameters), firstChildTree (*xml, StateIds::display) };
+
+        if (contents.parameters.isValid() && ! HostStateValidation::hasValidParameterValues (contents.parameters))
+            return std::nullopt;
+
+        return contents;
+    }
+
+    std::unique_ptr<juce::XmlElement> build (const juce::ValueTree& parameters, const juce::ValueTree& display)
+    {
+        auto root = std::make_unique<juce::XmlElement> (rootTag);
+
+        for (const auto* tree : { &parameters, &display })
+            if (auto xml = tree->createXml())
+                root->addChildElement (xml.release());
+
+        return root;
+    }
+}

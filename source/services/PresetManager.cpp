@@ -1,0 +1,255 @@
+#include "services/PresetManager.h"
+
+#include "processor/HostStateValidation.h"
+#include "processor/StateIds.h"
+#include "services/PresetFile.h"
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterState)
+    : parameters (parameterState),
+      folder (getPresetFolder())
+{
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    for (auto* parameter : parameters.processor.getParameters())
+        parameter->addListener (this);
+}
+
+PresetManager::~PresetManager()
+{
+    for (auto* parameter : parameters.processor.getParameters())
+        parameter->removeListener (this);
+}
+
+juce::File PresetManager::getPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Pellucorde/Quarvane/Presets");
+}
+
+//==============================================================================
+juce::Array<PresetManager::Entry> PresetManager::getPresetList() const
+{
+    juce::Array<Entry> list;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
+        list.add ({ file.getFileNameWithoutExtension(), file });
+
+    std::sort (list.begin(), list.end(),
+               [] (const Entry& a, const Entry& b) { return comparePresetNames (a.name, b.name); });
+    return list;
+}
+
+std::optional<PresetManager::Entry> PresetManager::findPreset (const juce::String& name) const
+{
+    for (const auto& entry : getPresetList())
+        if (entry.name == name)
+            return entry;
+
+    return std::nullopt;
+}
+
+bool PresetManager::comparePresetNames (const juce::String& a, const juce::String& b)
+{
+    return a.compare (b) < 0;
+}
+
+juce::String PresetManager::describeNameProblem (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "Enter a name for the preset.";
+
+    if (name == initName)
+        return "\"Init\" is the built-in preset. Choose another name.";
+
+    if (name.length() > maxNameLength)
+        return "A preset name is at most " + juce::String (maxNameLength) + " characters long.";
+
+    if (name.startsWithChar ('.'))
+        return "A preset name cannot begin with a dot.";
+
+    for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        const auto character = *c;
+
+        if (character == '/' || character == '\\')
+            return "A preset name cannot contain / or \\.";
+
+        if (character < 0x20 || (character >= 0x7f && character < 0xa0))
+            return "A preset name cannot contain control characters.";
+    }
+
+    return {};
+}
+
+bool PresetManager::isInFolder (const juce::File& file) const
+{
+    return file != juce::File() && file.getParentDirectory() == folder;
+}
+
+//==============================================================================
+PresetManager::LoadResult PresetManager::loadPreset (const Entry& preset)
+{
+    if (! isInFolder (preset.file))
+        return LoadResult::refused;
+
+    const auto contents = PresetFile::read (preset.file);
+
+    if (! contents.has_value())
+        return LoadResult::refused;
+
+    auto result = LoadResult::displayOnly;
+    bool testSignalWasOn = false;
+
+    if (const auto parameterState = HostStateValidation::prepareParameterState (contents->parameters, testSignalWasOn);
+        parameterState.isValid())
+    {
+        parameters.replaceState (parameterState);
+
+        if (onParametersReplaced)
+            onParametersReplaced();
+
+        result = LoadResult::loaded;
+    }
+
+    auto display = makeDefaultDisplayState();
+
+    if (contents->display.isValid())
+    {
+        for (int i = 0; i < contents->display.getNumProperties(); ++i)
+        {
+            const auto name = contents->display.getPropertyName (i);
+            display.setProperty (name, contents->display.getProperty (name), nullptr);
+        }
+
+        // An analysis setting the preset does not carry stays as the editor has it.
+        for (const auto* id : { &StateIds::fftOrder, &StateIds::overlapFactor, &StateIds::curveDecay,
+                                &StateIds::slope, &StateIds::smoothing })
+            if (! contents->display.hasProperty (*id))
+                display.removeProperty (*id, nullptr);
+    }
+
+    if (applyDisplayState)
+        applyDisplayState (display);
+
+    markClean (preset.name, display);
+    return result;
+}
+
+bool PresetManager::savePreset (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+
+    if (describeNameProblem (trimmed).isNotEmpty())
+        return false;
+
+    const auto display = currentDisplayState();
+    const auto xml = PresetFile::build (parameters.copyState(), display);
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    // JUCE writes a temporary file beside the target and moves it over the target when complete,
+    // so a failed write leaves the old preset whole.
+    if (! xml->writeTo (folder.getChildFile (trimmed + ".xml")))
+        return false;
+
+    currentName = trimmed;
+    snapshot = display;
+    modified = false;
+    return true;
+}
+
+bool PresetManager::deletePreset (const Entry& preset)
+{
+    if (! isInFolder (preset.file) || ! preset.file.existsAsFile() || ! preset.file.deleteFile())
+        return false;
+
+    if (preset.name == currentName)
+    {
+        currentName = initName;
+        snapshot = currentDisplayState();
+    }
+
+    return true;
+}
+
+void PresetManager::resetToInit()
+{
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    if (onParametersReplaced)
+        onParametersReplaced();
+
+    const auto display = makeDefaultDisplayState();
+
+    if (applyDisplayState)
+        applyDisplayState (display);
+
+    markClean (initName, display);
+}
+
+void PresetManager::setCurrentPresetName (const juce::String& name)
+{
+    currentName = name.isEmpty() ? initName : name;
+
+    if (getDisplayState)
+        snapshot = getDisplayState();
+
+    modified = false;
+}
+
+bool PresetManager::isModified() const
+{
+    if (modified.load())
+        return true;
+
+    return getDisplayState && snapshot.isValid() && ! getDisplayState().isEquivalentTo (snapshot);
+}
+
+//==============================================================================
+juce::ValueTree PresetManager::currentDisplayState() const
+{
+    return getDisplayState ? getDisplayState() : makeDefaultDisplayState();
+}
+
+void PresetManager::markClean (const juce::String& name, const juce::ValueTree& appliedDisplayState)
+{
+    // The controls may hold a value other than the one applied (a clamped index, a kept
+    // analysis setting), so the comparison starts from what they show now.
+    currentName = name;
+    snapshot = getDisplayState ? getDisplayState() : appliedDisplayState;
+    modified = false;
+}
+
+juce::ValueTree PresetManager::makeDefaultDisplayState()
+{
+    juce::ValueTree display (StateIds::display);
+    display.setProperty (StateIds::channelMode, 0, nullptr);
+    display.setProperty (StateIds::viewMode, 0, nullptr);
+    display.setProperty (StateIds::vScale, 1, nullptr);
+    display.setProperty (StateIds::timeDivision, 2, nullptr);
+    display.setProperty (StateIds::spectralColoring, false, nullptr);
+    display.setProperty (StateIds::primaryVisible, true, nullptr);
+    display.setProperty (StateIds::secondaryVisible, true, nullptr);
+    display.setProperty (StateIds::wtfFftIndex, 1, nullptr);
+    display.setProperty (StateIds::wtfScrollSpeed, 2, nullptr);
+    display.setProperty (StateIds::wtfReassign, true, nullptr);
+    display.setProperty (StateIds::wtfColorScheme, 0, nullptr);
+    display.setProperty (StateIds::fftOrder, 13, nullptr);
+    display.setProperty (StateIds::overlapFactor, 4, nullptr);
+    display.setProperty (StateIds::curveDecay, static_cast<double> (0.95f), nullptr);
+    display.setProperty (StateIds::slope, 0.0, nullptr);
+    display.setProperty (StateIds::smoothing, 0, nullptr);
+    return display;
+}
+
+//==============================================================================
+void PresetManager::parameterValueChanged (int, float)
+{
+    modified = true;
+}
+
+void PresetManager::parameterGestureChanged (int, bool) {}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+/** Saves, lists, loads and deletes the user's presets, offers the built-in preset "Init", and
+    tells whether the current settings still match the last preset loaded or saved.
+
+    A preset holds the twelve parameter values and the editor's "Display" tree. Presets are the
+    "*.xml" files directly in one per-user folder that both deliverables share:
+    Pellucorde/Quarvane/Presets in the user's application-data folder (~/.config on Linux).
+
+    Everything runs on the message thread except parameterValueChanged, which marks the preset
+    as modified from whatever thread changed a parameter.
+*/
+class PresetManager : public juce::AudioProcessorParameter::Listener
+{
+public:
+    /** A preset as listed: its name and its file. */
+    struct Entry
+    {
+        juce::String name;
+        juce::File file;
+    };
+
+    /** What a load did. */
+    enum class LoadResult
+    {
+        loaded,        // parameters and display state applied
+        displayOnly,   // the file holds no parameter state: only its display state was applied
+        refused        // not a preset that can be read safely: nothing changed
+    };
+
+    /** The name of the built-in preset, which resets everything to its defaults. */
+    static inline const juce::String initName { "Init" };
+
+    /** Preset names are at most this many characters long. */
+    static constexpr int maxNameLength = 100;
+
+    /** Creates the preset folder when it is missing and listens to every parameter. */
+    explicit PresetManager (juce::AudioProcessorValueTreeState& parameterState);
+    ~PresetManager() override;
+
+    /** Set by the editor: the current "Display" tree of its controls. */
+    std::function<juce::ValueTree()> getDisplayState;
+
+    /** Set by the editor: applies a "Display" tree to its controls. */
+    std::function<void (const juce::ValueTree&)> applyDisplayState;
+
+    /** Set by the editor: called after a preset has replaced the parameter state. */
+    std::function<void()> onParametersReplaced;
+
+    //==============================================================================
+    /** The folder the presets live in. */
+    static juce::File getPresetFolder();
+
+    /** The presets directly in the folder, sorted with comparePresetNames; empty when the folder
+        cannot be read.
+    */
+    juce::Array<Entry> getPresetList() const;
+
+    /** The listed preset of exactly this name, if there is one. */
+    std::optional<Entry> findPreset (const juce::String& name) const;
+
+    /** Case-sensitive, by code point: upper-case letters sort before lower-case ones. */
+    static bool comparePresetNames (const juce::String& a, const juce::String& b);
+
+    /** Why a (trimmed) name cannot be saved: empty when it can. Names are refused when they are
+        empty, "Init", longer than maxNameLength, begin with a dot, or hold a path separator or
+        a control character.
+    */
+    static juce::String describeNameProblem (const juce::String& name);
+
+    //==============================================================================
+    /** Applies a preset file from the folder. The test signal never starts from a preset; the
+        display state of a file without parameters is still applied. The preset becomes current
+        and clean unless the load is refused, which changes nothing.
+    */
+    LoadResult loadPreset (const Entry& preset);
+
+    /** Writes the current parameters and display state under the trimmed name, replacing a
+        preset of that name, and makes it current and clean. A name that describeNameProblem
+        refuses, or a write that fails, returns false with nothing changed.
+    */
+    bool savePreset (const juce::String& name);
+
+    /** Deletes a preset's file, only when it sits directly in the folder. Deleting the current
+        preset names the settings "Init" again (without resetting them).
+    */
+    bool deletePreset (const Entry& preset);
+
+    /** Every parameter to its default (the host is told; the test signal turns off), the
+        default display state applied, the name "Init", clean.
+    */
+    void resetToInit();
+
+    /** Takes a name (empty means "Init") for the current settings and marks them clean, as after
+        a host restore that carries a preset name.
+    */
+    void setCurrentPresetName (const juce::String& name);
+
+    const juce::String& getCurrentPresetName() const noexcept { return currentName; }
+
+    /** True when a parameter changed since the last load, save or reset, or when the editor's
+        display state no longer matches the one of that moment.
+    */
+    bool isModified() const;
+
+    /** A "Display" tree with the sixteen properties at their defaults (no "presetName"). */
+    static juce::ValueTree makeDefaultDisplayState();
+
+    //==============================================================================
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+private:
+    juce::ValueTree currentDisplayState() const;
+    void markClean (const juce::String& name, const juce::ValueTree& displayState);
+    bool isInFolder (const juce::File& file) const;
+
+    juce::AudioProcessorValueTreeState& parameters;
+    juce::String currentName { initName };
+    const juce::File folder;
+    std::atomic<bool> modified { false };
+    juce::ValueTree snapshot { makeDefaultDisplayState() };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

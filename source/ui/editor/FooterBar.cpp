@@ -1,0 +1,604 @@
+#include "ui/editor/FooterBar.h"
+
+#include "processor/ParameterIds.h"
+#include "ui/editor/FooterIcons.h"
+#include "ui/kit/MonoFont.h"
+#include "ui/kit/ThemePalette.h"
+
+namespace
+{
+    const juce::StringArray viewItems { "SPEC ", "SCOPE", "WTF  " };
+    const juce::StringArray channelItems { "M/S", "L/R", "TRN", "L+R" };
+    const juce::StringArray verticalScaleItems { "0.5x", "0.75x", "1x", "2x", "5x" };
+    const juce::StringArray timeDivisionItems { "1/16", "1/8", "1/4", "1/2", "1bar", "2bar", "4bar", "8bar" };
+    const juce::StringArray waterfallFftItems { "2k", "4k", "8k" };
+    const juce::StringArray colourSchemeItems { "JET", "FIRE", "VIRID", "MONO" };
+    const juce::StringArray scrollSpeedItems { "30", "60", "120", "240" };
+
+    constexpr float pillFontHeight = 14.0f;
+    constexpr float iconWidth = 10.0f, dotWidth = 6.0f;
+
+    /** The MID and SIDE labels of a channel mode; mono relabels only MID. */
+    struct SplitLabels
+    {
+        const char* primary;
+        const char* secondary;
+    };
+
+    SplitLabels splitLabelsFor (int mode)
+    {
+        switch (mode)
+        {
+            case 1:  return { "LEFT ", "RIGHT" };
+            case 2:  return { "TRANS", "TONAL" };
+            case 3:  return { "L+R  ", nullptr };
+            default: return { "MID  ", "SIDE " };
+        }
+    }
+
+    float textWidth (const juce::String& text)
+    {
+        return getMonoBoldFont (pillFontHeight).getStringWidthFloat (text);
+    }
+
+    bool isOn (const juce::RangedAudioParameter* parameter)
+    {
+        return parameter->getValue() >= 0.5f;
+    }
+}
+
+FooterBar::FooterBar (IChannelDisplayState& displayState, juce::AudioProcessorValueTreeState& state,
+                      ISpectrumControls* spectrum)
+    : channelDisplayState (displayState),
+      parameters (state),
+      spectrumControls (spectrum),
+      viewPill (viewItems, ThemePalette::controlBlue),
+      channelPill (channelItems, ThemePalette::controlBlue),
+      primaryPill ("MID  ", ThemePalette::accentGreen, pillFontHeight),
+      secondaryPill ("SIDE ", ThemePalette::accentYellow, pillFontHeight),
+      referencePill ("REF", ThemePalette::controlBlue, pillFontHeight),
+      ghostPill ("GHOST", ThemePalette::accentBlue, pillFontHeight),
+      freezePill ("FREEZE", ThemePalette::controlBlue, pillFontHeight),
+      holdPill ("HOLD", ThemePalette::controlBlue, pillFontHeight),
+      savePill ("SAVE", ThemePalette::controlBlue, pillFontHeight),
+      loadPill ("LOAD", ThemePalette::controlBlue, pillFontHeight),
+      targetPill ("TARGET", ThemePalette::controlBlue, pillFontHeight),
+      verticalScalePill (verticalScaleItems, ThemePalette::controlBlue),
+      timeDivisionPill (timeDivisionItems, ThemePalette::controlBlue),
+      spectralPill ("SPECTRAL", ThemePalette::accentGreen, pillFontHeight),
+      waterfallFftPill (waterfallFftItems, ThemePalette::controlBlue),
+      colourSchemePill (colourSchemeItems, ThemePalette::controlBlue),
+      scrollSpeedPill (scrollSpeedItems, ThemePalette::controlBlue),
+      sharpPill ("SHARP", ThemePalette::controlBlue, pillFontHeight),
+      lufsPill ("LUFS", ThemePalette::controlBlue, pillFontHeight),
+      stereoPill ("STEREO", ThemePalette::accentGreen, pillFontHeight)
+{
+    if (spectrumControls != nullptr)
+    {
+        visualizers.push_back (spectrumControls);
+        viewAvailable[0] = true;
+    }
+
+    buildChildren();
+    wireActions();
+
+    syncOutputEnableStates();
+    const auto primaryOn = primaryPill.getToggleState();
+    const auto secondaryOn = secondaryPill.getToggleState();
+    forEachVisualizer ([=] (IVisualizerControls& v) { v.setPrimaryVisible (primaryOn); v.setSecondaryVisible (secondaryOn); });
+
+    parameters.addParameterListener (ParameterIds::outputPrimaryEnable, this);
+    parameters.addParameterListener (ParameterIds::outputSecondaryEnable, this);
+
+    applyThemeColours();
+    updateVisibilityForViewMode();
+}
+
+FooterBar::~FooterBar()
+{
+    parameters.removeParameterListener (ParameterIds::outputPrimaryEnable, this);
+    parameters.removeParameterListener (ParameterIds::outputSecondaryEnable, this);
+    hintToken.release();
+}
+
+//==============================================================================
+void FooterBar::buildChildren()
+{
+    viewPill.setIcon (FooterIcons::spectrum, iconWidth);
+    channelPill.setIcon (FooterIcons::midSide, iconWidth);
+
+    for (auto* split : { &primaryPill, &secondaryPill })
+    {
+        split->setLeadingIcon (FooterIcons::speaker, iconWidth);
+        split->setLeadingOffIcon (FooterIcons::mutedSpeaker);
+        split->splitMode = true;
+        split->hasClickZone = true;
+        split->setClickingTogglesState (false);
+    }
+
+    primaryPill.setToggleState (channelDisplayState.isPrimaryVisible(), juce::dontSendNotification);
+    secondaryPill.setToggleState (channelDisplayState.isSecondaryVisible(), juce::dontSendNotification);
+
+    freezePill.setLeadingIcon (FooterIcons::freeze, iconWidth);
+    holdPill.setLeadingIcon (FooterIcons::lock, iconWidth);
+    savePill.setLeadingIcon (FooterIcons::download, iconWidth);
+    loadPill.setLeadingIcon (FooterIcons::folder, iconWidth);
+    targetPill.setLeadingIcon (FooterIcons::crosshair, iconWidth);
+
+    for (auto* dotted : { &spectralPill, &sharpPill, &lufsPill, &stereoPill })
+        dotted->setLeadingIcon (FooterIcons::dot, dotWidth);
+
+    savePill.setClickingTogglesState (false);
+    loadPill.setClickingTogglesState (false);
+    savePill.setEnabled (false);
+    targetPill.setEnabled (false);
+    ghostPill.setToggleState (true, juce::dontSendNotification);
+    sharpPill.setToggleState (true, juce::dontSendNotification);
+    verticalScalePill.setSelectedIndex (1);
+    timeDivisionPill.setSelectedIndex (2);
+    waterfallFftPill.setSelectedIndex (1);
+    scrollSpeedPill.setSelectedIndex (2);
+
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &viewPill, &viewDivider, &channelPill, &primaryPill, &secondaryPill, &outputDivider,
+             &referencePill, &ghostPill, &overlayDivider, &freezePill, &holdDivider, &holdPill, &savePill,
+             &targetDivider, &loadPill, &targetPill, &scopeDivider, &verticalScalePill, &timeDivisionPill,
+             &spectralPill, &waterfallDivider, &waterfallFftPill, &colourSchemePill, &scrollSpeedPill,
+             &sharpPill, &lufsPill, &stereoPill })
+        addAndMakeVisible (child);
+}
+
+void FooterBar::wireActions()
+{
+    viewPill.onChange = [this] (int index)
+    {
+        const auto mode = viewModeFromInt (index);
+
+        // A view that does not exist (yet) cannot be chosen: the pill shows the current one again.
+        if (! isViewAvailable (mode))
+        {
+            viewPill.setSelectedIndex (viewMode);
+            return;
+        }
+
+        setViewMode (static_cast<int> (mode));
+
+        if (onViewModeChanged)
+            onViewModeChanged (mode);
+    };
+
+    channelPill.onChange = [this] (int index) { applyChannelMode (index); };
+
+    primaryPill.onToggle = [this]
+    {
+        const auto on = primaryPill.getToggleState();
+        forEachVisualizer ([on] (IVisualizerControls& v) { v.setPrimaryVisible (on); });
+        channelDisplayState.setPrimaryVisible (on);
+    };
+
+    secondaryPill.onToggle = [this]
+    {
+        const auto on = secondaryPill.getToggleState();
+        forEachVisualizer ([on] (IVisualizerControls& v) { v.setSecondaryVisible (on); });
+        channelDisplayState.setSecondaryVisible (on);
+    };
+
+    primaryPill.onZoneClick = primaryPill.onModifierClick = [this] { toggleOutputEnable (false); };
+    secondaryPill.onZoneClick = secondaryPill.onModifierClick = [this] { toggleOutputEnable (true); };
+
+    ghostPill.onClick = [this]
+    {
+        const auto on = ghostPill.getToggleState();
+        forEachVisualizer ([on] (IVisualizerControls& v) { v.setGhostVisible (on); });
+    };
+
+    freezePill.onClick = [this]
+    {
+        const auto on = freezePill.getToggleState();
+        forEachVisualizer ([on] (IVisualizerControls& v) { v.setFrozen (on); });
+
+        if (onFreezeChanged)
+            onFreezeChanged (on);
+    };
+
+    if (spectrumControls != nullptr)
+    {
+        holdPill.onClick = [this]
+        {
+            spectrumControls->setPeakHold (holdPill.getToggleState());
+            savePill.setEnabled (holdPill.getToggleState());
+        };
+
+        savePill.onClick = [this] { spectrumControls->saveTargetCurve(); };
+
+        loadPill.onClick = [this]
+        {
+            spectrumControls->loadTargetCurve ([safeTarget = juce::Component::SafePointer<ToggleButton> (&targetPill),
+                                                controls = spectrumControls] (bool loaded)
+            {
+                if (! loaded || safeTarget == nullptr)
+                    return;
+
+                safeTarget->setEnabled (true);
+                safeTarget->setToggleState (true, juce::dontSendNotification);
+                controls->setTargetCurveVisible (true);
+            });
+        };
+
+        targetPill.onClick = [this] { spectrumControls->setTargetCurveVisible (targetPill.getToggleState()); };
+    }
+
+    waterfallFftPill.onChange = [this] (int i) { if (onWaterfallFftSizeChanged) onWaterfallFftSizeChanged (i); };
+    scrollSpeedPill.onChange = [this] (int i) { if (onWaterfallScrollSpeedChanged) onWaterfallScrollSpeedChanged (i); };
+    colourSchemePill.onChange = [this] (int i) { if (onWaterfallColourSchemeChanged) onWaterfallColourSchemeChanged (i); };
+    sharpPill.onClick = [this] { if (onWaterfallReassignChanged) onWaterfallReassignChanged (sharpPill.getToggleState()); };
+}
+
+void FooterBar::forEachVisualizer (const std::function<void (IVisualizerControls&)>& action)
+{
+    for (auto* visualizer : visualizers)
+        action (*visualizer);
+}
+
+//==============================================================================
+void FooterBar::setViewAvailable (ViewMode mode, bool available)
+{
+    viewAvailable[static_cast<size_t> (mode)] = available;
+}
+
+bool FooterBar::isViewAvailable (ViewMode mode) const noexcept
+{
+    return viewAvailable[static_cast<size_t> (mode)];
+}
+
+void FooterBar::setViewMode (int mode)
+{
+    if (mode == viewMode)
+        return;
+
+    viewMode = mode;
+    viewPill.setSelectedIndex (mode);
+    viewPill.setIcon (FooterIcons::forView (mode), iconWidth);
+
+    updateVisibilityForViewMode();
+    resized();
+}
+
+void FooterBar::applyChannelMode (int mode)
+{
+    const auto labels = splitLabelsFor (mode);
+    primaryPill.setButtonText (labels.primary);
+
+    if (labels.secondary != nullptr)
+        secondaryPill.setButtonText (labels.secondary);
+
+    channelPill.setIcon (FooterIcons::forChannelMode (mode), iconWidth);
+    monoMode = mode == 3;
+
+    updateVisibilityForViewMode();
+    resized();
+
+    const auto showSecondary = ! monoMode && secondaryPill.getToggleState();
+    forEachVisualizer ([mode, showSecondary] (IVisualizerControls& v)
+    {
+        v.setChannelMode (mode);
+        v.setSecondaryVisible (showSecondary);
+    });
+
+    channelDisplayState.setChannelMode (mode >= 1 && mode <= 3 ? mode : 0);
+
+    if (onChannelModeChanged)
+        onChannelModeChanged (mode);
+}
+
+void FooterBar::updateVisibilityForViewMode()
+{
+    const auto spectrum = viewMode == 0;
+    const auto scope = viewMode == 1;
+    const auto waterfall = viewMode == 2;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &holdDivider, &holdPill, &savePill, &targetDivider, &loadPill, &targetPill })
+        c->setVisible (spectrum);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &scopeDivider, &verticalScalePill, &timeDivisionPill, &spectralPill })
+        c->setVisible (scope);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &waterfallDivider, &waterfallFftPill, &scrollSpeedPill, &sharpPill, &colourSchemePill })
+        c->setVisible (waterfall);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &channelPill, &primaryPill, &outputDivider, &referencePill, &ghostPill, &overlayDivider })
+        c->setVisible (! waterfall);
+
+    secondaryPill.setVisible (! waterfall && ! monoMode);
+}
+
+//==============================================================================
+void FooterBar::setSidechainAvailable (bool available)
+{
+    referencePill.setEnabled (available);
+    ghostPill.setEnabled (available);
+    referencePill.repaint();
+    ghostPill.repaint();
+
+    const auto showGhost = available && ghostPill.getToggleState();
+    forEachVisualizer ([showGhost] (IVisualizerControls& v) { v.setGhostVisible (showGhost); });
+}
+
+void FooterBar::setReferenceActive (bool on)
+{
+    referencePill.setToggleState (on, juce::dontSendNotification);
+}
+
+void FooterBar::syncOutputEnableStates()
+{
+    const std::pair<const juce::String*, ToggleButton*> targets[] { { &ParameterIds::outputPrimaryEnable, &primaryPill },
+                                                                    { &ParameterIds::outputSecondaryEnable, &secondaryPill } };
+
+    for (const auto& [id, pill] : targets)
+    {
+        if (const auto* parameter = parameters.getParameter (*id))
+        {
+            if (const auto on = isOn (parameter); on != pill->zoneOn)
+            {
+                pill->zoneOn = on;
+                pill->repaint();
+            }
+        }
+    }
+}
+
+void FooterBar::syncPendingOutputEnables()
+{
+    if (outputEnablesChanged.exchange (false))
+        syncOutputEnableStates();
+}
+
+void FooterBar::toggleOutputEnable (bool secondary)
+{
+    if (auto* parameter = parameters.getParameter (secondary ? ParameterIds::outputSecondaryEnable : ParameterIds::outputPrimaryEnable))
+    {
+        parameter->setValueNotifyingHost (isOn (parameter) ? 0.0f : 1.0f);
+        syncPendingOutputEnables();
+    }
+}
+
+void FooterBar::parameterChanged (const juce::String& parameterID, float)
+{
+    // Any thread, the audio thread under automation: only a flag, taken up on the message thread.
+    if (parameterID == ParameterIds::outputPrimaryEnable || parameterID == ParameterIds::outputSecondaryEnable)
+        outputEnablesChanged.store (true);
+}
+
+//==============================================================================
+void FooterBar::applyThemeColours()
+{
+    for (auto* pill : { &primaryPill, &spectralPill, &stereoPill })
+        pill->setAccentColour (ThemePalette::accentGreen);
+
+    secondaryPill.setAccentColour (ThemePalette::accentYellow);
+    ghostPill.setAccentColour (ThemePalette::accentBlue);
+
+    for (auto* pill : { &referencePill, &freezePill, &holdPill, &savePill, &loadPill, &targetPill, &sharpPill, &lufsPill })
+        pill->setAccentColour (ThemePalette::controlBlue);
+
+    for (auto* pill : { &viewPill, &channelPill, &verticalScalePill, &timeDivisionPill, &waterfallFftPill, &colourSchemePill, &scrollSpeedPill })
+        pill->setAccentColour (ThemePalette::controlBlue);
+
+    repaint();
+}
+
+//==============================================================================
+int FooterBar::rowWidthOf (const DropdownPill& pill)
+{
+    const juce::String triangle (juce::CharPointer_UTF8 ("\xe2\x96\xbe"));
+    const auto iconSize = pill.getIconSize();
+    const auto width = static_cast<int> (std::ceil (textWidth (pill.getSelectedText()) + 8.0f + 8.0f + 1.0f + 8.0f + textWidth (triangle) + 8.0f));
+    return width + (iconSize > 0.0f ? static_cast<int> (std::ceil (iconSize)) + 8 : 0);
+}
+
+int FooterBar::rowWidthOf (const ToggleButton& pill)
+{
+    const auto text = textWidth (pill.getButtonText());
+    const auto icon = pill.getLeadingIconWidth();
+
+    if (icon <= 0.0f)
+        return static_cast<int> (std::ceil (text + 16.0f));
+
+    return static_cast<int> (std::ceil (text + icon + 8.0f + 8.0f + (pill.hasClickZone ? 9.0f : 0.0f) + 8.0f));
+}
+
+void FooterBar::resized()
+{
+    juce::FlexBox row;
+    row.flexDirection = juce::FlexBox::Direction::row;
+    row.flexWrap = juce::FlexBox::Wrap::noWrap;
+    row.alignContent = juce::FlexBox::AlignContent::stretch;
+    row.alignItems = juce::FlexBox::AlignItems::center;
+    row.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+
+    const auto add = [&row] (juce::Component& c, int width)
+    {
+        if (! row.items.isEmpty())
+            row.items.add (juce::FlexItem (static_cast<float> (gap), static_cast<float> (rowHeight)));
+
+        row.items.add (juce::FlexItem (c).withWidth (static_cast<float> (width)).withHeight (static_cast<float> (rowHeight)));
+    };
+
+    const auto addDivider = [&add] (VerticalDivider& d) { add (d, dividerWidth); };
+    const auto addDropdown = [&add] (DropdownPill& p) { add (p, rowWidthOf (p)); };
+    const auto addToggle = [&add] (ToggleButton& p) { add (p, rowWidthOf (p)); };
+
+    addDropdown (viewPill);
+    addDivider (viewDivider);
+
+    if (viewMode != 2)
+    {
+        addDropdown (channelPill);
+        addToggle (primaryPill);
+        addToggle (secondaryPill); // keeps its slot while the mono sum hides it
+        addDivider (outputDivider);
+        addToggle (referencePill);
+        addToggle (ghostPill);
+        addDivider (overlayDivider);
+    }
+
+    addToggle (freezePill);
+
+    if (viewMode == 0)
+    {
+        addDivider (holdDivider);
+        addToggle (holdPill);
+        addToggle (savePill);
+        addDivider (targetDivider);
+        addToggle (loadPill);
+        addToggle (targetPill);
+    }
+    else if (viewMode == 1)
+    {
+        addDivider (scopeDivider);
+        addDropdown (verticalScalePill);
+        addDropdown (timeDivisionPill);
+        addToggle (spectralPill);
+    }
+    else
+    {
+        addDivider (waterfallDivider);
+        addDropdown (waterfallFftPill);
+        addDropdown (scrollSpeedPill);
+        addToggle (sharpPill);
+        addDropdown (colourSchemePill);
+    }
+
+    row.items.add (juce::FlexItem().withFlex (1.0f));
+    row.items.add (juce::FlexItem (static_cast<float> (gap), static_cast<float> (rowHeight)));
+    row.items.add (juce::FlexItem (lufsPill).withWidth (static_cast<float> (rowWidthOf (lufsPill))).withHeight (static_cast<float> (rowHeight)));
+    add (stereoPill, rowWidthOf (stereoPill));
+
+    row.performLayout (getLocalBounds().toFloat());
+    repaint();
+}
+
+void FooterBar::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (ThemePalette::background));
+
+    if (getWidth() <= 0)
+        return;
+
+    g.setColour (juce::Colour (ThemePalette::outline).withAlpha (static_cast<juce::uint8> (0x4c)));
+    g.fillRect (0, 0, getWidth(), 1);
+    g.fillRect (0, getHeight() - 1, getWidth(), 1);
+}
+
+//==============================================================================
+void FooterBar::attachHintManager (HintManager* manager)
+{
+    hintManager = manager;
+
+    for (auto* pill : std::initializer_list<juce::Component*> {
+             &viewPill, &channelPill, &primaryPill, &secondaryPill, &referencePill, &ghostPill, &freezePill,
+             &holdPill, &savePill, &loadPill, &targetPill, &verticalScalePill, &timeDivisionPill, &spectralPill,
+             &waterfallFftPill, &colourSchemePill, &scrollSpeedPill, &sharpPill, &lufsPill, &stereoPill })
+        pill->addMouseListener (this, false);
+}
+
+void FooterBar::pushHint (const juce::String& keys, const juce::String& text)
+{
+    if (hintManager != nullptr)
+        hintToken = hintManager->pushHint (keys, text);
+}
+
+bool FooterBar::updateSplitPillHint (juce::Component* pill, float x)
+{
+    auto* split = pill == &primaryPill ? &primaryPill : pill == &secondaryPill ? &secondaryPill : nullptr;
+
+    if (split == nullptr)
+        return false;
+
+    // The hint splits where the click does: at the width of the pill's click zone.
+    const auto zone = x < split->getZoneWidth() ? 0 : 1;
+
+    if (split != hoveredSplitPill || zone != hoveredSplitZone)
+    {
+        hoveredSplitPill = split;
+        hoveredSplitZone = zone;
+        const juce::String key = split == &primaryPill ? "1" : "2";
+
+        if (zone == 1)
+            pushHint ("CLICK | KEY " + key, "Show / hide display");
+        else
+            pushHint ("CLICK | KEY Shift+" + key, "Mute / unmute audio");
+    }
+
+    return true;
+}
+
+void FooterBar::mouseEnter (const juce::MouseEvent& e)
+{
+    auto* pill = e.eventComponent;
+
+    if (pill == this || updateSplitPillHint (pill, e.getEventRelativeTo (pill).position.x))
+        return;
+
+    struct Hint
+    {
+        const juce::Component* pill;
+        const char* keys;
+        const char* text;
+    };
+
+    const Hint hints[] {
+        { &viewPill,          "CLICK | KEY V",   "Spectrum  |  Oscilloscope  |  Waterfall" },
+        { &referencePill,     "CLICK | KEY R",   "Reference overlay (sidechain required)" },
+        { &ghostPill,         "CLICK | KEY G",   "Show / hide ghost spectrum" },
+        { &channelPill,       "CLICK | KEY Tab", "M/S  |  L/R  |  Transient  |  L+R" },
+        { &freezePill,        "CLICK | KEY Z",   "Freeze / resume display" },
+        { &holdPill,          "CLICK | KEY H",   "Infinite peak hold" },
+        { &loadPill,          "CLICK",           "Load target curve from file" },
+        { &targetPill,        "CLICK | KEY T",   "Show / hide target curve" },
+        { &stereoPill,        "CLICK",           "Stereo metering panel" },
+        { &lufsPill,          "CLICK",           "LUFS loudness meter  |  maximize coach" },
+        { &verticalScalePill, "CLICK",           "Vertical amplitude scale" },
+        { &timeDivisionPill,  "CLICK",           "Time division (musical)" },
+        { &waterfallFftPill,  "CLICK",           "FFT size  |  small = sharp transients, large = fine lows" },
+        { &scrollSpeedPill,   "CLICK",           "Scroll speed (rows/sec)" },
+        { &sharpPill,         "CLICK",           "Sharpen tones (reassignment)  |  off = plain" },
+        { &colourSchemePill,  "CLICK",           "Colour scheme  |  Jet / Fire / Viridis / Mono" },
+        { &spectralPill,      "CLICK | KEY C",   "Spectral coloring on waveform" },
+    };
+
+    if (pill == &savePill)
+    {
+        if (savePill.isEnabled())
+            pushHint ("CLICK", "Save peak hold as target curve");
+        else
+            pushHint ("HOLD", "Enable HOLD to capture peaks");
+
+        return;
+    }
+
+    for (const auto& hint : hints)
+    {
+        if (hint.pill == pill)
+        {
+            pushHint (hint.keys, hint.text);
+            return;
+        }
+    }
+}
+
+void FooterBar::mouseMove (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != this)
+        updateSplitPillHint (e.eventComponent, e.getEventRelativeTo (e.eventComponent).position.x);
+}
+
+void FooterBar::mouseExit (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this)
+        return;
+
+    hintToken.release();
+    hoveredSplitPill = nullptr;
+    hoveredSplitZone = -1;
+}

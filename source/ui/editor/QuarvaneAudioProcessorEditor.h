@@ -1,0 +1,118 @@
+#pragma once
+
+#include "processor/QuarvaneAudioProcessor.h"
+#include "ui/editor/EditorLayout.h"
+#include "ui/editor/FooterBar.h"
+#include "ui/editor/HintBar.h"
+#include "ui/editor/HintManager.h"
+#include "ui/editor/OverlayHost.h"
+#include "ui/editor/ViewMode.h"
+#include "ui/kit/PanelDivider.h"
+#include "ui/kit/QuarvaneLnfHolder.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+/** The processor's window, in the plug-in and in the standalone program.
+
+    Everything lives in one content component scaled by the UI scale: the main view with the
+    side column, the footer, the hint bar and the overlays. The editor wires its children to
+    the processor and to each other, polls the processor every 200 ms, and keeps its unscaled
+    size and side column in the user settings. Message thread only.
+*/
+class QuarvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public juce::ChangeListener,
+                                     public juce::Timer
+{
+public:
+    explicit QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor&);
+    ~QuarvaneAudioProcessorEditor() override;
+
+    /** The component that holds every child, in unscaled content pixels. */
+    class ContentRoot : public juce::Component
+    {
+    public:
+        std::function<void()> onResized;
+        void resized() override;
+    };
+
+    /** Switches the main view; the view on screen again changes nothing. */
+    void setViewMode (ViewMode mode);
+    ViewMode getViewMode() const noexcept { return viewMode; }
+
+    /** Keeps the unscaled size and limits; the window grows or shrinks by the new scale. */
+    void setUiScale (float scale);
+    float getUiScale() const noexcept { return uiScale; }
+
+    /** Places every child inside the area (content coordinates). */
+    void layoutContent (juce::Rectangle<int> area);
+
+    /** Takes the current palette into the look-and-feel, the bars and the views, and repaints. */
+    void applyTheme();
+
+    /** Writes the display state of the controls into the processor; also called by the
+        processor right before it serialises its state.
+    */
+    void flushUiStateToProcessor();
+
+    /** The footer's channel-mode handler: reports the mode the user chose. */
+    void handleChannelModeChange (int mode);
+
+    /** Whether the view fills the content, with the bars and the side column hidden. */
+    void setFullscreen (bool shouldFill);
+    bool isFullscreen() const noexcept { return fullscreen; }
+
+    int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
+
+    ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    HintManager& getHintManager() noexcept { return hintManager; }
+    HintBar& getHintBar() noexcept { return hintBar; }
+    FooterBar& getFooterBar() noexcept { return footerBar; }
+    PanelDivider& getPanelDivider() noexcept { return panelDivider; }
+    OverlayHost& getOverlays() noexcept { return overlays; }
+
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+
+    static constexpr int minWidth = 1100, minHeight = 600, maxWidth = 2200, maxHeight = 1200;
+
+private:
+    void readSettingsAtStart();
+    void storeSettingsAtClose();
+    void wireFooter();
+    void pollSidechainState();
+    void handleSidechainActiveChanged (bool active);
+    void setScaledLimits();
+    void dragDivider (float dx);
+
+    QuarvaneAudioProcessor& audioProcessor;
+    std::shared_ptr<QuarvaneLnfHolder> lookAndFeelHolder = getSharedLookAndFeel();
+    ContentRoot contentRoot;
+    float uiScale = 1.0f;
+    HintManager hintManager;
+    ViewMode viewMode = ViewMode::Spectrum;
+    bool stereoVisible = false;
+    bool lufsVisible = false;
+    int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    FooterBar footerBar;
+    HintBar hintBar;
+    PanelDivider panelDivider;
+    OverlayHost overlays;
+    int seenStateGeneration = 0;
+    bool fullscreen = false;
+
+    bool constructed = false;
+    bool sidechainPolled = false;
+    bool lastSidechainActive = false;
+
+    // A divider drag moves the side column by the whole distance from the press.
+    int widthAtDividerPress = EditorLayout::defaultSideColumnWidth;
+    float dividerDragDistance = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarvaneAudioProcessorEditor)
+};

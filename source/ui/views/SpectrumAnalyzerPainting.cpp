@@ -1,0 +1,458 @@
+#include "ui/views/SpectrumAnalyzer.h"
+
+#include "ui/kit/MonoFont.h"
+#include "ui/views/FrequencyBands.h"
+#include "ui/views/HoverReadout.h"
+#include "ui/views/PianoStrip.h"
+#include "ui/views/ReferenceLineLayer.h"
+
+#include <cmath>
+
+namespace
+{
+    const juce::PathStrokeType curveStroke (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const juce::Colour subBassGlowColour { 0xffff4400 };
+    const juce::Colour rejectColour { 0xffe05a4f };
+
+    juce::uint8 alphaOf (float proportion) noexcept
+    {
+        return static_cast<juce::uint8> (juce::roundToInt (juce::jlimit (0.0f, 1.0f, proportion) * 255.0f));
+    }
+
+    /** Draws an image made at the given scale into component coordinates: a plain copy when the
+        context's scale matches.
+    */
+    void drawScaled (juce::Graphics& g, const juce::Image& image, float imageScale, juce::Point<float> origin = {})
+    {
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale).translated (origin));
+    }
+}
+
+//==============================================================================
+SpectrumAnalyzer::CurveColours SpectrumAnalyzer::curveColours() const noexcept
+{
+    if (sidechainAsMain)
+        return { referencePrimaryColour, referenceSecondaryColour, primaryColour, secondaryColour };
+
+    return { primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour };
+}
+
+float SpectrumAnalyzer::getLayerScale() const
+{
+    const auto displayScale = getDisplayScale();
+    const auto deviceScale = juce::Component::getApproximateScaleFactorForComponent (this) * displayScale;
+    const auto cap = highDpi ? std::max (1.5f, displayScale) : 1.0f;
+    return std::min (cap, deviceScale);
+}
+
+bool SpectrumAnalyzer::layerSharesGridScale() const
+{
+    return std::abs (getLayerScale() - gridRenderScale) <= 0.01f;
+}
+
+void SpectrumAnalyzer::ensureGridImage()
+{
+    if (gridImage.isNull() || updateRenderScale (gridRenderScale))
+    {
+        renderGridImage();
+        markLayerDirty();
+    }
+}
+
+//==============================================================================
+void SpectrumAnalyzer::paintContent (juce::Graphics& g)
+{
+    ensureGridImage();
+
+    if (gridImage.isNull() || getWidth() < 1 || getHeight() < 1)
+    {
+        layerImage = {};
+        g.fillAll (backgroundColour);
+        return;
+    }
+
+    // When the layer shares the grid's resolution it is one opaque frame: grid, glow and curves.
+    // Otherwise the grid is copied and the layer, with its own resolution, drawn over it.
+    const auto composed = layerSharesGridScale();
+    const auto scale = getLayerScale();
+    const auto width = std::max (1, juce::roundToInt (static_cast<float> (getWidth()) * scale));
+    const auto height = std::max (1, juce::roundToInt (static_cast<float> (getHeight()) * scale));
+    const auto format = composed ? juce::Image::RGB : juce::Image::ARGB;
+
+    if (layerDirty || layerImage.isNull() || layerImage.getFormat() != format
+        || layerImage.getWidth() != width || layerImage.getHeight() != height)
+    {
+        if (layerImage.getFormat() != format || layerImage.getWidth() != width || layerImage.getHeight() != height)
+            layerImage = juce::Image (format, width, height, ! composed);
+        else if (! composed)
+            layerImage.clear (layerImage.getBounds());
+
+        layerRenderScale = scale;
+        juce::Graphics layer (layerImage);
+
+        if (composed)
+            layer.drawImageAt (gridImage, 0, 0);
+
+        layer.addTransform (juce::AffineTransform::scale (scale));
+
+        if (composed)
+            drawSubBassGlow (layer);
+
+        renderLayers (layer);
+        layerDirty = false;
+    }
+
+    if (! composed)
+    {
+        drawScaled (g, gridImage, gridRenderScale);
+        drawSubBassGlow (g);
+    }
+
+    drawScaled (g, layerImage, layerRenderScale);
+    drawProbe (g);
+    drawBandHighlights (g);
+    drawHoverReadout (g);
+
+    if (pianoKeyboard && hoverVisible)
+        PianoStrip::drawHoveredKey (g, getPianoStripBounds(), frequencyAxis, hoverFrequencyHz,
+                                    juce::Colour (ThemePalette::controlBlue));
+}
+
+void SpectrumAnalyzer::renderLayers (juce::Graphics& g)
+{
+    if (plotWidth <= 0.0f || plotHeight <= 0.0f)
+        return;
+
+    g.reduceClipRegion (getPlotBounds().getSmallestIntegerContainer());
+
+    for (const auto layerId : curveOrder.getOrder())
+        drawLayer (g, layerId);
+}
+
+void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
+{
+    const auto colours = curveColours();
+
+    switch (layerId)
+    {
+        case CurveOrder::ghost:
+            if (ghostVisible && ! ghostPrimaryPath.isEmpty())
+            {
+                if (secondaryVisible)
+                    drawGhostCurve (g, ghostSecondaryPath, colours.ghostSecondary);
+
+                if (primaryVisible)
+                    drawGhostCurve (g, ghostPrimaryPath, colours.ghostPrimary);
+            }
+            break;
+
+        case CurveOrder::primary:
+            if (primaryVisible)
+                drawCurve (g, primaryPath, colours.mainPrimary);
+            break;
+
+        case CurveOrder::secondary:
+            if (secondaryVisible)
+                drawCurve (g, secondaryPath, colours.mainSecondary);
+            break;
+
+        case CurveOrder::peakHold:
+            if (! peakHold.enabled)
+                break;
+
+            if (ghostVisible)
+            {
+                if (secondaryVisible)
+                    drawPeaks (g, peakHold.ghostSecondaryPath, colours.ghostSecondary);
+
+                if (primaryVisible)
+                    drawPeaks (g, peakHold.ghostPrimaryPath, colours.ghostPrimary);
+            }
+
+            if (secondaryVisible)
+                drawPeaks (g, peakHold.mainSecondaryPath, colours.mainSecondary);
+
+            if (primaryVisible)
+                drawPeaks (g, peakHold.mainPrimaryPath, colours.mainPrimary);
+            break;
+
+        case CurveOrder::referenceLines:
+            ReferenceLineLayer::draw (g, getPlotBounds(), frequencyAxis, getSlope(), splitSpectrum,
+                                      { referenceLines, referenceLineCount });
+            break;
+
+        case CurveOrder::targetCurve:
+            if (targetCurve.valid && targetCurveVisible)
+                drawTargetCurve (g);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    if (path.isEmpty())
+        return;
+
+    const auto toPlot = juce::AffineTransform::translation (plotX, plotY);
+    const auto brightColour = colour.withMultipliedBrightness (std::max (brightness, 1.0f));
+
+    if (fillMode == 2)
+    {
+        g.setColour (brightColour.withAlpha (alphaOf (0.5f * brightness)));
+        g.fillPath (path, toPlot);
+    }
+    else if (fillMode == 1)
+    {
+        // A cached ramp image of the plot, copied through the curve's outline.
+        const auto scale = layerRenderScale;
+        const auto& ramp = fillRamps.get (brightColour.withAlpha (alphaOf (0.3f * brightness)),
+                                          juce::roundToInt (plotWidth * scale), juce::roundToInt (plotHeight * scale));
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (path, toPlot);
+        drawScaled (g, ramp, scale, { plotX, plotY });
+    }
+
+    const auto strokeAlpha = std::min (juce::roundToInt (static_cast<float> (colour.getAlpha()) * brightness), 255);
+    g.setColour (brightColour.withAlpha (static_cast<juce::uint8> (strokeAlpha)));
+    g.strokePath (path, curveStroke, toPlot);
+}
+
+void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    if (path.isEmpty())
+        return;
+
+    g.setColour (colour.interpolatedWith (juce::Colours::white, 0.45f)
+                       .withMultipliedBrightness (std::max (brightness, 1.0f))
+                       .withAlpha (alphaOf (0.8f * brightness)));
+    g.strokePath (path, curveStroke, juce::AffineTransform::translation (plotX, plotY));
+}
+
+void SpectrumAnalyzer::drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    const auto toPlot = juce::AffineTransform::translation (plotX, plotY);
+    g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x14)));
+    g.fillPath (path, toPlot);
+    g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x59)));
+    g.strokePath (path, curveStroke, toPlot);
+}
+
+void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)
+{
+    const auto scale = layerRenderScale;
+    const auto width = juce::roundToInt (plotWidth * scale), height = juce::roundToInt (plotHeight * scale);
+
+    if (width < 1 || height < 1)
+        return;
+
+    const auto colours = curveColours();
+    const TargetCurve::ImageKey key { colours.ghostPrimary, colours.ghostSecondary, primaryVisible, secondaryVisible };
+    const auto& old = targetCurve.imageKey;
+    const auto keyChanged = key.primaryColour != old.primaryColour || key.secondaryColour != old.secondaryColour
+                         || key.primaryVisible != old.primaryVisible || key.secondaryVisible != old.secondaryVisible;
+
+    if (targetCurve.imageDirty || keyChanged || targetImageScale != scale
+        || targetImage.getWidth() != width || targetImage.getHeight() != height)
+    {
+        targetImage = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics image (targetImage);
+        image.addTransform (juce::AffineTransform::scale (scale));
+
+        if (secondaryVisible)
+        {
+            image.setColour (key.secondaryColour.withAlpha (0.7f));
+            image.fillPath (targetCurve.secondaryDashed);
+        }
+
+        if (primaryVisible)
+        {
+            image.setColour (key.primaryColour.withAlpha (0.7f));
+            image.fillPath (targetCurve.primaryDashed);
+        }
+
+        targetCurve.imageKey = key;
+        targetCurve.imageDirty = false;
+        targetImageScale = scale;
+    }
+
+    drawScaled (g, targetImage, scale, { std::round (plotX), std::round (plotY) });
+}
+
+void SpectrumAnalyzer::drawSubBassGlow (juce::Graphics& g) const
+{
+    if (subBassLevel <= 0.001f || plotHeight <= 0.0f)
+        return;
+
+    const auto glowWidth = plotWidth * 0.18f * subBassLevel;
+    const auto colour = subBassGlowColour.withAlpha (0.45f * subBassLevel);
+    g.setGradientFill ({ colour, plotX, 0.0f, colour.withAlpha (0.0f), plotX + glowWidth, 0.0f, false });
+    g.fillRect (juce::Rectangle<float> (plotX, plotY, glowWidth, plotHeight));
+}
+
+//==============================================================================
+void SpectrumAnalyzer::drawProbe (juce::Graphics& g) const
+{
+    if (! probe.active || probe.bandPath.isEmpty())
+        return;
+
+    const auto plot = getPlotBounds();
+
+    {
+        // The response may reach past the plot whatever the level range; it stays inside.
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (plot.getSmallestIntegerContainer());
+        const auto toPlot = juce::AffineTransform::translation (plotX, plotY);
+        g.setColour (probe.colour.withAlpha (static_cast<juce::uint8> (0x26)));
+        g.fillPath (probe.bandPath, toPlot);
+        g.setColour (probe.colour.withAlpha (static_cast<juce::uint8> (0xcc)));
+        g.strokePath (probe.bandPath, juce::PathStrokeType (1.5f), toPlot);
+    }
+
+    const auto labelWidth = static_cast<float> (probe.labelWidth);
+    const auto centreX = frequencyAxis.positionForFrequency (probe.frequencyHz, plotWidth) + plotX;
+    const auto zeroDbY = frequencyAxis.positionForLevel (0.0f, plotY, plotHeight);
+    const auto box = juce::Rectangle<float> (centreX - labelWidth / 2.0f, zeroDbY - 22.0f, labelWidth, 16.0f)
+                         .constrainedWithin (plot);
+
+    g.setColour (backgroundColour.withAlpha (static_cast<juce::uint8> (0xbf)));
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (probe.colour);
+    g.setFont (getMonoBoldFont (12.0f));
+    g.drawText (probe.label, box, juce::Justification::centred, true);
+}
+
+void SpectrumAnalyzer::drawBandHighlights (juce::Graphics& g) const
+{
+    const auto xOf = [this] (float f) { return frequencyAxis.positionForFrequency (f, plotWidth) + plotX; };
+    const auto clampHz = [this] (float f) { return juce::jlimit (frequencyAxis.minHz, frequencyAxis.maxHz, f); };
+
+    if (bandHints && hoveredBand >= 0 && auditionBand < 0)
+    {
+        const auto& band = frequencyBands[static_cast<size_t> (hoveredBand)];
+        const auto x1 = xOf (clampHz (band.lowHz)), x2 = xOf (clampHz (band.highHz));
+        g.setColour (juce::Colour (ThemePalette::controlBlue).withAlpha (static_cast<juce::uint8> (0x2e)));
+        g.fillRect (juce::Rectangle<float> (x1, 3.0f, x2 - x1, 16.0f));
+    }
+
+    if (auditionBand < 0)
+        return;
+
+    const auto lo = clampHz (auditionLowHz), hi = clampHz (auditionHighHz);
+
+    if (lo >= hi)
+        return;
+
+    const auto colour = auditionReject ? rejectColour : juce::Colour (ThemePalette::controlBlue);
+    const auto x1 = xOf (lo), x2 = xOf (hi);
+    g.setGradientFill (juce::ColourGradient::vertical (colour.withAlpha (static_cast<juce::uint8> (0x26)), plotY,
+                                                       colour.withAlpha (static_cast<juce::uint8> (0)), plotY + plotHeight));
+    g.fillRect (juce::Rectangle<float> (x1, plotY, x2 - x1, plotHeight));
+
+    g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x99)));
+
+    for (const auto edgeHz : { auditionLowHz, auditionHighHz })
+    {
+        if (edgeHz <= frequencyAxis.minHz || edgeHz >= frequencyAxis.maxHz)
+            continue;
+
+        const auto x = xOf (edgeHz);
+
+        if (auditionReject)
+        {
+            const float dashes[] { 4.0f, 3.0f };
+            g.drawDashedLine ({ x, plotY, x, plotY + plotHeight }, dashes, 2, 1.0f);
+        }
+        else
+        {
+            g.fillRect (juce::Rectangle<float> (std::floor (x), plotY, 1.0f, plotHeight));
+        }
+    }
+}
+
+void SpectrumAnalyzer::drawHoverReadout (juce::Graphics& g) const
+{
+    if (! hoverVisible)
+        return;
+
+    g.setColour (juce::Colour (ThemePalette::textMuted).withAlpha (static_cast<juce::uint8> (0x66)));
+    g.fillRect (juce::Rectangle<float> (std::floor (hoverX), plotY, 1.0f, plotHeight));
+
+    const auto laneHeight = splitSpectrum ? plotHeight / 2.0f : plotHeight;
+
+    if (splitSpectrum)
+    {
+        for (const auto laneTop : { plotY, plotY + laneHeight })
+            g.fillRect (juce::Rectangle<float> (plotX, std::floor (frequencyAxis.positionForLevel (hoverDb, laneTop, laneHeight)),
+                                                plotWidth, 1.0f));
+    }
+    else
+    {
+        g.fillRect (juce::Rectangle<float> (plotX, std::floor (hoverY), plotWidth, 1.0f));
+    }
+
+    if (! showTooltip)
+        return;
+
+    const auto colours = curveColours();
+    const auto& input = analysis.getMainInput();
+    const auto binWidth = sampleRate / analysis.getFftSize();
+    const auto bin = juce::jlimit (0, analysis.getNumBins() - 1, juce::roundToInt (hoverFrequencyHz / binWidth));
+
+    const auto drawDot = [&] (const std::vector<float>& curve, float laneTop, juce::Colour colour)
+    {
+        if (static_cast<size_t> (bin) >= curve.size())
+            return;
+
+        const auto level = std::isfinite (curve[static_cast<size_t> (bin)]) ? curve[static_cast<size_t> (bin)] : frequencyAxis.minDb;
+        const auto y = juce::jlimit (laneTop, laneTop + laneHeight, frequencyAxis.positionForLevel (level, laneTop, laneHeight));
+        g.setColour (colour.withAlpha (static_cast<juce::uint8> (0xe6)));
+        g.fillEllipse (hoverX - 3.0f, y - 3.0f, 6.0f, 6.0f);
+    };
+
+    if (primaryVisible)
+        drawDot (input.analysisPrimary, plotY, colours.mainPrimary);
+
+    if (secondaryVisible)
+        drawDot (input.analysisSecondary, splitSpectrum ? plotY + laneHeight : plotY, colours.mainSecondary);
+
+    const juce::String lines[] { HoverReadout::frequencyText (hoverFrequencyHz), HoverReadout::levelText (hoverDb),
+                                 HoverReadout::noteName (hoverFrequencyHz) };
+    const auto font = getMonoFont (14.0f);
+    const auto lineHeight = std::ceil (font.getHeight());
+    auto widest = 0.0f;
+
+    for (const auto& line : lines)
+        widest = std::max (widest, font.getStringWidthFloat (line));
+
+    const auto boxWidth = std::max (146.0f, widest + 20.0f);
+    const auto boxHeight = 3.0f * lineHeight + 26.0f;
+    auto x = hoverX + 12.0f;
+
+    if (x + boxWidth > plotX + plotWidth)
+        x = hoverX - boxWidth - 12.0f;
+
+    x = std::max (plotX, std::min (x, plotX + plotWidth - boxWidth));
+    const auto y = std::max (plotY, std::min (hoverY - boxHeight - 8.0f, plotY + plotHeight - boxHeight));
+    const juce::Rectangle<float> box (x, y, boxWidth, boxHeight);
+
+    g.setColour (backgroundColour.withAlpha (static_cast<juce::uint8> (0xe6)));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (ThemePalette::outline).withAlpha (static_cast<juce::uint8> (0x80)));
+    g.drawRoundedRectangle (box, 4.0f, 1.0f);
+
+    g.setFont (font);
+    const auto textX = std::floor (x) + 10.0f;
+    const auto textWidth = boxWidth > 146.0f ? widest : 126.0f;
+    const float lineTops[] { y + 7.0f, y + lineHeight + 11.0f, y + 7.0f + 2.0f * (lineHeight + 4.0f) };
+    const juce::uint32 lineColours[] { ThemePalette::textSecondary, ThemePalette::textSecondary, ThemePalette::accentGreen };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        g.setColour (juce::Colour (lineColours[i]));
+        g.drawText (lines[i], juce::Rectangle<float> (textX, lineTops[i], textWidth, lineHeight + 4.0f),
+                    juce::Justification::centredLeft, true);
+    }
+}

@@ -1,0 +1,389 @@
+#include "ui/views/StereoMeteringPanel.h"
+
+#include "ui/editor/HintManager.h"
+#include "ui/kit/MonoFont.h"
+#include "ui/kit/ThemePalette.h"
+#include "ui/views/NumberText.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int fftSize = StereoMeteringPanel::historyLength;
+    constexpr int titleHeight = 20;
+    constexpr int correlationHeight = 62;
+    constexpr int belowGoniometer = 158;   // correlation and width sections together
+    constexpr int smallestGoniometer = 60;
+    constexpr int dotStride = 4;
+    constexpr float fadeAlpha = 38.0f / 255.0f;
+    constexpr juce::uint32 negativeRed = 0xffcc4444;
+
+    juce::Colour paletteColour (juce::uint32 argb)  { return juce::Colour (argb); }
+
+    /** The symmetric Hann window, scaled to a mean of 1. */
+    std::vector<float> makeWindow()
+    {
+        std::vector<float> values (static_cast<size_t> (fftSize));
+        double sum = 0.0;
+
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            values[i] = static_cast<float> (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * static_cast<double> (i)
+                                                                  / static_cast<double> (fftSize - 1)));
+            sum += values[i];
+        }
+
+        const auto mean = static_cast<float> (sum / fftSize);
+        for (auto& v : values)
+            v /= mean;
+
+        return values;
+    }
+
+    /** Blends a 3 x 3 dot into the image: full weight at the centre, less at the edges, none
+        outside the image.
+    */
+    void addDot (juce::Image::BitmapData& pixels, int x, int y, juce::Colour ink)
+    {
+        static constexpr float weights[3][3] { { 0.15f, 0.45f, 0.15f }, { 0.45f, 1.0f, 0.45f }, { 0.15f, 0.45f, 0.15f } };
+
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const int px = x + dx, py = y + dy; px >= 0 && py >= 0 && px < pixels.width && py < pixels.height)
+                    pixels.setPixelColour (px, py, pixels.getPixelColour (px, py).interpolatedWith (ink, weights[dy + 1][dx + 1]));
+    }
+}
+
+const std::array<float, StereoMeteringPanel::numBands> StereoMeteringPanel::bandCentres {
+    31.5f, 63.0f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f
+};
+
+const std::array<const char*, StereoMeteringPanel::numBands> StereoMeteringPanel::bandLabels {
+    "31", "63", "125", "250", "500", "1k", "2k", "4k", "8k", "16k"
+};
+
+StereoMeteringPanel::StereoMeteringPanel()
+    : AudioVisualizerBase (queueCapacity, historyLength),
+      window (makeWindow()),
+      midBuffer (static_cast<size_t> (2 * fftSize)),
+      sideBuffer (static_cast<size_t> (2 * fftSize))
+{
+}
+
+StereoMeteringPanel::~StereoMeteringPanel()
+{
+    stopTimer();
+    hintToken.release();
+}
+
+juce::Point<float> StereoMeteringPanel::goniometerPoint (float left, float right, int imageWidth, int imageHeight) noexcept
+{
+    const auto cx = static_cast<float> (imageWidth) * 0.5f;
+    const auto cy = static_cast<float> (imageHeight) * 0.5f;
+    const auto scale = cx * 0.88f;
+    const auto side = (left - right) * 0.5f;
+    const auto mid = (left + right) * 0.5f;
+    return { cx - side * scale, cy - mid * scale };
+}
+
+//==============================================================================
+void StereoMeteringPanel::processNewSamples (int numNewFrames)
+{
+    if (numNewFrames == 0)
+        return;
+
+    plotGoniometer();
+    measureCorrelation();
+    analyseWidth();
+}
+
+void StereoMeteringPanel::plotGoniometer()
+{
+    if (! goniometerImage.isValid())
+        return;
+
+    const auto background = paletteColour (ThemePalette::background);
+
+    if (background.getARGB() != imageBackground)
+    {
+        goniometerImage.clear (goniometerImage.getBounds(), background);
+        imageBackground = background.getARGB();
+    }
+
+    juce::Graphics (goniometerImage).fillAll (background.withAlpha (fadeAlpha));
+
+    const auto* left = fifo.getHistory (0);
+    const auto* right = fifo.getHistory (1);
+    const int w = goniometerImage.getWidth(), h = goniometerImage.getHeight();
+    const auto ink = paletteColour (ThemePalette::accentGreen);
+    juce::Image::BitmapData pixels (goniometerImage, juce::Image::BitmapData::readWrite);
+
+    for (int i = 0; i < historyLength; i += dotStride)
+    {
+        const auto p = goniometerPoint (left[i], right[i], w, h);
+
+        // Points whose dot would miss the image (or that are not numbers) are skipped before
+        // they are rounded to pixels.
+        if (! (p.x > -1.5f && p.x < static_cast<float> (w) + 0.5f && p.y > -1.5f && p.y < static_cast<float> (h) + 0.5f))
+            continue;
+
+        addDot (pixels, juce::roundToInt (p.x), juce::roundToInt (p.y), ink);
+    }
+}
+
+void StereoMeteringPanel::measureCorrelation()
+{
+    const auto* left = fifo.getHistory (0);
+    const auto* right = fifo.getHistory (1);
+    double sumLR = 0.0, sumLL = 0.0, sumRR = 0.0;
+
+    for (int i = 0; i < historyLength; ++i)
+    {
+        const double l = left[i], r = right[i];
+        sumLR += l * r;
+        sumLL += l * l;
+        sumRR += r * r;
+    }
+
+    if (! std::isfinite (sumLR + sumLL + sumRR))
+        return;
+
+    const auto denominator = std::sqrt (sumLL * sumRR);
+    const auto r = denominator < 1e-10 ? 0.0 : juce::jlimit (-1.0, 1.0, sumLR / denominator);
+    correlation = correlation * 0.85f + static_cast<float> (r) * 0.15f;
+}
+
+void StereoMeteringPanel::analyseWidth()
+{
+    const auto* left = fifo.getHistory (0);
+    const auto* right = fifo.getHistory (1);
+    const int oldest = fifo.getHistoryWritePosition();
+
+    for (int i = 0; i < fftSize; ++i)
+    {
+        const int frame = (oldest + i) % historyLength;
+        const auto w = window[static_cast<size_t> (i)];
+        midBuffer[static_cast<size_t> (i)] = (left[frame] + right[frame]) * 0.5f * w;
+        sideBuffer[static_cast<size_t> (i)] = (left[frame] - right[frame]) * 0.5f * w;
+    }
+
+    std::fill (midBuffer.begin() + fftSize, midBuffer.end(), 0.0f);
+    std::fill (sideBuffer.begin() + fftSize, sideBuffer.end(), 0.0f);
+    fft.performFrequencyOnlyForwardTransform (midBuffer.data(), true);
+    fft.performFrequencyOnlyForwardTransform (sideBuffer.data(), true);
+
+    const auto binWidth = sampleRate / fftSize;
+
+    for (size_t band = 0; band < width.size(); ++band)
+    {
+        const auto centre = static_cast<double> (bandCentres[band]);
+        const int lo = juce::jmax (1, juce::roundToInt (centre * 0.70710677 / binWidth));
+        const int hi = juce::jmin (fftSize / 2, juce::roundToInt (centre * 1.4142135 / binWidth));
+        double sideEnergy = 0.0, midEnergy = 0.0;
+
+        for (int k = lo; k <= hi; ++k)
+        {
+            sideEnergy += static_cast<double> (sideBuffer[static_cast<size_t> (k)]) * sideBuffer[static_cast<size_t> (k)];
+            midEnergy += static_cast<double> (midBuffer[static_cast<size_t> (k)]) * midBuffer[static_cast<size_t> (k)];
+        }
+
+        const auto w = sideEnergy / (sideEnergy + midEnergy + 1e-10);
+
+        if (std::isfinite (w))
+            width[band] = width[band] * 0.8f + static_cast<float> (w) * 0.2f;
+    }
+}
+
+//==============================================================================
+void StereoMeteringPanel::mouseEnter (const juce::MouseEvent&)
+{
+    if (hintManager != nullptr)
+        hintToken = hintManager->pushHint ("DRAG", "Divider to resize  |  Goniometer  |  Correlation  |  Width");
+}
+
+void StereoMeteringPanel::mouseExit (const juce::MouseEvent&)
+{
+    hintToken.release();
+}
+
+void StereoMeteringPanel::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int g = h - belowGoniometer < smallestGoniometer ? smallestGoniometer : juce::jmin (w, h - belowGoniometer);
+
+    layout.goniometerSection = { 0, 0, w, juce::jmin (h, g) };
+    layout.correlationSection = { 0, g, w, juce::jmin (juce::jmax (h - g, 0), correlationHeight) };
+    layout.widthSection = { 0, g + correlationHeight, w, juce::jmax (h - g - correlationHeight, 0) };
+
+    const int d = juce::jmax (1, juce::jmin (g - titleHeight, w));
+    layout.goniometer = { (w - d) / 2,
+                          titleHeight + (juce::jmax (layout.goniometerSection.getHeight() - titleHeight, 0) - d) / 2,
+                          d, d };
+
+    updateGoniometerImage();
+}
+
+void StereoMeteringPanel::updateGoniometerImage()
+{
+    const int d = layout.goniometer.getWidth();
+    auto scale = imageScale;
+    const bool scaleChanged = updateRenderScale (scale);
+
+    if (d <= 0 || (goniometerImage.isValid() && d == imageSize && ! scaleChanged))
+        return;
+
+    const auto background = paletteColour (ThemePalette::background);
+    auto image = makeScaledImage (d, d, scale);
+
+    {
+        juce::Graphics g (image);
+        g.fillAll (background);
+
+        if (goniometerImage.isValid())
+            g.drawImage (goniometerImage, image.getBounds().toFloat());
+    }
+
+    goniometerImage = image;
+    imageSize = d;
+    imageScale = scale;
+    imageBackground = background.getARGB();
+}
+
+//==============================================================================
+void StereoMeteringPanel::paintContent (juce::Graphics& g)
+{
+    updateGoniometerImage();
+
+    g.fillAll (paletteColour (ThemePalette::background));
+    g.setFont (getMonoFont (14.0f));
+    paintGoniometer (g);
+    paintCorrelation (g);
+    paintWidth (g);
+}
+
+void StereoMeteringPanel::paintGoniometer (juce::Graphics& g) const
+{
+    const auto section = layout.goniometerSection;
+    const auto square = layout.goniometer;
+    const auto muted = paletteColour (ThemePalette::textMuted);
+
+    g.setColour (muted);
+    g.drawText ("Goniometer", section.getX(), section.getY(), getWidth(), titleHeight, juce::Justification::centred, false);
+
+    g.drawImage (goniometerImage, square.toFloat());
+
+    const auto area = square.toFloat();
+    const auto centre = area.getCentre();
+    g.setColour (paletteColour (ThemePalette::border).withAlpha (static_cast<juce::uint8> (0x99)));
+    g.drawLine (centre.x, area.getY(), centre.x, area.getBottom(), 0.5f);
+    g.drawLine (area.getX(), centre.y, area.getRight(), centre.y, 0.5f);
+    const auto radius = 0.9f * area.getWidth() * 0.5f;
+    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), 0.5f);
+
+    const int x = square.getX(), y = square.getY(), d = square.getWidth();
+    const int middle = juce::roundToInt (centre.y);
+    g.setColour (muted);
+    g.drawText ("M", x, y - 6, d, 18, juce::Justification::centred, false);
+    g.drawText ("L", x - 6, middle - 9, 18, 18, juce::Justification::centred, false);
+    g.drawText ("R", x + d - 12, middle - 9, 18, 18, juce::Justification::centred, false);
+    g.drawText ("S", x, y + d - 18, d, 18, juce::Justification::centred, false);
+
+    g.setColour (paletteColour (ThemePalette::outline));
+    g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
+}
+
+juce::Rectangle<float> StereoMeteringPanel::getCorrelationBar() const noexcept
+{
+    const auto section = layout.correlationSection;
+    const int t = juce::jmin (section.getHeight(), titleHeight);
+    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    return { static_cast<float> (section.getX() + 4), static_cast<float> (section.getY() + t + 2),
+             static_cast<float> (section.getWidth() > 8 ? section.getWidth() - 8 : 0),
+             static_cast<float> (juce::jmax (section.getHeight() - t - m - 4, 0)) };
+}
+
+juce::Rectangle<int> StereoMeteringPanel::getWidthBars() const noexcept
+{
+    const auto section = layout.widthSection;
+    const int t = juce::jmin (section.getHeight(), titleHeight);
+    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    return { section.getX(), section.getY() + t, section.getWidth(), juce::jmax (section.getHeight() - t - m, 0) };
+}
+
+void StereoMeteringPanel::paintCorrelation (juce::Graphics& g) const
+{
+    const auto section = layout.correlationSection;
+    const int x = section.getX(), y = section.getY(), w = section.getWidth(), h = section.getHeight();
+    const int t = juce::jmin (h, titleHeight);
+    const int m = juce::jmin (h - t, titleHeight);
+    const auto muted = paletteColour (ThemePalette::textMuted);
+
+    g.setColour (muted);
+    g.drawText ("Correlation", x, y, w, t, juce::Justification::centred, false);
+
+    const auto bar = getCorrelationBar();
+    const auto colour = paletteColour (correlation >= 0.0f ? ThemePalette::accentGreen : negativeRed);
+    const auto centre = bar.getX() + bar.getWidth() * 0.5f;
+    const auto position = bar.getX() + (correlation + 1.0f) * 0.5f * bar.getWidth();
+
+    if (std::abs (correlation) > 0.01f)
+    {
+        g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.0f), centre, bar.getY(),
+                                                 colour.withAlpha (static_cast<juce::uint8> (0x4c)), position, bar.getY(), false));
+        g.fillRect (bar.withLeft (juce::jmin (centre, position)).withRight (juce::jmax (centre, position)));
+        g.setColour (colour);
+        g.fillRect (position - 0.5f, bar.getY(), 1.0f, bar.getHeight());
+    }
+
+    g.setColour (muted);
+    g.fillRect (static_cast<float> (juce::roundToInt (centre)), bar.getY(), 1.0f, bar.getHeight());
+
+    const int row = y + h - m;
+    g.drawText ("-1", x, row, 16, m, juce::Justification::centredLeft, false);
+    g.drawText ("0", x, row, w, m, juce::Justification::centred, false);
+    g.drawText ("+1", x + w - 16, row, 16, m, juce::Justification::centredRight, false);
+
+    g.setColour (paletteColour (ThemePalette::textSecondary));
+    g.drawText (toFixedDecimals (correlation, 2), bar, juce::Justification::centred, false);
+
+    g.setColour (paletteColour (ThemePalette::outline));
+    g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
+}
+
+void StereoMeteringPanel::paintWidth (juce::Graphics& g) const
+{
+    const auto section = layout.widthSection;
+    const auto bars = getWidthBars();
+    const int slot = bars.getWidth() > 8 ? (bars.getWidth() - 8) / numBands : 0;
+    const auto muted = paletteColour (ThemePalette::textMuted);
+
+    g.setColour (muted);
+    g.drawText ("Width / Octave", section.getX(), section.getY() + 2, section.getWidth(),
+                juce::jmax (juce::jmin (section.getHeight(), titleHeight) - 2, 0), juce::Justification::centred, false);
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        const int left = bars.getX() + 4 + band * slot;
+        const auto amount = juce::jlimit (0.0f, 1.0f, width[static_cast<size_t> (band)]);
+        const auto colour = paletteColour (ThemePalette::accentGreen).interpolatedWith (paletteColour (ThemePalette::accentYellow), amount);
+        const auto filled = static_cast<float> (bars.getHeight()) * amount;
+        const auto bottom = static_cast<float> (bars.getBottom());
+
+        if (filled > 0.5f)
+        {
+            const juce::Rectangle<float> column (static_cast<float> (left + 1), bottom - filled, static_cast<float> (slot - 2), filled);
+            g.setGradientFill (juce::ColourGradient (colour.withAlpha (static_cast<juce::uint8> (0x4c)), 0.0f, column.getY(),
+                                                     colour.withAlpha (0.0f), 0.0f, bottom, false));
+            g.fillRect (column);
+            g.setColour (colour);
+            g.fillRect (column.withHeight (1.0f));
+        }
+
+        if (band % 2 == 0)
+        {
+            g.setColour (muted);
+            g.drawText (bandLabels[static_cast<size_t> (band)], left, bars.getBottom(), 2 * slot, titleHeight,
+                        juce::Justification::centred, false);
+        }
+    }
+}

@@ -1,0 +1,332 @@
+#include "ui/views/WaterfallView.h"
+
+#include "ui/kit/ThemePalette.h"
+#include "ui/views/AxisLabels.h"
+#include "ui/views/SpectrumInput.h"
+
+#include <cmath>
+
+namespace
+{
+    int wrap (int index, int length) noexcept
+    {
+        return ((index % length) + length) % length;
+    }
+
+    /** The faint lines under the labelled ones: their alpha is 0.72 of the grid colour's. */
+    juce::Colour faintGridColour (juce::Colour grid)
+    {
+        return grid.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (grid.getAlpha() * 0.72f)));
+    }
+}
+
+WaterfallView::WaterfallView()
+    : AudioVisualizerBase (queueCapacity, initialHistoryLength)
+{
+    setOpaque (true);
+    engine.setRelease (0.0f);
+    colourTable = WaterfallColourMaps::buildTable (colourScheme);
+    applyThemeColours();
+
+    // Configured here whatever the defaults are: setFftOrder() skips an unchanged order.
+    configureAnalysis (defaultFftOrder);
+}
+
+WaterfallView::~WaterfallView()
+{
+    stopTimer();
+}
+
+//==============================================================================
+void WaterfallView::setFftOrder (int order)
+{
+    order = juce::jlimit (minFftOrder, maxFftOrder, order);
+
+    if (order != fftOrder)
+        configureAnalysis (order);
+}
+
+void WaterfallView::configureAnalysis (int order)
+{
+    fftOrder = order;
+    fftSize = 1 << order;
+    numBins = fftSize / 2 + 1;
+    updateHopSize();
+
+    engine.init (order, minDb);
+    engine.setChannelMode (channelMode);
+    engine.setSampleRate (sampleRate);
+    reassignment.prepare (order, sampleRate, minDb);
+
+    // Every window is the newest fftSize frames in arrival order, whatever one drain brings; the
+    // queue keeps its capacity and only drops what waits in it.
+    setHistoryLength (SpectrumInput::historyLengthFor (fftSize, fifo));
+    resetFifo();
+    hopAccumulator = 0;
+    warmUpFrames = fftSize;
+
+    const auto bins = (size_t) numBins;
+    primaryCurve.assign (bins, minDb);
+    secondaryCurve.assign (bins, minDb);
+    tonalAverage.assign (bins, 0.0f);
+
+    updateFrequencyRange();
+    clear();
+}
+
+void WaterfallView::setScrollSpeed (int newRowsPerSecond)
+{
+    rowsPerSecond = juce::jlimit (minRowsPerSecond, maxRowsPerSecond, newRowsPerSecond);
+    updateHopSize();
+    hopAccumulator = 0;
+}
+
+void WaterfallView::setColourScheme (int scheme)
+{
+    scheme = juce::jlimit (0, WaterfallColourMaps::numSchemes - 1, scheme);
+
+    if (scheme == colourScheme)
+        return;
+
+    colourScheme = scheme;
+    colourTable = WaterfallColourMaps::buildTable (scheme);
+    picture.recolour (colourTable, backgroundColour);
+    repaint();
+}
+
+void WaterfallView::setChannelMode (int mode)
+{
+    mode = (mode >= SpectrumEngine::leftRight && mode <= SpectrumEngine::monoSum) ? mode : SpectrumEngine::midSide;
+
+    if (mode == channelMode)
+        return;
+
+    channelMode = mode;
+    engine.setChannelMode (mode);
+    tonalAverage.assign (tonalAverage.size(), 0.0f);
+    clear();
+}
+
+void WaterfallView::setReassign (bool shouldReassign)
+{
+    if (shouldReassign == reassign)
+        return;
+
+    reassign = shouldReassign;
+    clear();
+}
+
+void WaterfallView::setFrozen (bool shouldBeFrozen)
+{
+    frozen = shouldBeFrozen;
+}
+
+void WaterfallView::setBrightness (float newBrightness)
+{
+    if (! std::isfinite (newBrightness))
+        return;
+
+    brightness = juce::jlimit (0.0f, maxBrightness, newBrightness);
+    repaint();
+}
+
+void WaterfallView::applyThemeColours()
+{
+    backgroundColour = juce::Colour (ThemePalette::background);
+    labelColour = juce::Colour (ThemePalette::textMuted);
+    gridColour = juce::Colour (ThemePalette::border).withAlpha ((juce::uint8) 0x80);
+    clear();
+}
+
+void WaterfallView::clear()
+{
+    picture.clear (backgroundColour);
+    repaint();
+}
+
+//==============================================================================
+void WaterfallView::updateHopSize() noexcept
+{
+    const auto hop = std::lround (sampleRate / rowsPerSecond);
+    hopSize = juce::jmax (1, (int) juce::jmin ((long) fftSize, hop));
+}
+
+void WaterfallView::updateFrequencyRange() noexcept
+{
+    const auto binWidth = (float) (sampleRate / fftSize);
+    axis.minHz = juce::jmax (lowestFrequency, binWidth > 0.0f ? binWidth : lowestFrequency);
+    axis.maxHz = highestFrequency;
+    axis.log2Span = axis.maxHz > axis.minHz ? std::log2 (axis.maxHz / axis.minHz) : 0.0f;
+    axis.minDb = minDb;
+    axis.maxDb = maxDb;
+    axis.scale = FrequencyAxis::logarithmic;
+}
+
+void WaterfallView::sampleRateChanged()
+{
+    engine.setSampleRate (sampleRate);
+    reassignment.setSampleRate (sampleRate);
+    updateHopSize();
+    updateFrequencyRange();
+    clear();
+}
+
+//==============================================================================
+void WaterfallView::processNewSamples (int numNewFrames)
+{
+    if (frozen || ! isVisible() || numNewFrames <= 0)
+        return;
+
+    if (warmUpFrames > 0)
+    {
+        warmUpFrames = juce::jmax (0, warmUpFrames - numNewFrames);
+
+        if (warmUpFrames > 0)
+            return;
+    }
+
+    hopAccumulator += numNewFrames;
+
+    if (hopAccumulator < hopSize)
+        return;
+
+    const int rows = hopAccumulator / hopSize;
+    hopAccumulator %= hopSize;
+
+    if (picture.isEmpty())
+        return;
+
+    // One spectrum per tick, however many hops have passed; at most four rows show it.
+    computeRow();
+
+    for (int i = 0; i < juce::jmin (rows, maxRowsPerTick); ++i)
+        picture.addRow (rowValues, minDb, maxDb, brightness, colourTable);
+
+    needsRepaint = true;
+}
+
+int WaterfallView::oldestWindowFrame() const noexcept
+{
+    return wrap (fifo.getHistoryWritePosition() - fftSize, fifo.getHistoryLength());
+}
+
+void WaterfallView::computeRow()
+{
+    rowValues.resize ((size_t) picture.getWidth());
+
+    if (reassign && channelMode != SpectrumEngine::tonalTransient)
+        reassignment.computeRow (fifo.getHistory (0), fifo.getHistory (1), fifo.getHistoryLength(),
+                                 oldestWindowFrame(), channelMode, axis, rowValues);
+    else
+        computePlainRow();
+}
+
+void WaterfallView::computePlainRow()
+{
+    engine.processFrame (fifo.getHistory (0), fifo.getHistory (1), fifo.getHistoryLength(), oldestWindowFrame(),
+                         primaryCurve, secondaryCurve, tonalAverage);
+
+    std::fill (rowValues.begin(), rowValues.end(), minDb);
+    const double binWidth = sampleRate / fftSize;
+
+    if (binWidth <= 0.0)
+        return;
+
+    const auto width = (double) rowValues.size();
+    const int lastBin = numBins - 1;
+
+    for (size_t j = 0; j < rowValues.size(); ++j)
+    {
+        const double frequency = juce::jmin ((double) axis.maxHz,
+                                             axis.minHz * std::exp2 ((double) j / width * axis.log2Span));
+        const double position = frequency / binWidth;
+        const int i = juce::jlimit (0, lastBin, (int) std::floor (position));
+        const float fraction = (float) juce::jlimit (0.0, 1.0, position - i);
+        const float lower = primaryCurve[(size_t) i];
+        const float upper = primaryCurve[(size_t) juce::jmin (i + 1, lastBin)];
+        rowValues[j] = lower + (upper - lower) * fraction;
+    }
+}
+
+//==============================================================================
+void WaterfallView::resized()
+{
+    plotArea = { plotLeft, plotTop,
+                 juce::jmax (0, getWidth() - plotLeft - plotRight),
+                 juce::jmax (0, getHeight() - plotTop - plotBottom) };
+
+    // A new size starts a new, empty picture: its rows would not fit the new columns.
+    picture.setSize (plotArea.getWidth(), plotArea.getHeight(), backgroundColour);
+    updateFrequencyRange();
+}
+
+const std::vector<float>& WaterfallView::gridFrequencies()
+{
+    static const std::vector<float> frequencies = []
+    {
+        std::vector<float> f;
+
+        for (int hz = 10; hz < 100; hz += 10)     f.push_back ((float) hz);
+        for (int hz = 100; hz < 1000; hz += 100)  f.push_back ((float) hz);
+        for (int hz = 1000; hz <= 20000; hz += 500) f.push_back ((float) hz);
+
+        return f;
+    }();
+
+    return frequencies;
+}
+
+void WaterfallView::paintContent (juce::Graphics& g)
+{
+    g.setColour (backgroundColour);
+
+    if (picture.isEmpty())
+    {
+        g.fillAll();
+        return;
+    }
+
+    // The picture is opaque: only the margins around it need the background.
+    juce::RectangleList<int> margins (getLocalBounds());
+    margins.subtract (plotArea);
+    g.fillRectList (margins);
+
+    picture.setDeviceScale (g.getInternalContext().getPhysicalPixelScaleFactor(), colourTable, backgroundColour);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    picture.draw (g, plotArea.getX(), plotArea.getY());
+
+    paintGrid (g);
+    paintLabels (g);
+}
+
+void WaterfallView::paintGrid (juce::Graphics& g) const
+{
+    g.setColour (faintGridColour (gridColour));
+    const auto width = (float) plotArea.getWidth();
+
+    for (const auto frequency : gridFrequencies())
+        if (frequency >= axis.minHz && frequency <= axis.maxHz)
+            g.fillRect ((int) std::lround ((float) plotArea.getX() + axis.positionForFrequency (frequency, width)),
+                        plotArea.getY(), 1, plotArea.getHeight());
+}
+
+void WaterfallView::paintLabels (juce::Graphics& g) const
+{
+    g.setFont (juce::Font (12.0f));
+    const auto width = (float) plotArea.getWidth();
+
+    for (const auto& label : AxisLabels::logarithmicFrequencies)
+    {
+        if (label.value < axis.minHz || label.value > axis.maxHz)
+            continue;
+
+        const float x = (float) plotArea.getX() + axis.positionForFrequency (label.value, width);
+
+        g.setColour (gridColour);
+        g.fillRect ((int) std::lround (x), plotArea.getY(), 1, plotArea.getHeight());
+
+        g.setColour (labelColour);
+        g.drawText (label.text, juce::Rectangle<int> ((int) x - 18, plotArea.getBottom() + 2, 36, 14),
+                    juce::Justification::centred, false);
+    }
+}

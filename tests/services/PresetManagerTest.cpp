@@ -1,0 +1,429 @@
+#include "services/TemporaryUserHome.h"
+
+#include "processor/StateIds.h"
+#include "services/PresetFile.h"
+#include "services/PresetManager.h"
+#include "support/ProcessorFixture.h"
+
+#include <thread>
+
+namespace
+{
+    /** Stands in for the editor's controls: they hold a display tree, clamp what they are given
+        as the real controls do for the FFT order, and keep analysis settings a tree lacks.
+    */
+    struct FakeControls
+    {
+        juce::ValueTree state = PresetManager::makeDefaultDisplayState();
+        juce::ValueTree lastApplied;
+        int applyCount = 0;
+
+        void wire (PresetManager& presets)
+        {
+            presets.getDisplayState = [this] { return state.createCopy(); };
+            presets.applyDisplayState = [this] (const juce::ValueTree& tree)
+            {
+                ++applyCount;
+                lastApplied = tree.createCopy();
+
+                for (int i = 0; i < tree.getNumProperties(); ++i)
+                {
+                    const auto name = tree.getPropertyName (i);
+
+                    if (state.hasProperty (name))
+                        state.setProperty (name, tree.getProperty (name), nullptr);
+                }
+
+                state.setProperty (StateIds::fftOrder, juce::jlimit (8, 14, static_cast<int> (state[StateIds::fftOrder])), nullptr);
+            };
+        }
+    };
+
+    class PresetManagerTest : public ProcessorFixture
+    {
+    protected:
+        PresetManagerTest() { controls.wire (presets); }
+
+        juce::File folder() const { return PresetManager::getPresetFolder(); }
+
+        juce::File writePreset (const juce::String& fileName, const juce::String& text) const
+        {
+            const auto file = folder().getChildFile (fileName);
+            EXPECT_TRUE (file.replaceWithText (text, false, false, "\n"));
+            return file;
+        }
+
+        PresetManager::Entry entryFor (const juce::File& file) const
+        {
+            return { file.getFileNameWithoutExtension(), file };
+        }
+
+        static juce::String presetText (const juce::String& parameters, const juce::String& display)
+        {
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Preset>" + parameters + display + "</Preset>";
+        }
+
+        static juce::String parameterXml (const juce::String& id, const juce::String& value)
+        {
+            return "<Parameters><PARAM id=\"" + id + "\" value=\"" + value + "\"/></Parameters>";
+        }
+
+        TemporaryUserHome home; // before the manager, which finds its folder through HOME
+        PresetManager presets { processor.parameters };
+        FakeControls controls;
+    };
+}
+
+TEST_F (PresetManagerTest, FolderIsCreatedAndListsOnlyItsOwnXmlFilesInCodePointOrder)
+{
+    EXPECT_EQ (folder(), home.getHome().getChildFile (".config/Pellucorde/Quarvane/Presets"));
+    ASSERT_TRUE (folder().isDirectory());
+
+    for (const auto* name : { "beta.xml", "Alpha.xml", "alpha2.xml", "notes.txt" })
+        writePreset (name, presetText ({}, {}));
+
+    folder().getChildFile ("folder.xml").createDirectory();
+    folder().getChildFile ("sub").createDirectory();
+    folder().getChildFile ("sub/nested.xml").replaceWithText (presetText ({}, {}));
+
+    juce::StringArray names;
+    for (const auto& entry : presets.getPresetList())
+    {
+        names.add (entry.name);
+        EXPECT_EQ (entry.file, folder().getChildFile (entry.name + ".xml"));
+    }
+
+    EXPECT_EQ (names, juce::StringArray ({ "Alpha", "alpha2", "beta" }));
+    EXPECT_TRUE (presets.findPreset ("alpha2").has_value());
+    EXPECT_FALSE (presets.findPreset ("ALPHA2").has_value());
+}
+
+TEST_F (PresetManagerTest, NamesThatCannotBecomeAFileInTheFolderAreRefused)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::String savedAs; // empty: refused
+    };
+
+    const Case cases[] = {
+        { "Warm mix", "Warm mix" },
+        { "  padded name \t", "padded name" },
+        { juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x99\xaa"), juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x99\xaa") },
+        { juce::String::repeatedString ("n", 100), juce::String::repeatedString ("n", 100) },
+        { juce::String::repeatedString ("n", 101), {} },
+        { "..", {} },
+        { ".hidden", {} },
+        { "a/b", {} },
+        { "../escape", {} },
+        { "a\\b", {} },
+        { "line\nbreak", {} },
+        { juce::String ("bell") + juce::String::charToString (7), {} },
+        { juce::String ("c1") + juce::String::charToString (0x85), {} },
+        { "Init", {} },
+        { "   ", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name.quoted());
+        EXPECT_EQ (presets.savePreset (c.name), c.savedAs.isNotEmpty());
+        EXPECT_EQ (PresetManager::describeNameProblem (c.name.trim()).isEmpty(), c.savedAs.isNotEmpty());
+
+        if (c.savedAs.isNotEmpty())
+        {
+            EXPECT_TRUE (folder().getChildFile (c.savedAs + ".xml").existsAsFile());
+            EXPECT_EQ (presets.getCurrentPresetName(), c.savedAs);
+            EXPECT_FALSE (presets.isModified());
+            ASSERT_TRUE (folder().getChildFile (c.savedAs + ".xml").deleteFile());
+            presets.setCurrentPresetName ({});
+        }
+
+        EXPECT_EQ (presets.getCurrentPresetName(), "Init");
+
+        // Nothing lands anywhere but where the accepted names go.
+        EXPECT_EQ (home.getHome().findChildFiles (juce::File::findFiles, true, "*.xml").size(), 0);
+        EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+}
+
+TEST_F (PresetManagerTest, SavedFileHoldsParametersThenDisplayAndLoadsBack)
+{
+    setParameter (ParameterIds::gain, -6.5f);
+    setParameter (ParameterIds::transientLength, 4.0f);
+    controls.state.setProperty (StateIds::viewMode, 2, nullptr);
+    controls.state.setProperty (StateIds::curveDecay, 0.9, nullptr);
+    ASSERT_TRUE (presets.savePreset ("Mix"));
+
+    const auto file = folder().getChildFile ("Mix.xml");
+    ASSERT_TRUE (file.loadFileAsString().startsWith ("<?xml"));
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Preset"));
+    ASSERT_EQ (xml->getNumChildElements(), 2);
+    EXPECT_TRUE (xml->getChildElement (0)->hasTagName ("Parameters"));
+    EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 12);
+    EXPECT_TRUE (xml->getChildElement (1)->hasTagName ("Display"));
+    EXPECT_EQ (xml->getChildElement (1)->getIntAttribute ("viewMode"), 2);
+    EXPECT_FALSE (xml->getChildElement (1)->hasAttribute ("presetName"));
+
+    setParameter (ParameterIds::gain, 3.0f);
+    setParameter (ParameterIds::transientLength, 1.0f);
+    controls.state = PresetManager::makeDefaultDisplayState();
+    int replaced = 0;
+    presets.onParametersReplaced = [&] { ++replaced; };
+
+    EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+    EXPECT_NEAR (getParameter (ParameterIds::gain), -6.5f, 1e-4f);
+    EXPECT_NEAR (getParameter (ParameterIds::transientLength), 4.0f, 1e-4f);
+    EXPECT_EQ (replaced, 1);
+    EXPECT_EQ (static_cast<int> (controls.state[StateIds::viewMode]), 2);
+    EXPECT_DOUBLE_EQ (static_cast<double> (controls.state[StateIds::curveDecay]), 0.9);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Mix");
+    EXPECT_FALSE (presets.isModified());
+
+    // The saved state still reads back as the host state's parameters do.
+    EXPECT_EQ (processor.parameters.copyState().getType(), StateIds::parameters);
+}
+
+TEST_F (PresetManagerTest, UnreadableOrDamagedFilesAreRefusedAndChangeNothing)
+{
+    const auto validDisplay = juce::String ("<Display viewMode=\"1\"/>");
+    const auto padding = juce::String::repeatedString (" ", static_cast<int> (PresetFile::maxFileSize));
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+
+    const Case cases[] = {
+        { "not XML", "this is not a preset" },
+        { "empty", "" },
+        { "over 1 MiB", presetText (parameterXml ("gain", "-3"), validDisplay + padding) },
+        { "truncated", presetText (parameterXml ("gain", "-3"), validDisplay).dropLastCharacters (4) },
+        { "comment among children", presetText ("<!-- x -->" + parameterXml ("gain", "-3"), validDisplay) },
+        { "doctype", "<!DOCTYPE Preset>" + presetText ({}, validDisplay) },
+        { "NaN value", presetText (parameterXml ("gain", "nan"), validDisplay) },
+        { "infinite value", presetText (parameterXml ("gain", "inf"), validDisplay) },
+        { "beyond a float", presetText (parameterXml ("gain", "1e39"), validDisplay) },
+        { "text value", presetText (parameterXml ("gain", "loud"), validDisplay) },
+    };
+
+    setParameter (ParameterIds::gain, 2.0f);
+    ASSERT_TRUE (presets.savePreset ("Keep"));
+    const auto keptText = folder().getChildFile ("Keep.xml").loadFileAsString();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = writePreset ("Damaged.xml", c.text);
+        const auto stateBefore = processor.parameters.copyState();
+
+        EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::refused);
+        EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (stateBefore));
+        EXPECT_EQ (controls.applyCount, 0);
+        EXPECT_EQ (presets.getCurrentPresetName(), "Keep");
+        EXPECT_TRUE (file.existsAsFile());
+    }
+
+    // Entries that do not name a file directly in the folder are refused before any reading.
+    const auto outside = home.getHome().getChildFile ("Outside.xml");
+    outside.replaceWithText (presetText (parameterXml ("gain", "-9"), validDisplay));
+    const auto nested = folder().getChildFile ("sub/Nested.xml");
+    nested.create();
+    nested.replaceWithText (presetText (parameterXml ("gain", "-9"), validDisplay));
+
+    for (const auto& entry : { entryFor (outside), entryFor (nested), PresetManager::Entry { "Keep", {} },
+                               PresetManager::Entry { "Presets", folder() } })
+    {
+        SCOPED_TRACE (entry.file.getFullPathName());
+        EXPECT_EQ (presets.loadPreset (entry), PresetManager::LoadResult::refused);
+        EXPECT_FALSE (presets.deletePreset (entry));
+    }
+
+    EXPECT_NEAR (getParameter (ParameterIds::gain), 2.0f, 1e-4f);
+    EXPECT_TRUE (outside.existsAsFile());
+    EXPECT_TRUE (nested.existsAsFile());
+    EXPECT_EQ (folder().getChildFile ("Keep.xml").loadFileAsString(), keptText);
+}
+
+TEST_F (PresetManagerTest, DisplayWithoutParametersIsAppliedAndKeepsMissingAnalysisSettings)
+{
+    setParameter (ParameterIds::gain, -4.0f);
+    controls.state.setProperty (StateIds::fftOrder, 11, nullptr);
+    controls.state.setProperty (StateIds::smoothing, 2, nullptr);
+
+    const auto file = writePreset ("Looks.xml", presetText ({}, "<Display viewMode=\"1\" smoothing=\"3\" custom=\"x\"/>"));
+    EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::displayOnly);
+
+    EXPECT_NEAR (getParameter (ParameterIds::gain), -4.0f, 1e-4f);
+    EXPECT_EQ (static_cast<int> (controls.lastApplied[StateIds::viewMode]), 1);
+    EXPECT_EQ (static_cast<int> (controls.lastApplied[StateIds::smoothing]), 3);
+    EXPECT_EQ (controls.lastApplied["custom"].toString(), "x");
+    EXPECT_EQ (static_cast<int> (controls.lastApplied[StateIds::vScale]), 1); // a default fills the gap
+    for (const auto* kept : { &StateIds::fftOrder, &StateIds::overlapFactor, &StateIds::curveDecay, &StateIds::slope })
+        EXPECT_FALSE (controls.lastApplied.hasProperty (*kept)) << kept->toString();
+
+    EXPECT_EQ (static_cast<int> (controls.state[StateIds::fftOrder]), 11);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Looks");
+    EXPECT_FALSE (presets.isModified());
+
+    // Without any Display element the full default tree applies, the analysis settings included.
+    const auto bare = writePreset ("Bare.xml", presetText (parameterXml ("gain", "-1"), {}));
+    EXPECT_EQ (presets.loadPreset (entryFor (bare)), PresetManager::LoadResult::loaded);
+    EXPECT_TRUE (controls.lastApplied.isEquivalentTo (PresetManager::makeDefaultDisplayState()));
+    EXPECT_EQ (static_cast<int> (controls.state[StateIds::fftOrder]), 13);
+}
+
+TEST_F (PresetManagerTest, LoadingNeverStartsTheTestSignal)
+{
+    const auto file = writePreset ("Tone.xml", presetText ("<Parameters><PARAM id=\"testSignalEnable\" value=\"1\"/>"
+                                                           "<PARAM id=\"testSignalFreq\" value=\"440\"/></Parameters>", {}));
+
+    for (const bool onBefore : { false, true })
+    {
+        setParameter (ParameterIds::testSignalEnable, onBefore ? 1.0f : 0.0f);
+        EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+        EXPECT_EQ (getParameter (ParameterIds::testSignalEnable), 0.0f) << "on before: " << onBefore;
+        EXPECT_NEAR (getParameter (ParameterIds::testSignalFreq), 440.0f, 0.01f);
+    }
+}
+
+TEST_F (PresetManagerTest, ModifiedFollowsParametersAndTheLiveDisplayState)
+{
+    // The preset asks for an FFT order the controls clamp: the fresh load is still clean.
+    const auto file = writePreset ("Wide.xml", presetText (parameterXml ("gain", "-2"), "<Display fftOrder=\"20\" viewMode=\"1\"/>"));
+    ASSERT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+    EXPECT_EQ (static_cast<int> (controls.state[StateIds::fftOrder]), 14);
+    EXPECT_FALSE (presets.isModified());
+
+    controls.state.setProperty (StateIds::viewMode, 2, nullptr);
+    EXPECT_TRUE (presets.isModified());
+    controls.state.setProperty (StateIds::viewMode, 1, nullptr);
+    EXPECT_FALSE (presets.isModified());
+
+    // A parameter moved from another thread (host automation) marks it until the next load.
+    std::thread automation ([this] { setParameter (ParameterIds::dryWet, 40.0f); });
+    automation.join();
+    EXPECT_TRUE (presets.isModified());
+    setParameter (ParameterIds::dryWet, 100.0f);
+    EXPECT_TRUE (presets.isModified());
+
+    ASSERT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+    EXPECT_FALSE (presets.isModified());
+
+    // A host restore that carries a name makes that name current and clean.
+    setParameter (ParameterIds::gain, 1.0f);
+    presets.setCurrentPresetName ("From host");
+    EXPECT_EQ (presets.getCurrentPresetName(), "From host");
+    EXPECT_FALSE (presets.isModified());
+    presets.setCurrentPresetName ({});
+    EXPECT_EQ (presets.getCurrentPresetName(), "Init");
+}
+
+TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesItInitWithoutReloading)
+{
+    setParameter (ParameterIds::gain, -3.0f);
+    ASSERT_TRUE (presets.savePreset ("One"));
+    ASSERT_TRUE (presets.savePreset ("Two"));
+    const auto one = *presets.findPreset ("One");
+    const auto two = *presets.findPreset ("Two");
+
+    EXPECT_TRUE (presets.deletePreset (one));
+    EXPECT_FALSE (one.file.exists());
+    EXPECT_EQ (presets.getCurrentPresetName(), "Two");
+
+    setParameter (ParameterIds::gain, -5.0f);
+    EXPECT_TRUE (presets.deletePreset (two));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Init");
+    EXPECT_NEAR (getParameter (ParameterIds::gain), -5.0f, 1e-4f);
+    EXPECT_EQ (controls.applyCount, 0);
+    EXPECT_TRUE (presets.isModified()) << "the parameter change since the save still counts";
+
+    EXPECT_FALSE (presets.deletePreset (two)) << "already gone";
+    EXPECT_TRUE (presets.getPresetList().isEmpty());
+}
+
+TEST_F (PresetManagerTest, ResetToInitPutsEveryParameterAndTheDisplayBack)
+{
+    setParameter (ParameterIds::gain, -12.0f);
+    setParameter (ParameterIds::dryWet, 30.0f);
+    enableTestSignal (2, 1);
+    controls.state.setProperty (StateIds::channelMode, 2, nullptr);
+    ASSERT_TRUE (presets.savePreset ("Busy"));
+
+    int replaced = 0;
+    presets.onParametersReplaced = [&] { ++replaced; };
+    presets.resetToInit();
+
+    for (auto* parameter : processor.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            EXPECT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+        }
+    }
+
+    EXPECT_EQ (getParameter (ParameterIds::gain), 0.0f);
+    EXPECT_EQ (getParameter (ParameterIds::dryWet), 100.0f);
+    EXPECT_EQ (getParameter (ParameterIds::testSignalEnable), 0.0f);
+    EXPECT_EQ (replaced, 1);
+    EXPECT_TRUE (controls.lastApplied.isEquivalentTo (PresetManager::makeDefaultDisplayState()));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Init");
+    EXPECT_FALSE (presets.isModified());
+}
+
+TEST_F (PresetManagerTest, DefaultDisplayStateHoldsTheSixteenDefaultsInOrder)
+{
+    const auto display = PresetManager::makeDefaultDisplayState();
+    EXPECT_EQ (display.getType(), StateIds::display);
+
+    const std::pair<const juce::Identifier*, juce::var> expected[] = {
+        { &StateIds::channelMode, 0 }, { &StateIds::viewMode, 0 }, { &StateIds::vScale, 1 },
+        { &StateIds::timeDivision, 2 }, { &StateIds::spectralColoring, false }, { &StateIds::primaryVisible, true },
+        { &StateIds::secondaryVisible, true }, { &StateIds::wtfFftIndex, 1 }, { &StateIds::wtfScrollSpeed, 2 },
+        { &StateIds::wtfReassign, true }, { &StateIds::wtfColorScheme, 0 }, { &StateIds::fftOrder, 13 },
+        { &StateIds::overlapFactor, 4 }, { &StateIds::curveDecay, 0.949999988079071 }, { &StateIds::slope, 0.0 },
+        { &StateIds::smoothing, 0 },
+    };
+
+    ASSERT_EQ (display.getNumProperties(), static_cast<int> (std::size (expected)));
+
+    for (int i = 0; i < display.getNumProperties(); ++i)
+    {
+        EXPECT_EQ (display.getPropertyName (i), *expected[i].first);
+        EXPECT_EQ (display[*expected[i].first], expected[i].second) << expected[i].first->toString();
+    }
+}
+
+TEST (PresetManagerConcurrency, TwoInstancesSavingAtOnceLoseNothing)
+{
+    const TemporaryUserHome home;
+    QuarvaneAudioProcessor first, second;
+    PresetManager a { first.parameters }, b { second.parameters };
+    constexpr int rounds = 40;
+
+    const auto save = [] (PresetManager& presets, const juce::String& prefix)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            presets.savePreset (prefix + juce::String (i));
+            presets.savePreset ("Shared");
+        }
+    };
+
+    std::thread one ([&] { save (a, "A"); });
+    std::thread two ([&] { save (b, "B"); });
+    one.join();
+    two.join();
+
+    EXPECT_EQ (a.getPresetList().size(), 2 * rounds + 1);
+
+    for (const auto& entry : a.getPresetList())
+    {
+        const auto contents = PresetFile::read (entry.file);
+        ASSERT_TRUE (contents.has_value()) << entry.name;
+        EXPECT_TRUE (contents->parameters.isValid() && contents->display.isValid()) << entry.name;
+    }
+}

@@ -1,0 +1,85 @@
+# Shared by the standalone program's end-to-end test and its CPU benchmark (source it): a JACK
+# server on the dummy backend, the program started as a person would start it, with its audio
+# input unmuted in its own settings file as its audio settings would store it, and a tone played
+# into that input through JACK. Needs an X display; session_cleanup ends what was started.
+
+session_work=""
+session_jack_pid=""
+session_wm_pid=""
+session_program_pid=""
+session_tone_pid=""
+
+# session_start WM_STAND_IN: a fresh home, the window-manager stand-in and the JACK server.
+session_start() {
+    session_work=$(mktemp -d)
+    export HOME="$session_work/home"
+    export JACK_DEFAULT_SERVER="quarvane-session-$$"
+    export JACK_NO_AUDIO_RESERVATION=1
+    export JACK_NO_START_SERVER=1
+    mkdir -p "$HOME/.config"
+
+    "$1" run &
+    session_wm_pid=$!
+
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
+    session_jack_pid=$!
+
+    for _ in $(seq 1 50); do
+        jack_lsp >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+
+    echo "The JACK server did not start:" >&2
+    cat "$session_work/jackd.log" >&2
+    return 1
+}
+
+# The audio settings' "mute audio input" switch off, in the file where the program keeps it.
+session_unmute_input() {
+    cat >"$HOME/.config/Quarvane.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+SETTINGS
+}
+
+# waits until a JACK port matching the pattern exists (10 s at most)
+session_wait_for_port() {
+    for _ in $(seq 1 100); do
+        jack_lsp 2>/dev/null | grep -q "$1" && return 0
+        sleep 0.1
+    done
+
+    echo "No JACK port matching $1" >&2
+    return 1
+}
+
+# session_start_program PROGRAM: starts it and waits for its input ports.
+session_start_program() {
+    "$1" >"$session_work/program.log" 2>&1 &
+    session_program_pid=$!
+    session_wait_for_port "^Quarvane:in_2$"
+}
+
+# A sine of 240 Hz on the left and 720 Hz on the right, at 0.2 of full scale, into the program.
+session_play_tone() {
+    jack_simple_client >"$session_work/tone.log" 2>&1 &
+    session_tone_pid=$!
+    session_wait_for_port ":output2$" || return 1
+
+    local ports
+    ports=$(jack_lsp | grep -E ":output[12]$" | sort)
+    jack_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1
+    jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
+}
+
+session_cleanup() {
+    for pid in "$session_tone_pid" "$session_program_pid" "$session_jack_pid" "$session_wm_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+
+    wait 2>/dev/null || true
+    [ -n "$session_work" ] && rm -rf "$session_work"
+}

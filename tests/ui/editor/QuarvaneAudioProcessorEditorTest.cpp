@@ -1,0 +1,275 @@
+#include "EditorTestSupport.h"
+
+#include "processor/ParameterIds.h"
+
+using namespace EditorTest;
+using namespace KitTest;
+
+namespace
+{
+    struct EditorFirstStart : EditorFixture {};
+
+    /** A panel that counts its deletions. */
+    struct CountedPanel : juce::Component
+    {
+        explicit CountedPanel (int& deletionsToCount) : deletions (deletionsToCount) {}
+        ~CountedPanel() override { ++deletions; }
+        int& deletions;
+    };
+
+    juce::Rectangle<int> aboutPlacement (juce::Rectangle<int> area)
+    {
+        return { area.getX() + area.getWidth() / 2 - 180, area.getY() + area.getHeight() / 2 - 150, 360, 300 };
+    }
+
+    void runPostedMessages()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+}
+
+TEST_F (EditorFirstStart, OpensAtTheDefaultSizeThemeAndHint)
+{
+    setTheme (0);
+    auto& e = open();
+
+    EXPECT_EQ (e.getWidth(), 1100);
+    EXPECT_EQ (e.getHeight(), 600);
+    EXPECT_EQ (ThemePalette::themeIndex, 2);
+    EXPECT_EQ (e.getViewMode(), ViewMode::Spectrum);
+    EXPECT_FALSE (e.getPanelDivider().isVisible()) << "no side column";
+    EXPECT_EQ (e.getHintBar().getKeys(), "HOVER");
+    EXPECT_EQ (e.getHintBar().getText(), "To see tooltips");
+    EXPECT_EQ (e.getContentRoot().getComponentID(), "quarvane.contentRoot");
+    EXPECT_EQ (&e.getLookAndFeel(), &lookAndFeel->lookAndFeel);
+}
+
+TEST_F (EditorFixture, StoredValuesAreClampedWhenRead)
+{
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        const char* panelWidth;
+        int expectedWidth, expectedHeight, expectedPanelWidth;
+    };
+
+    for (const auto& c : { Case { "5000", "5000", "500", 2200, 1200, 320 }, Case { "10", "-3", "10", 1100, 600, 160 },
+                           Case { "1500", "900", "250", 1500, 900, 250 } })
+    {
+        SCOPED_TRACE (c.width);
+        home.writeStoredValues ({ { "uiTheme", "5" }, { "editorWidth", c.width }, { "editorHeight", c.height },
+                                  { "meteringPanelW", c.panelWidth } });
+        auto& e = open();
+        EXPECT_EQ (ThemePalette::themeIndex, 2);
+        EXPECT_EQ (e.getWidth(), c.expectedWidth);
+        EXPECT_EQ (e.getHeight(), c.expectedHeight);
+        EXPECT_EQ (e.getSideColumnWidth(), c.expectedPanelWidth);
+        editor.reset();
+    }
+}
+
+TEST_F (EditorFixture, ClosingStoresTheUnscaledSizeAndSideColumn)
+{
+    home.writeStoredValues ({ { "uiScale", "1.5" }, { "meteringVisible", "1" }, { "lufsVisible", "1" } });
+    auto& e = open();
+    e.setSize (1800, 1050);
+    editor.reset();
+
+    EXPECT_EQ (home.readStoredValue ("editorWidth"), "1200");
+    EXPECT_EQ (home.readStoredValue ("editorHeight"), "700");
+    EXPECT_EQ (home.readStoredValue ("meteringPanelW"), "180");
+    EXPECT_EQ (home.readStoredValue ("meteringVisible"), "1");
+    EXPECT_EQ (home.readStoredValue ("lufsVisible"), "0") << "the two side panels never open together";
+}
+
+TEST_F (EditorFixture, UiScaleKeepsTheUnscaledSizeAndLimits)
+{
+    home.writeStoredValues ({ { "uiScale", "1.5" } });
+    auto& e = open();
+
+    EXPECT_EQ (e.getWidth(), 1650);
+    EXPECT_EQ (e.getHeight(), 900);
+    auto* limits = e.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 1650);
+    EXPECT_EQ (limits->getMinimumHeight(), 900);
+    EXPECT_EQ (limits->getMaximumWidth(), 3300);
+    EXPECT_EQ (limits->getMaximumHeight(), 1800);
+
+    // The content keeps its unscaled size whatever the scale.
+    for (const auto scale : { 1.0f, 0.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        e.setUiScale (scale);
+        EXPECT_EQ (e.getWidth(), juce::roundToInt (1100 * scale));
+        EXPECT_EQ (e.getHeight(), juce::roundToInt (600 * scale));
+        EXPECT_EQ (e.getContentRoot().getBounds(), juce::Rectangle<int> (0, 0, 1100, 600));
+        EXPECT_EQ (e.getContentRoot().getTransform(), juce::AffineTransform::scale (scale));
+        EXPECT_EQ (limits->getMaximumWidth(), juce::roundToInt (2200 * scale));
+    }
+}
+
+TEST_F (EditorFixture, LayoutKeepsTheBarsAtTheirPlacesAtEverySize)
+{
+    auto& e = open();
+    auto& root = e.getContentRoot();
+    using namespace EditorLayout;
+
+    for (const auto size : { juce::Point<int> (1100, 600), juce::Point<int> (2200, 1200), juce::Point<int> (1517, 811) })
+    {
+        SCOPED_TRACE (size.toString());
+        e.setSize (size.x, size.y);
+
+        EXPECT_EQ (boundsIn (root, e.getHintBar()), juce::Rectangle<int> (0, size.y - hintBarHeight, size.x, hintBarHeight));
+        EXPECT_EQ (boundsIn (root, e.getFooterBar()),
+                   juce::Rectangle<int> (margin, size.y - hintBarHeight - footerHeight, size.x - 2 * margin, footerHeight));
+        EXPECT_TRUE (e.getFooterBar().isVisible());
+    }
+
+    e.setFullscreen (true);
+    EXPECT_FALSE (e.getFooterBar().isVisible());
+    EXPECT_TRUE (e.getHintBar().isVisible());
+    EXPECT_EQ (boundsIn (root, e.getHintBar()).getBottom(), root.getHeight());
+
+    e.setFullscreen (false);
+    EXPECT_TRUE (e.getFooterBar().isVisible());
+}
+
+TEST_F (EditorFixture, DividerDragCountsFromTheWidthAtThePress)
+{
+    home.writeStoredValues ({ { "uiScale", "1.5" }, { "meteringPanelW", "200" } });
+    auto& e = open();
+    auto& divider = e.getPanelDivider();
+
+    // Thirty one-pixel steps to the left on screen at scale 1.5 are 20 content pixels (rounding
+    // each step would make them 30).
+    const auto atScreenStep = [&divider] (int step) { return mouseAt (divider, { 2.0f - static_cast<float> (step) / 1.5f, 10.0f }); };
+    divider.mouseDown (atScreenStep (0));
+    e.mouseDown (atScreenStep (0));
+
+    for (int step = 1; step <= 30; ++step)
+        divider.mouseDrag (atScreenStep (step));
+
+    EXPECT_EQ (e.getSideColumnWidth(), 220);
+
+    for (int step = 31; step <= 300; ++step)
+        divider.mouseDrag (atScreenStep (step));
+
+    EXPECT_EQ (e.getSideColumnWidth(), 320) << "the width never leaves 160 .. 320";
+}
+
+TEST_F (EditorFixture, ClosingSwitchesBothAuditionStagesOff)
+{
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    processor.setAuditionBandPass (true, 1000.0f, 10.0f);
+    processor.setAuditionFilter (true, 1000.0f, 10.0f, false);
+
+    open();
+    editor.reset();
+
+    // At the defaults the chain hands a 100 Hz tone through untouched once no stage filters it.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float worst = 0.0f;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * 100.0f * static_cast<float> (block * 512 + i) / 48000.0f));
+
+        juce::AudioBuffer<float> input;
+        input.makeCopyOf (buffer);
+        processor.processBlock (buffer, midi);
+
+        if (block >= 10)
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 512; ++i)
+                    worst = juce::jmax (worst, std::abs (buffer.getSample (channel, i) - input.getSample (channel, i)));
+    }
+
+    EXPECT_LT (worst, 1.0e-4f);
+}
+
+TEST_F (EditorFixture, TimerPollsTheSidechainAndTakesUpOutputEnables)
+{
+    auto& e = open();
+    auto& footer = e.getFooterBar();
+    processor.sidechainAsMain.store (true);
+
+    e.timerCallback();
+    EXPECT_FALSE (footer.referencePill.isEnabled()) << "no sidechain is present";
+    EXPECT_FALSE (processor.sidechainAsMain.load());
+
+    processor.sidechainActive.store (true);
+    e.timerCallback();
+    EXPECT_TRUE (footer.referencePill.isEnabled());
+    EXPECT_TRUE (footer.ghostPill.isEnabled());
+
+    processor.parameters.getParameter (ParameterIds::outputPrimaryEnable)->setValueNotifyingHost (0.0f);
+    e.timerCallback();
+    EXPECT_FALSE (footer.primaryPill.zoneOn);
+}
+
+TEST_F (EditorFixture, ClosedPanelsGoLaterAndOnlyWhileStillInTheirSlot)
+{
+    auto& e = open();
+    auto& overlays = e.getOverlays();
+    int deletions = 0;
+    std::unique_ptr<CountedPanel> about, preferences;
+
+    auto& first = overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    EXPECT_TRUE (first.isVisible());
+    EXPECT_EQ (first.getBounds(), aboutPlacement (e.getContentRoot().getLocalBounds()));
+    auto* firstBackdrop = overlays.getBackdrop();
+    ASSERT_NE (firstBackdrop, nullptr);
+    EXPECT_EQ (firstBackdrop->getBounds(), e.getContentRoot().getLocalBounds());
+
+    // Closing hides at once and deletes on a later message.
+    overlays.close (about);
+    EXPECT_FALSE (about->isVisible());
+    EXPECT_FALSE (firstBackdrop->isVisible());
+    EXPECT_EQ (deletions, 0);
+    runPostedMessages();
+    EXPECT_EQ (about, nullptr);
+    EXPECT_EQ (overlays.getBackdrop(), nullptr);
+    EXPECT_EQ (deletions, 1);
+
+    // A panel opened before the posted deletion ran keeps its new backdrop, and a new panel in
+    // the closed panel's slot stays even at a recycled address.
+    overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    overlays.close (about);
+    overlays.open (preferences, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    auto* newBackdrop = overlays.getBackdrop();
+    about = std::make_unique<CountedPanel> (deletions); // replaces the closed panel at once
+    EXPECT_EQ (deletions, 2);
+    runPostedMessages();
+    EXPECT_NE (about, nullptr);
+    EXPECT_NE (preferences, nullptr);
+    EXPECT_EQ (overlays.getBackdrop(), newBackdrop);
+    EXPECT_EQ (deletions, 2);
+
+    // A deletion still pending when the editor closes finds no editor.
+    overlays.close (preferences);
+    overlays.deleteLater (about);
+    editor.reset();
+    runPostedMessages();
+    EXPECT_NE (preferences, nullptr);
+    EXPECT_NE (about, nullptr);
+}
+
+TEST_F (EditorFixture, BackdropClickReachesItsHandler)
+{
+    auto& e = open();
+    std::unique_ptr<juce::Component> panel;
+    int clicks = 0;
+
+    e.getOverlays().open (panel, std::make_unique<juce::Component>(), [&clicks] { ++clicks; }, aboutPlacement);
+    auto* backdrop = e.getOverlays().getBackdrop();
+    backdrop->mouseDown (mouseAt (*backdrop, { 5.0f, 5.0f }));
+    EXPECT_EQ (clicks, 1);
+
+    panel.reset();
+}

@@ -1,0 +1,314 @@
+#include "ui/views/StereoMeteringPanel.h"
+
+#include "ui/kit/KitTestSupport.h"
+#include "MeteringTestSupport.h"
+
+using namespace KitTest;
+using namespace MeteringTest;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int second = 48000;
+
+    struct StereoMeteringPanelTest : KitFixture
+    {
+        StereoMeteringPanelTest()
+        {
+            panel.stopTimer();
+            panel.setSize (180, 500);
+            panel.setSampleRate (rate);
+            panel.timerCallback();
+        }
+
+        static juce::Colour colour (juce::uint32 argb) { return juce::Colour (argb); }
+
+        StereoMeteringPanel panel;
+    };
+
+    juce::AudioBuffer<float> sine (int numFrames, double frequency, float leftGain, float rightGain)
+    {
+        const auto value = [frequency] (int i) { return 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate)); };
+        return stereo (numFrames, [&] (int i) { return leftGain * value (i); }, [&] (int i) { return rightGain * value (i); });
+    }
+
+    /** Noise whose two channels are the same noise times the gains, plus independent noise. */
+    juce::AudioBuffer<float> noisePair (int numFrames, float leftGain, float rightGain, float independent)
+    {
+        const auto shared = TestSignals::noise (1, numFrames, 0.5f, 3);
+        const auto apart = TestSignals::noise (2, numFrames, 0.5f, 4);
+        return stereo (numFrames, [&] (int i) { return leftGain * shared.getSample (0, i) + independent * apart.getSample (0, i); },
+                                  [&] (int i) { return rightGain * shared.getSample (0, i) + independent * apart.getSample (1, i); });
+    }
+}
+
+TEST_F (StereoMeteringPanelTest, CorrelationOfTypicalPairs)
+{
+    struct Case { const char* name; juce::AudioBuffer<float> signal; float expected, tolerance; };
+    const Case cases[] {
+        { "identical", noisePair (second, 1.0f, 1.0f, 0.0f), 1.0f, 0.01f },
+        { "inverted", noisePair (second, 1.0f, -1.0f, 0.0f), -1.0f, 0.01f },
+        { "independent", noisePair (second, 0.0f, 0.0f, 1.0f), 0.0f, 0.1f },
+        { "one side silent", noisePair (second, 1.0f, 0.0f, 0.0f), 0.0f, 0.001f },
+        { "silence", stereo (second, [] (int) { return 0.0f; }, [] (int) { return 0.0f; }), 0.0f, 0.001f },
+    };
+
+    for (const auto& c : cases)
+    {
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        feed (fresh, c.signal);
+        EXPECT_NEAR (fresh.getCorrelation(), c.expected, c.tolerance) << c.name;
+    }
+}
+
+TEST_F (StereoMeteringPanelTest, WidthPerOctaveBand)
+{
+    // A noise band whose partials sit on the transform's bins 17..27 (800 to 1270 Hz at 48 kHz),
+    // well inside the 1 kHz octave.
+    const auto octaveNoise = []
+    {
+        juce::Random random (5);
+        std::vector<std::pair<double, double>> partials;
+        for (int bin = 17; bin <= 27; ++bin)
+            partials.emplace_back (bin * rate / 1024.0, random.nextDouble() * juce::MathConstants<double>::twoPi);
+
+        return [partials] (int i)
+        {
+            double sum = 0.0;
+            for (const auto& [frequency, phase] : partials)
+                sum += std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate + phase);
+            return static_cast<float> (0.08 * sum);
+        };
+    };
+
+    const auto broadband = TestSignals::noise (1, second, 0.05f, 6);
+    const auto side = octaveNoise();
+
+    struct Case { const char* name; juce::AudioBuffer<float> signal; std::vector<std::pair<int, std::pair<float, float>>> bands; };
+    const Case cases[] {
+        { "mono noise", noisePair (second, 1.0f, 1.0f, 0.0f),
+          { { 0, { 0.0f, 0.01f } }, { 3, { 0.0f, 0.01f } }, { 5, { 0.0f, 0.01f } }, { 9, { 0.0f, 0.01f } } } },
+        { "wide in one octave", stereo (second, [&] (int i) { return broadband.getSample (0, i) + side (i); },
+                                                [&] (int i) { return broadband.getSample (0, i) - side (i); }),
+          { { 5, { 1.0f, 0.1f } }, { 2, { 0.0f, 0.05f } }, { 3, { 0.0f, 0.05f } }, { 7, { 0.0f, 0.05f } }, { 9, { 0.0f, 0.05f } } } },
+        { "side-only tone", sine (second, 250.0, 1.0f, -1.0f), { { 3, { 1.0f, 0.01f } } } },
+        { "independent noise", noisePair (second, 0.0f, 0.0f, 1.0f),
+          { { 6, { 0.5f, 0.12f } }, { 8, { 0.5f, 0.12f } }, { 9, { 0.5f, 0.12f } } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        fresh.setSampleRate (rate);
+        feed (fresh, c.signal);
+
+        for (const auto& [band, expectation] : c.bands)
+            EXPECT_NEAR (fresh.getBandWidth (band), expectation.first, expectation.second)
+                << c.name << ", band " << StereoMeteringPanel::bandLabels[static_cast<size_t> (band)];
+    }
+}
+
+TEST_F (StereoMeteringPanelTest, GoniometerDrawsMidUpAndEachSideTowardItsLabel)
+{
+    // Where a frame at 0.4 of full scale must land, worked out from the square's own
+    // proportions (mid up, a louder left toward "L" on the left), and its mirror image, which
+    // must stay empty.
+    struct Case { const char* name; float left, right; float sideSign, midSign; };
+    const Case cases[] {
+        { "mono", 1.0f, 1.0f, 0.0f, 1.0f },
+        { "side only", 1.0f, -1.0f, -1.0f, 0.0f },
+        { "left only", 1.0f, 0.0f, -0.5f, 0.5f },
+        { "right only", 0.0f, 1.0f, 0.5f, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        fresh.setSize (180, 500);
+        feed (fresh, sine (2048, 93.75, c.left, c.right));
+
+        const auto& image = fresh.getGoniometerImage();
+        const auto ground = colour (ThemePalette::background);
+        const float cx = image.getWidth() * 0.5f, cy = image.getHeight() * 0.5f, reach = 0.4f * 0.88f * cx;
+        const auto near = [] (float x, float y) { return juce::Rectangle<int> (juce::roundToInt (x) - 2, juce::roundToInt (y) - 2, 5, 5); };
+
+        EXPECT_TRUE (hasInk (image, near (cx + c.sideSign * reach, cy - c.midSign * reach), ground));
+        EXPECT_TRUE (hasInk (image, near (cx - c.sideSign * reach, cy + c.midSign * reach), ground)); // the negative half-wave
+
+        const auto mirror = c.sideSign == 0.0f ? near (cx + reach, cy)     // mono: nothing on the side axis
+                          : c.midSign == 0.0f  ? near (cx, cy - reach)     // side only: nothing on the mid axis
+                                               : near (cx - c.sideSign * reach, cy - c.midSign * reach); // no lean to the other label
+        EXPECT_FALSE (hasInk (image, mirror, ground));
+
+        // The panel's own mapping agrees.
+        const auto p = StereoMeteringPanel::goniometerPoint (0.4f * c.left, 0.4f * c.right, image.getWidth(), image.getHeight());
+        EXPECT_NEAR (p.x, cx + c.sideSign * reach, 0.01f);
+        EXPECT_NEAR (p.y, cy - c.midSign * reach, 0.01f);
+    }
+}
+
+TEST_F (StereoMeteringPanelTest, GoniometerFadesTowardTheBackgroundEveryUpdate)
+{
+    feed (panel, sine (1024, 93.75, 1.0f, 1.0f));
+    const auto& image = panel.getGoniometerImage();
+    const auto ground = colour (ThemePalette::background);
+    const auto dot = StereoMeteringPanel::goniometerPoint (0.5f, 0.5f, image.getWidth(), image.getHeight()).roundToInt();
+    ASSERT_GT (channelDistance (image.getPixelAt (dot.x, dot.y), ground), 40);
+
+    // Side-only frames leave the vertical axis alone: the dot only fades, by 38/255 a tick.
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        const auto before = image.getPixelAt (dot.x, dot.y);
+        feed (panel, sine (1024, 93.75, 1.0f, -1.0f));
+        const auto after = image.getPixelAt (dot.x, dot.y);
+        EXPECT_LE (channelDistance (after, before.interpolatedWith (ground, 38.0f / 255.0f)), 2) << tick;
+    }
+
+    for (int tick = 0; tick < 60; ++tick)
+        feed (panel, sine (1024, 93.75, 1.0f, -1.0f));
+    EXPECT_LE (channelDistance (image.getPixelAt (dot.x, dot.y), ground), 8);
+}
+
+TEST_F (StereoMeteringPanelTest, ThemeChangeClearsThePictureAtTheNextUpdate)
+{
+    useTheme (ThemePalette::dark);
+    feed (panel, sine (1024, 93.75, 1.0f, 1.0f));
+    const auto& image = panel.getGoniometerImage();
+    const auto dot = StereoMeteringPanel::goniometerPoint (0.5f, 0.5f, image.getWidth(), image.getHeight()).roundToInt();
+
+    useTheme (ThemePalette::light);
+    feed (panel, sine (1024, 93.75, 1.0f, -1.0f));
+    EXPECT_TRUE (pixelIs (image, dot.x, dot.y, colour (ThemePalette::background), 0));
+    EXPECT_TRUE (pixelIs (image, 0, 0, colour (ThemePalette::background), 0));
+}
+
+TEST_F (StereoMeteringPanelTest, SamplesThatAreNotFiniteLeaveNoTrace)
+{
+    feed (panel, noisePair (second / 2, 1.0f, 0.3f, 0.2f));
+    const auto correlation = panel.getCorrelation();
+    std::array<float, StereoMeteringPanel::numBands> widths {};
+    for (int band = 0; band < StereoMeteringPanel::numBands; ++band)
+        widths[static_cast<size_t> (band)] = panel.getBandWidth (band);
+
+    const auto inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto spoiled = noisePair (1024, 1.0f, 0.3f, 0.2f);
+    const std::pair<float, float> frames[] { { nan, 0.0f }, { inf, -inf }, { 1.0e30f, 0.0f }, { 0.0f, -1.0e30f }, { -inf, nan } };
+    for (size_t i = 0; i < std::size (frames); ++i)
+    {
+        spoiled.setSample (0, static_cast<int> (i * 4), frames[i].first);
+        spoiled.setSample (1, static_cast<int> (i * 4), frames[i].second);
+    }
+
+    feed (panel, spoiled);
+    EXPECT_EQ (panel.getCorrelation(), correlation);
+    for (int band = 0; band < StereoMeteringPanel::numBands; ++band)
+        EXPECT_EQ (panel.getBandWidth (band), widths[static_cast<size_t> (band)]) << band;
+
+    // The rest of the block still draws: the picture is not blank.
+    EXPECT_TRUE (hasInk (panel.getGoniometerImage(), panel.getGoniometerImage().getBounds(), colour (ThemePalette::background)));
+    render (panel);
+}
+
+TEST_F (StereoMeteringPanelTest, SectionsStackAndTheSquareSitsUnderItsTitle)
+{
+    struct Case { int width, height, goniometerSection; };
+    const Case cases[] { { 180, 500, 180 }, { 320, 500, 320 }, { 320, 400, 242 }, { 180, 217, 60 }, { 180, 100, 60 }, { 160, 30, 60 }, { 5, 5, 60 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        panel.setSize (c.width, c.height);
+        const auto& layout = panel.getLayout();
+
+        EXPECT_EQ (layout.correlationSection.getY(), c.goniometerSection);
+        EXPECT_EQ (layout.goniometerSection.getHeight(), juce::jmin (c.height, c.goniometerSection));
+        EXPECT_EQ (layout.widthSection.getY(), c.goniometerSection + 62);
+        EXPECT_LE (layout.correlationSection.getBottom(), juce::jmax (c.height, layout.correlationSection.getY()));
+        EXPECT_GE (layout.goniometer.getWidth(), 1);
+        EXPECT_EQ (layout.goniometer.getWidth(), layout.goniometer.getHeight());
+        EXPECT_LE (layout.goniometer.getWidth(), c.width);
+        EXPECT_EQ (panel.getGoniometerImage().getWidth(), layout.goniometer.getWidth());
+
+        if (layout.goniometerSection.getHeight() >= layout.goniometer.getWidth() + 20)
+        {
+            EXPECT_GE (layout.goniometer.getY(), 20);
+            EXPECT_LE (layout.goniometer.getBottom(), layout.goniometerSection.getBottom());
+        }
+
+        render (panel);
+    }
+}
+
+TEST_F (StereoMeteringPanelTest, CorrelationBarDrawsTowardItsSign)
+{
+    const auto bar = panel.getCorrelationBar();
+    const int row = juce::roundToInt (bar.getY()) + 1;
+    const auto ground = colour (ThemePalette::background);
+    const auto centre = bar.getX() + bar.getWidth() * 0.5f;
+
+    const auto green = colour (ThemePalette::accentGreen), red = juce::Colour (0xffcc4444);
+    struct Case { float left, right; juce::Colour colour, otherColour; };
+    const Case cases[] { { 1.0f, 1.0f, green, red }, { 1.0f, -1.0f, red, green } };
+
+    for (const auto& c : cases)
+    {
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        fresh.setSize (180, 500);
+        feed (fresh, noisePair (second, c.left, c.right, 0.0f));
+        const auto image = render (fresh);
+        const auto position = bar.getX() + (fresh.getCorrelation() + 1.0f) * 0.5f * bar.getWidth();
+        const auto line = juce::Rectangle<int> (juce::roundToInt (position) - 1, row, 3, 1);
+
+        // The value line (it may straddle two pixels) is in the colour of the sign.
+        const auto ink = inkIn (image, line, ground);
+        EXPECT_TRUE (hasInk (image, line, ground));
+        EXPECT_LT (channelDistance (ink, c.colour), channelDistance (ink, c.otherColour));
+
+        // The span between the centre and the value is tinted, the other half is not.
+        const auto inside = juce::roundToInt ((centre + position) * 0.5f), outside = juce::roundToInt (2.0f * centre - (centre + position) * 0.5f);
+        EXPECT_TRUE (hasInk (image, { inside, row, 1, 1 }, ground));
+        EXPECT_FALSE (hasInk (image, { outside, row, 1, 1 }, ground));
+    }
+
+    // Near zero only the centre line is drawn.
+    const auto image = render (panel);
+    EXPECT_TRUE (pixelIs (image, juce::roundToInt (centre), row, colour (ThemePalette::textMuted)));
+    EXPECT_FALSE (hasInk (image, { juce::roundToInt (bar.getX()) + 2, row, juce::roundToInt (centre) - juce::roundToInt (bar.getX()) - 4, 1 }, ground));
+}
+
+TEST_F (StereoMeteringPanelTest, GoniometerImageFollowsTheRenderScaleAndKeepsItsPicture)
+{
+    feed (panel, sine (1024, 93.75, 1.0f, 1.0f));
+    const int d = panel.getLayout().goniometer.getWidth();
+    const auto ground = colour (ThemePalette::background);
+    ASSERT_EQ (panel.getGoniometerImage().getWidth(), d);
+
+    const auto inkAt = [&] (float left, float right)
+    {
+        const auto& image = panel.getGoniometerImage();
+        const auto p = StereoMeteringPanel::goniometerPoint (left, right, image.getWidth(), image.getHeight()).roundToInt();
+        return hasInk (image, { p.x - 2, p.y - 2, 5, 5 }, ground);
+    };
+
+    // A display of scale 2: painting makes the image at twice the pixels, stretching the picture.
+    panel.setTransform (juce::AffineTransform::scale (2.0f));
+    const auto image = render (panel, 2.0f);
+    EXPECT_EQ (panel.getGoniometerImage().getWidth(), 2 * d);
+    EXPECT_TRUE (inkAt (0.4f, 0.4f));
+
+    // The image is drawn one to one into the square on that display.
+    const auto square = panel.getLayout().goniometer;
+    const auto p = StereoMeteringPanel::goniometerPoint (0.4f, 0.4f, 2 * d, 2 * d).roundToInt() + square.getPosition() * 2;
+    EXPECT_TRUE (hasInk (image, { p.x - 2, p.y - 2, 5, 5 }, ground));
+
+    // A resize keeps the picture too.
+    panel.setSize (240, 600);
+    EXPECT_EQ (panel.getGoniometerImage().getWidth(), 2 * panel.getLayout().goniometer.getWidth());
+    EXPECT_TRUE (inkAt (0.4f, 0.4f));
+    EXPECT_FALSE (inkAt (0.4f, -0.4f));
+}
