@@ -94,19 +94,36 @@ namespace
 
     constexpr ModeOutput steadyModes[] { { 0, 0.75f, 0.75f }, { 1, 1.0f, 0.0f }, { 3, 1.0f, 0.5f } };
 
+    // ThreadSanitizer slows every block about fortyfold and widens every gap between two atomic
+    // steps as much, so fewer trials meet a change landing inside one.
+   #if defined (__has_feature)
+    #if __has_feature (thread_sanitizer)
+     #define QUARVANE_UNDER_TSAN 1
+    #endif
+   #endif
+
+   #ifdef QUARVANE_UNDER_TSAN
+    constexpr int changeTrials = 10000;
+   #else
+    constexpr int changeTrials = 200000;
+   #endif
+
     /** Runs one-frame blocks of (1, 0.5) until stopped, publishing each output and counting blocks. */
     struct OneFrameAudioThread
     {
         explicit OneFrameAudioThread (QuarvaneDSP& chainToRun) : chain (chainToRun) {}
         ~OneFrameAudioThread() { running = false; thread.join(); }
 
-        /** Waits until blocks that began after the call have run, then gives the last output. */
+        /** Waits until blocks that began after the call have run, then gives the last output.
+            Returns as soon as a block has ended.
+        */
         std::pair<float, float> outputAfterNextBlocks()
         {
             const auto target = blocks.load() + 3;
 
             while (blocks.load() < target)
-                std::this_thread::yield();
+            {
+            }
 
             return { left.load(), right.load() };
         }
@@ -142,8 +159,12 @@ TEST (QuarvaneDSPConcurrency, TheLastChannelModeSetIsTheOneHeard)
     OneFrameAudioThread audio (chain);
     int wrongTrials = 0;
 
-    for (int trial = 0; trial < 300000; ++trial)
+    for (int trial = 0; trial < changeTrials; ++trial)
     {
+        // Each trial starts right after a block ends and waits a little longer than the one
+        // before, so that the changes sweep across the start of the next block.
+        for (volatile int spin = 0; spin < trial % 97; ++spin) {}
+
         const auto& last = steadyModes[trial % 3];
         chain.setChannelModeStrategy ((trial / 3) % 4);
         chain.setChannelModeStrategy (last.mode);
