@@ -171,8 +171,8 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
     if (testSignalOn && mainInput.getNumChannels() > 0)
         testSignal.render (mainInput, testSignalSettings);
 
-    double ppqEnd = 0.0, loopLength = 0.0;
-    bool isPlaying = false;
+    double ppqEnd = 0.0, loopLength = 0.0, loopStart = 0.0;
+    bool isPlaying = false, hasMusicalPosition = false;
 
     if (position.hasValue())
     {
@@ -182,18 +182,23 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
         if (bpm.hasValue())
             hostBpm.store (*bpm);
 
-        if (bpm.hasValue() && ppq.hasValue() && preparedSampleRate > 0.0)
+        hasMusicalPosition = bpm.hasValue() && ppq.hasValue() && preparedSampleRate > 0.0;
+
+        if (hasMusicalPosition)
             ppqEnd = *ppq + (offsetInBlock + numSamples) * *bpm / (60.0 * preparedSampleRate);
 
         isPlaying = position->getIsPlaying();
 
         if (position->getIsLooping())
             if (const auto loop = position->getLoopPoints())
+            {
                 loopLength = loop->ppqEnd - loop->ppqStart;
+                loopStart = loop->ppqStart;
+            }
     }
 
     sinkRegistry.pushSamples (mainInput);
-    sinkRegistry.pushTransport (ppqEnd, isPlaying, loopLength);
+    sinkRegistry.pushTransport (ppqEnd, isPlaying, loopLength, hasMusicalPosition, loopStart);
 
     if (sidechainPresent)
     {

@@ -58,9 +58,14 @@ void SinkRegistry::pushSamples (const juce::AudioBuffer<float>& buffer) noexcept
     tryForEachSink ([&buffer] (IAudioDataSink& sink) { sink.pushSamples (buffer); });
 }
 
-void SinkRegistry::pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq) noexcept
+void SinkRegistry::pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq,
+                                  bool hasMusicalPosition, double loopStartPpq) noexcept
 {
-    tryForEachSink ([=] (IAudioDataSink& sink) { sink.setTransportState (ppqPosition, isPlaying, loopLengthPpq); });
+    tryForEachSink ([=] (IAudioDataSink& sink)
+    {
+        sink.setTransportTimeline (hasMusicalPosition, loopStartPpq);
+        sink.setTransportState (ppqPosition, isPlaying, loopLengthPpq);
+    });
 }
 
 void SinkRegistry::pushGhost (const juce::AudioBuffer<float>& buffer) noexcept

@@ -29,7 +29,8 @@ public:
 
     // Audio thread (one attempt each)
     void pushSamples (const juce::AudioBuffer<float>& buffer) noexcept;
-    void pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq) noexcept;
+    void pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq,
+                        bool hasMusicalPosition = true, double loopStartPpq = 0.0) noexcept;
     void pushGhost (const juce::AudioBuffer<float>& buffer) noexcept;
 
     /** The lock, for tests that need to hold it as the message thread would. */

@@ -200,6 +200,7 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     EXPECT_EQ (view.ppqPosition, 0.0);
     EXPECT_FALSE (view.isPlaying);
     EXPECT_EQ (view.loopLengthPpq, 0.0);
+    EXPECT_FALSE (view.hasMusicalPosition);
 
     FixedPlayHead playHead;
     juce::AudioPlayHead::PositionInfo info;
@@ -216,6 +217,8 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     EXPECT_NEAR (view.ppqPosition, 8.0 + 480.0 * 150.0 / (60.0 * 48000.0), 1e-12);
     EXPECT_TRUE (view.isPlaying);
     EXPECT_EQ (view.loopLengthPpq, 8.0);
+    EXPECT_EQ (view.loopStartPpq, 4.0);
+    EXPECT_TRUE (view.hasMusicalPosition);
 
     // Without a tempo the position cannot be extended and the last tempo stays.
     info.setBpm ({});
@@ -225,6 +228,8 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     EXPECT_EQ (processor.hostBpm.load(), 150.0);
     EXPECT_EQ (view.ppqPosition, 0.0);
     EXPECT_EQ (view.loopLengthPpq, 0.0);
+    EXPECT_FALSE (view.hasMusicalPosition);
+    EXPECT_TRUE (view.isPlaying);
 
     processor.setPlayHead (nullptr);
 }

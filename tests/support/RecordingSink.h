@@ -34,6 +34,12 @@ struct RecordingSink final : IAudioDataSink, IGhostDataSink
         loopLengthPpq = loopLength;
     }
 
+    void setTransportTimeline (bool hasPosition, double loopStart) override
+    {
+        hasMusicalPosition = hasPosition;
+        loopStartPpq = loopStart;
+    }
+
     void pushGhostSamples (const juce::AudioBuffer<float>& buffer) override
     {
         ++ghostBlocks;
@@ -48,8 +54,8 @@ struct RecordingSink final : IAudioDataSink, IGhostDataSink
 
     std::vector<float> left, right, ghostLeft, ghostRight;
     int blocks = 0, ghostBlocks = 0, transportCalls = 0;
-    double sampleRate = 0.0, ppqPosition = -1.0, loopLengthPpq = -1.0;
-    bool isPlaying = false;
+    double sampleRate = 0.0, ppqPosition = -1.0, loopLengthPpq = -1.0, loopStartPpq = -1.0;
+    bool isPlaying = false, hasMusicalPosition = false;
 
 private:
     static void append (const juce::AudioBuffer<float>& buffer, std::vector<float>& l, std::vector<float>& r)

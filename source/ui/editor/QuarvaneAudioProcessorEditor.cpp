@@ -1,6 +1,11 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
+#include "processor/StateIds.h"
+#include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "ui/editor/SavePresetDialog.h"
+#include "ui/editor/StandaloneAudioSettings.h"
+#include "ui/editor/WebPages.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -53,7 +58,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, nullptr),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -67,17 +72,24 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
 
+    contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (waterfallView);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
+
+    registerSink (spectrumAnalyzer);
+    audioProcessor.setGhostDataSink (&spectrumAnalyzer);
 
     contentRoot.addChildComponent (panelDivider);
     panelDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     panelDivider.onDrag = [this] (float dx) { dragDivider (dx); };
     panelDivider.addMouseListener (this, false);
 
+    setUpSpectrum();
     wireFooter();
+    wireWaterfall();
     contentRoot.addAndMakeVisible (footerBar);
 
     // The side panels and the other views arrive with their own controls.
@@ -85,13 +97,15 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
         pill->setVisible (false);
 
     readSettingsAtStart();
+    wireHeader();
     footerBar.attachHintManager (&hintManager);
+    spectrumAnalyzer.setHintManager (&hintManager);
+    headerBar->attachHintManager (&hintManager);
 
     constructed = true;
     resized();
 
     startTimer (200);
-    seenStateGeneration = audioProcessor.stateGeneration.load();
     audioProcessor.addChangeListener (this);
 }
 
@@ -107,11 +121,63 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     audioProcessor.setAuditionBandPass (false, 1000.0f, 0.5f);
     audioProcessor.setAuditionFilter (false, 1000.0f, 1.0f, false);
 
+    audioProcessor.setGhostDataSink (nullptr);
+
+    for (auto sink = registeredSinks.rbegin(); sink != registeredSinks.rend(); ++sink)
+        audioProcessor.removeAudioDataSink (*sink);
+
     hintManager.setOnHintChanged ({});
+    spectrumAnalyzer.onFullscreenToggled = {};
+    spectrumAnalyzer.onAuditionBandPass = {};
     footerBar.onViewModeChanged = {};
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
+}
+
+void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
+{
+    audioProcessor.addAudioDataSink (&sink);
+    sink.setSampleRate (audioProcessor.getSampleRate());
+    registeredSinks.push_back (&sink);
+}
+
+void QuarvaneAudioProcessorEditor::setUpSpectrum()
+{
+    auto& spectrum = spectrumAnalyzer;
+    const auto save = [&spectrum] { UserSettings::saveSpectrumSettings (spectrum); };
+
+    UserSettings::loadSpectrumSettings (spectrum);
+    hintBar.showSettingsOf (spectrum);
+    hintBar.controlSettingsOf (spectrum, save);
+
+    spectrum.setBrightness (UserSettings::getDisplayBrightness());
+    spectrum.setBandHints (UserSettings::getBandHints());
+    spectrum.setPianoKeyboard (UserSettings::getPianoKeyboard());
+    spectrum.setHighDpi (UserSettings::getHighDpiSpectrum());
+    spectrum.setSplitSpectrum (UserSettings::getSplitSpectrum());
+
+    spectrum.onFullscreenToggled = [this] (bool on) { setFullscreen (on); };
+    spectrum.onAuditionBandPass = [this] (bool active, float frequencyHz, float q) { audioProcessor.setAuditionBandPass (active, frequencyHz, q); };
+    spectrum.onAuditionFilter = [this] (bool active, float frequencyHz, float q, bool reject) { audioProcessor.setAuditionFilter (active, frequencyHz, q, reject); };
+    spectrum.onSettingsChanged = save;
+}
+
+juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
+{
+    switch (mode)
+    {
+        case ViewMode::Spectrum:     return &spectrumAnalyzer;
+        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Waterfall:    return &waterfallView;
+    }
+
+    return nullptr;
+}
+
+std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
+{
+    return { &spectrumAnalyzer };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -150,7 +216,36 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     {
         const auto on = footerBar.referencePill.getToggleState();
         audioProcessor.sidechainAsMain.store (on);
+
+        for (auto* view : visualizers())
+            view->setSidechainAsMain (on);
     };
+}
+
+void QuarvaneAudioProcessorEditor::wireWaterfall()
+{
+    registerSink (waterfallView);
+    footerBar.setViewAvailable (ViewMode::Waterfall, true);
+    waterfallView.setBrightness (UserSettings::getDisplayBrightness());
+    restoreWaterfallChannelMode();
+
+    footerBar.onWaterfallFftSizeChanged = [this] (int i) { waterfallView.setFftOrder (WaterfallView::minFftOrder + juce::jlimit (0, 2, i)); };
+    footerBar.onWaterfallColourSchemeChanged = [this] (int i) { waterfallView.setColourScheme (i); };
+    footerBar.onWaterfallReassignChanged = [this] (bool on) { waterfallView.setReassign (on); };
+    footerBar.onFreezeChanged = [this] (bool on) { waterfallView.setFrozen (on); };
+    footerBar.onWaterfallScrollSpeedChanged = [this] (int i)
+    {
+        constexpr int rowsPerSecond[] { 30, 60, 120, 240 };
+        waterfallView.setScrollSpeed (rowsPerSecond[juce::jlimit (0, 3, i)]);
+    };
+}
+
+void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
+{
+    // The footer hands channel changes on as the user makes them; a restored mode arrives here,
+    // read as a number first: the tree may come from any host state.
+    const auto stored = static_cast<double> (audioProcessor.getDisplayState().getProperty (StateIds::channelMode, 0));
+    waterfallView.setChannelMode (std::isfinite (stored) && stored >= 1.0 && stored <= 3.0 ? static_cast<int> (stored) : 0);
 }
 
 //==============================================================================
@@ -160,7 +255,11 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
         return;
 
     viewMode = mode;
-    audioProcessor.trackUsageEvent ("view_mode_changed", { { "mode", viewModeName (mode) } });
+    reportUsage ("view_mode_changed", { { "mode", viewModeName (mode) } });
+
+    for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (each))
+            view->setVisible (each == mode);
 
     hintBar.setAnalyserPillsVisible (mode == ViewMode::Spectrum);
     hintBar.repaint();
@@ -171,7 +270,8 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
-    audioProcessor.trackUsageEvent ("channel_mode_changed", { { "mode", channelModeName (mode) } });
+    waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
+    reportUsage ("channel_mode_changed", { { "mode", channelModeName (mode) } });
 }
 
 void QuarvaneAudioProcessorEditor::setFullscreen (bool shouldFill)
@@ -184,14 +284,70 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    spectrumAnalyzer.applyThemeColours();
+    waterfallView.applyThemeColours();
     repaintTree (*this);
 }
 
 void QuarvaneAudioProcessorEditor::flushUiStateToProcessor()
 {
-    // The display-state binding writes the controls here, through the processor's setters and
-    // only while seenStateGeneration is the processor's latest; until it exists the processor's
-    // tree keeps what the host restored.
+    displaySync.flush();
+}
+
+void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& state)
+{
+    const juce::ScopedValueSetter<bool> restoring (restoringDisplayState, true);
+
+    displayBinding.restoreUiState (state, [this] (ViewMode mode)
+    {
+        // A view this editor cannot show falls back to the Spectrum.
+        const auto shown = footerBar.isViewAvailable (mode) ? mode : ViewMode::Spectrum;
+        footerBar.setViewMode (static_cast<int> (shown));
+        setViewMode (shown);
+    });
+}
+
+void QuarvaneAudioProcessorEditor::wireHeader()
+{
+    headerBar = std::make_unique<HeaderBar> ([] {});
+
+    presetManager.getDisplayState = [this] { return displayBinding.saveUiState (static_cast<int> (viewMode)); };
+    presetManager.onParametersReplaced = [this]
+    {
+        audioProcessor.syncAllParameters();
+        footerBar.syncOutputEnableStates();
+    };
+    presetManager.applyDisplayState = [this] (const juce::ValueTree& state) { applyDisplayState (state); };
+
+    // The controls take the processor's tree, and the preset manager its name, before the header
+    // shows that name.
+    displaySync.open();
+    headerBar->setPresetManager (&presetManager);
+
+    headerBar->onSavePresetRequested = [this] { showSavePresetDialog(); };
+    headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
+    headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
+    headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
+
+    contentRoot.addAndMakeVisible (*headerBar);
+}
+
+void QuarvaneAudioProcessorEditor::showSavePresetDialog()
+{
+    SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
+    {
+        headerBar->refreshPresetName();
+        reportUsage ("preset_saved", { { "name", name } });
+    });
+}
+
+void QuarvaneAudioProcessorEditor::reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters)
+{
+    if (! restoringDisplayState)
+        audioProcessor.trackUsageEvent (event, eventParameters);
 }
 
 //==============================================================================
@@ -224,6 +380,13 @@ void QuarvaneAudioProcessorEditor::resized()
 void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
 {
     EditorLayout::Parts parts;
+    parts.currentView = viewFor (viewMode);
+
+    for (const auto mode : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
+        if (auto* view = viewFor (mode))
+            parts.views.push_back (view);
+
+    parts.header = headerBar.get();
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
@@ -274,14 +437,16 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    seenStateGeneration = audioProcessor.stateGeneration.load();
+    displaySync.takeUpRestoredState();
     footerBar.syncOutputEnableStates();
+    restoreWaterfallChannelMode();
 }
 
 void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }
 
@@ -302,4 +467,10 @@ void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
     footerBar.setSidechainAvailable (active);
     footerBar.referencePill.setToggleState (false, juce::dontSendNotification);
     audioProcessor.sidechainAsMain.store (false);
+
+    for (auto* view : visualizers())
+    {
+        view->setSidechainPresent (active);
+        view->setSidechainAsMain (false);
+    }
 }

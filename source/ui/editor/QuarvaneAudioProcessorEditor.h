@@ -1,14 +1,20 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
+#include "services/PresetManager.h"
+#include "ui/editor/DisplayStateBinding.h"
+#include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
+#include "ui/editor/HeaderBar.h"
 #include "ui/editor/HintBar.h"
 #include "ui/editor/HintManager.h"
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,6 +62,14 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Applies a "Display" tree to the controls (host restore, preset, opening); it reports no
+        usage events, since the user did not act.
+    */
+    void applyDisplayState (const juce::ValueTree& state);
+
+    /** The header's "Save Preset..." dialog. */
+    void showSavePresetDialog();
+
     /** The footer's channel-mode handler: reports the mode the user chose. */
     void handleChannelModeChange (int mode);
 
@@ -66,11 +80,15 @@ public:
     int getSideColumnWidth() const noexcept { return meteringPanelWidth; }
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    HeaderBar& getHeaderBar() noexcept { return *headerBar; }
+    PresetManager& getPresetManager() noexcept { return presetManager; }
+    SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
     HintBar& getHintBar() noexcept { return hintBar; }
     FooterBar& getFooterBar() noexcept { return footerBar; }
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
+    WaterfallView& getWaterfallView() noexcept { return waterfallView; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -83,8 +101,16 @@ public:
 
 private:
     void readSettingsAtStart();
+    void setUpSpectrum();
+    void registerSink (IAudioDataSink& sink);
+    juce::Component* viewFor (ViewMode mode) noexcept;
+    std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void wireHeader();
+    void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
+    void wireWaterfall();
+    void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
     void setScaledLimits();
@@ -95,17 +121,24 @@ private:
     ContentRoot contentRoot;
     float uiScale = 1.0f;
     HintManager hintManager;
+    SpectrumAnalyzer spectrumAnalyzer;
     ViewMode viewMode = ViewMode::Spectrum;
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    WaterfallView waterfallView;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;
     OverlayHost overlays;
-    int seenStateGeneration = 0;
+    PresetManager presetManager { audioProcessor.parameters };
+    std::unique_ptr<HeaderBar> headerBar;
+    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, nullptr, &waterfallView, hintBar };
+    DisplayStateSync displaySync { audioProcessor, presetManager };
+    bool restoringDisplayState = false;
     bool fullscreen = false;
 
+    std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;
     bool sidechainPolled = false;
     bool lastSidechainActive = false;

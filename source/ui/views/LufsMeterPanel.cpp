@@ -188,21 +188,43 @@ void LufsMeterPanel::resized()
 //==============================================================================
 void LufsMeterPanel::paintContent (juce::Graphics& g)
 {
-    g.fillAll (paletteColour (ThemePalette::background));
-    paintBar (g);
+    background.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer) { paintBackground (layer); });
+    paintLevels (g);
 
     for (int i = 0; i < numReadouts; ++i)
-        paintReadout (g, i);
+        paintReadout (g, i, i >= 5, true);
 }
 
-void LufsMeterPanel::paintBar (juce::Graphics& g) const
+void LufsMeterPanel::paintBackground (juce::Graphics& g) const
 {
-    const auto tube = getTube();
+    g.fillAll (paletteColour (ThemePalette::background));
 
+    const auto tube = getTube();
     g.setColour (paletteColour (ThemePalette::buttonFill));
     g.fillRoundedRectangle (tube, 2.0f);
     g.setColour (paletteColour (ThemePalette::outline).withAlpha (static_cast<juce::uint8> (0x66)));
     g.drawRoundedRectangle (tube, 2.0f, 1.0f);
+
+    const auto bar = layout.bar;
+    g.setFont (getMonoLightFont (12.0f));
+
+    for (int value = static_cast<int> (scaleTop); value >= static_cast<int> (scaleBottom); --value)
+    {
+        const auto y = barY (static_cast<float> (value));
+        g.setColour (paletteColour (ThemePalette::outline));
+        g.fillRect (static_cast<float> (bar.getX() + 29), y, 3.0f, 1.0f);
+        g.setColour (paletteColour (ThemePalette::accentOlive));
+        g.drawText ((value > 0 ? "+" : "") + juce::String (value), bar.getX(), juce::roundToInt (y) - 7, 24, 14,
+                    juce::Justification::centredRight, false);
+    }
+
+    for (int i = 0; i < 5; ++i)
+        paintReadout (g, i, true, false);
+}
+
+void LufsMeterPanel::paintLevels (juce::Graphics& g) const
+{
+    const auto tube = getTube();
 
     if (LoudnessReadout::hasValue (readings.shortTerm))
     {
@@ -222,19 +244,6 @@ void LufsMeterPanel::paintBar (juce::Graphics& g) const
         g.fillRect (tube.getX(), y - 1.5f, tube.getWidth(), 3.0f);
         g.setColour (tracker.colour.withAlpha (static_cast<juce::uint8> (0xd9)));
         g.fillRect (tube.getX(), y - 0.5f, tube.getWidth(), 1.0f);
-    }
-
-    const auto bar = layout.bar;
-    g.setFont (getMonoLightFont (12.0f));
-
-    for (int value = static_cast<int> (scaleTop); value >= static_cast<int> (scaleBottom); --value)
-    {
-        const auto y = barY (static_cast<float> (value));
-        g.setColour (paletteColour (ThemePalette::outline));
-        g.fillRect (static_cast<float> (bar.getX() + 29), y, 3.0f, 1.0f);
-        g.setColour (paletteColour (ThemePalette::accentOlive));
-        g.drawText ((value > 0 ? "+" : "") + juce::String (value), bar.getX(), juce::roundToInt (y) - 7, 24, 14,
-                    juce::Justification::centredRight, false);
     }
 
     if (LoudnessReadout::hasValue (readings.integrated))
@@ -294,7 +303,7 @@ juce::Rectangle<int> LufsMeterPanel::getValueBounds (int index) const
     return ValuePairText::place (text.valueArea, text.value, text.unit, text.gap).value;
 }
 
-void LufsMeterPanel::paintReadout (juce::Graphics& g, int index) const
+void LufsMeterPanel::paintReadout (juce::Graphics& g, int index, bool frame, bool value) const
 {
     const auto text = readoutText (index);
     const auto box = text.box;
@@ -306,28 +315,31 @@ void LufsMeterPanel::paintReadout (juce::Graphics& g, int index) const
     const juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (box);
 
-    const bool integrated = index == 1;
-    const int tracker = index - 5;
-
-    if (integrated)
+    if (frame)
     {
-        g.setColour (paletteColour (ThemePalette::buttonFill));
-        g.fillRoundedRectangle (box.reduced (1).toFloat(), 4.0f);
+        const int tracker = index - 5;
+
+        if (index == 1)
+        {
+            g.setColour (paletteColour (ThemePalette::buttonFill));
+            g.fillRoundedRectangle (box.reduced (1).toFloat(), 4.0f);
+        }
+        else if (tracker >= 0)
+        {
+            auto fill = paletteColour (ThemePalette::buttonFill);
+
+            if (tracker == selectedTracker)
+                fill = fill.overlaidWith (text.value.colour.withAlpha (static_cast<juce::uint8> (56)));
+
+            g.setColour (fill);
+            g.fillRoundedRectangle (box.toFloat(), 10.0f);
+        }
+
+        g.setColour (text.label.colour);
+        g.setFont (text.label.font);
+        g.drawText (text.label.text, box.withBottom (text.valueArea.getY()), juce::Justification::centred, false);
     }
-    else if (tracker >= 0)
-    {
-        auto fill = paletteColour (ThemePalette::buttonFill);
 
-        if (tracker == selectedTracker)
-            fill = fill.overlaidWith (text.value.colour.withAlpha (static_cast<juce::uint8> (56)));
-
-        g.setColour (fill);
-        g.fillRoundedRectangle (box.toFloat(), 10.0f);
-    }
-
-    g.setColour (text.label.colour);
-    g.setFont (text.label.font);
-    g.drawText (text.label.text, box.withBottom (text.valueArea.getY()), juce::Justification::centred, false);
-
-    ValuePairText::draw (g, text.valueArea, text.value, text.unit, text.gap);
+    if (value)
+        ValuePairText::draw (g, text.valueArea, text.value, text.unit, text.gap);
 }

@@ -3,6 +3,7 @@
 #include "processor/ILufsSource.h"
 #include "ui/editor/HintToken.h"
 #include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/CachedLayer.h"
 #include "ui/views/IAudioDataSink.h"
 #include "ui/views/ValuePairText.h"
 
@@ -123,12 +124,20 @@ private:
     };
 
     ReadoutText readoutText (int index) const;
-    void paintBar (juce::Graphics&) const;
-    void paintReadout (juce::Graphics&, int index) const;
+
+    /** What changes only with the size and theme: the tube, its scale and the readout labels. */
+    void paintBackground (juce::Graphics&) const;
+
+    /** The short-term fill, the selected tracker's mark and the integrated marker. */
+    void paintLevels (juce::Graphics&) const;
+
+    /** A readout's box and label (its frame) and its value with the unit. */
+    void paintReadout (juce::Graphics&, int index, bool frame, bool value) const;
 
     ILufsSource& source;
     ResetButton resetButton;
     Layout layout;
+    CachedLayer background;
     Readings readings;
     int selectedTracker = -1;
 

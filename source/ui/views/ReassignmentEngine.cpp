@@ -32,7 +32,6 @@ void ReassignmentEngine::prepare (int order, double newSampleRate, float newFloo
         windowDerivative[i] = (float) ((0.48829 * std::sin (a) - 0.28256 * std::sin (2.0 * a) + 0.03504 * std::sin (3.0 * a)) * b);
     }
 
-    monoFrame.assign (n, 0.0f);
     spectrum.assign (2 * n, 0.0f);
     derivativeSpectrum.assign (2 * n, 0.0f);
     binFrequencies.assign ((size_t) numBins, 0.0f);
@@ -52,30 +51,16 @@ float ReassignmentEngine::getThreshold() const noexcept
                                  : 0.0f;
 }
 
-void ReassignmentEngine::fillMonoFrame (const float* history0, const float* history1, int historyLength,
-                                        int startIndex, int channelMode) noexcept
+void ReassignmentEngine::reassignBins (const float* left, const float* right, int channelMode) noexcept
 {
-    const float rightGain = channelMode == 1 ? 0.0f : 0.5f;
     const float leftGain = channelMode == 1 ? 1.0f : 0.5f;
-    int index = startIndex;
+    const float rightGain = channelMode == 1 ? 0.0f : 0.5f;
 
-    for (auto& sample : monoFrame)
+    for (size_t i = 0; i < (size_t) fftSize; ++i)
     {
-        const float left = history0[index], right = history1[index];
-        const float mixed = left * leftGain + right * rightGain;
-        sample = std::isfinite (mixed) ? mixed : 0.0f;
-        index = index + 1 < historyLength ? index + 1 : 0;
-    }
-}
-
-void ReassignmentEngine::reassignBins() noexcept
-{
-    const auto n = (size_t) fftSize;
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        spectrum[i] = monoFrame[i] * window[i];
-        derivativeSpectrum[i] = monoFrame[i] * windowDerivative[i];
+        const float mono = left[i] * leftGain + right[i] * rightGain;
+        spectrum[i] = mono * window[i];
+        derivativeSpectrum[i] = mono * windowDerivative[i];
     }
 
     // Real-only transforms give bins 0 .. N / 2 as interleaved (re, im) pairs.
@@ -97,19 +82,17 @@ void ReassignmentEngine::reassignBins() noexcept
     }
 }
 
-void ReassignmentEngine::computeRow (const float* history0, const float* history1, int historyLength,
-                                     int startIndex, int channelMode, const FrequencyAxis& axis,
-                                     std::vector<float>& rowValues)
+void ReassignmentEngine::computeRow (const float* left, const float* right, int channelMode,
+                                     const FrequencyAxis& axis, std::vector<float>& rowValues)
 {
     const int width = (int) rowValues.size();
     std::fill (rowValues.begin(), rowValues.end(), floorDb);
 
-    if (width <= 0 || historyLength < fftSize || startIndex < 0 || startIndex >= historyLength)
+    if (width <= 0 || left == nullptr || right == nullptr)
         return;
 
     accumulator.assign ((size_t) width, 0.0f);
-    fillMonoFrame (history0, history1, historyLength, startIndex, channelMode);
-    reassignBins();
+    reassignBins (left, right, channelMode);
 
     const float threshold = getThreshold();
     const auto columns = (float) width;

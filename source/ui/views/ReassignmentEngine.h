@@ -32,14 +32,13 @@ public:
     /** A rate of 0 or less keeps the current one. */
     void setSampleRate (double newSampleRate) noexcept;
 
-    /** Analyses the getFftSize() frames that start at startIndex of a circular two-channel history
-        of historyLength frames into one level in dB per pixel column of rowValues (whose size is
-        the row's width), placing each bin through the axis. Channel mode 1 analyses the left
-        channel, any other mode the mean of both. Samples that are not finite read as silence.
-        Columns that receive no bin hold the floor.
+    /** Analyses one frame of getFftSize() samples per channel into one level in dB per pixel
+        column of rowValues (whose size is the row's width), placing each bin through the axis.
+        Channel mode 1 analyses the left channel, any other mode the mean of both. Columns that
+        receive no bin hold the floor.
     */
-    void computeRow (const float* history0, const float* history1, int historyLength, int startIndex,
-                     int channelMode, const FrequencyAxis& axis, std::vector<float>& rowValues);
+    void computeRow (const float* left, const float* right, int channelMode, const FrequencyAxis& axis,
+                     std::vector<float>& rowValues);
 
     int getFftSize() const noexcept                          { return fftSize; }
     double getSampleRate() const noexcept                    { return sampleRate; }
@@ -55,9 +54,7 @@ public:
     float getThreshold() const noexcept;
 
 private:
-    void fillMonoFrame (const float* history0, const float* history1, int historyLength, int startIndex,
-                        int channelMode) noexcept;
-    void reassignBins() noexcept;
+    void reassignBins (const float* left, const float* right, int channelMode) noexcept;
 
     int fftOrder = 12;
     int fftSize = 4096;
@@ -66,7 +63,6 @@ private:
     float floorDb = -100.0f;
     std::unique_ptr<juce::dsp::FFT> fft;
     std::vector<float> window, windowDerivative;
-    std::vector<float> monoFrame;
     std::vector<float> spectrum, derivativeSpectrum;    // 2 N floats each, real-only transforms
     std::vector<float> binFrequencies, binMagnitudes;
     std::vector<float> accumulator;

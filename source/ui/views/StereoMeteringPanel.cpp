@@ -161,10 +161,10 @@ void StereoMeteringPanel::analyseWidth()
 
     for (int i = 0; i < fftSize; ++i)
     {
-        const int frame = (oldest + i) % historyLength;
+        const int index = (oldest + i) % historyLength;
         const auto w = window[static_cast<size_t> (i)];
-        midBuffer[static_cast<size_t> (i)] = (left[frame] + right[frame]) * 0.5f * w;
-        sideBuffer[static_cast<size_t> (i)] = (left[frame] - right[frame]) * 0.5f * w;
+        midBuffer[static_cast<size_t> (i)] = (left[index] + right[index]) * 0.5f * w;
+        sideBuffer[static_cast<size_t> (i)] = (left[index] - right[index]) * 0.5f * w;
     }
 
     std::fill (midBuffer.begin() + fftSize, midBuffer.end(), 0.0f);
@@ -255,41 +255,14 @@ void StereoMeteringPanel::paintContent (juce::Graphics& g)
     updateGoniometerImage();
 
     g.fillAll (paletteColour (ThemePalette::background));
+    g.drawImage (goniometerImage, layout.goniometer.toFloat());
+    paintCorrelationBar (g);
+    paintWidthBars (g);
+    frameLayer.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer) { paintFrame (layer); });
+
+    g.setColour (paletteColour (ThemePalette::textSecondary));
     g.setFont (getMonoFont (14.0f));
-    paintGoniometer (g);
-    paintCorrelation (g);
-    paintWidth (g);
-}
-
-void StereoMeteringPanel::paintGoniometer (juce::Graphics& g) const
-{
-    const auto section = layout.goniometerSection;
-    const auto square = layout.goniometer;
-    const auto muted = paletteColour (ThemePalette::textMuted);
-
-    g.setColour (muted);
-    g.drawText ("Goniometer", section.getX(), section.getY(), getWidth(), titleHeight, juce::Justification::centred, false);
-
-    g.drawImage (goniometerImage, square.toFloat());
-
-    const auto area = square.toFloat();
-    const auto centre = area.getCentre();
-    g.setColour (paletteColour (ThemePalette::border).withAlpha (static_cast<juce::uint8> (0x99)));
-    g.drawLine (centre.x, area.getY(), centre.x, area.getBottom(), 0.5f);
-    g.drawLine (area.getX(), centre.y, area.getRight(), centre.y, 0.5f);
-    const auto radius = 0.9f * area.getWidth() * 0.5f;
-    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), 0.5f);
-
-    const int x = square.getX(), y = square.getY(), d = square.getWidth();
-    const int middle = juce::roundToInt (centre.y);
-    g.setColour (muted);
-    g.drawText ("M", x, y - 6, d, 18, juce::Justification::centred, false);
-    g.drawText ("L", x - 6, middle - 9, 18, 18, juce::Justification::centred, false);
-    g.drawText ("R", x + d - 12, middle - 9, 18, 18, juce::Justification::centred, false);
-    g.drawText ("S", x, y + d - 18, d, 18, juce::Justification::centred, false);
-
-    g.setColour (paletteColour (ThemePalette::outline));
-    g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
+    g.drawText (toFixedDecimals (correlation, 2), getCorrelationBar(), juce::Justification::centred, false);
 }
 
 juce::Rectangle<float> StereoMeteringPanel::getCorrelationBar() const noexcept
@@ -310,80 +283,113 @@ juce::Rectangle<int> StereoMeteringPanel::getWidthBars() const noexcept
     return { section.getX(), section.getY() + t, section.getWidth(), juce::jmax (section.getHeight() - t - m, 0) };
 }
 
-void StereoMeteringPanel::paintCorrelation (juce::Graphics& g) const
+void StereoMeteringPanel::paintCorrelationBar (juce::Graphics& g) const
 {
-    const auto section = layout.correlationSection;
-    const int x = section.getX(), y = section.getY(), w = section.getWidth(), h = section.getHeight();
-    const int t = juce::jmin (h, titleHeight);
-    const int m = juce::jmin (h - t, titleHeight);
-    const auto muted = paletteColour (ThemePalette::textMuted);
-
-    g.setColour (muted);
-    g.drawText ("Correlation", x, y, w, t, juce::Justification::centred, false);
+    if (std::abs (correlation) <= 0.01f)
+        return;
 
     const auto bar = getCorrelationBar();
     const auto colour = paletteColour (correlation >= 0.0f ? ThemePalette::accentGreen : negativeRed);
     const auto centre = bar.getX() + bar.getWidth() * 0.5f;
     const auto position = bar.getX() + (correlation + 1.0f) * 0.5f * bar.getWidth();
 
-    if (std::abs (correlation) > 0.01f)
-    {
-        g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.0f), centre, bar.getY(),
-                                                 colour.withAlpha (static_cast<juce::uint8> (0x4c)), position, bar.getY(), false));
-        g.fillRect (bar.withLeft (juce::jmin (centre, position)).withRight (juce::jmax (centre, position)));
-        g.setColour (colour);
-        g.fillRect (position - 0.5f, bar.getY(), 1.0f, bar.getHeight());
-    }
-
-    g.setColour (muted);
-    g.fillRect (static_cast<float> (juce::roundToInt (centre)), bar.getY(), 1.0f, bar.getHeight());
-
-    const int row = y + h - m;
-    g.drawText ("-1", x, row, 16, m, juce::Justification::centredLeft, false);
-    g.drawText ("0", x, row, w, m, juce::Justification::centred, false);
-    g.drawText ("+1", x + w - 16, row, 16, m, juce::Justification::centredRight, false);
-
-    g.setColour (paletteColour (ThemePalette::textSecondary));
-    g.drawText (toFixedDecimals (correlation, 2), bar, juce::Justification::centred, false);
-
-    g.setColour (paletteColour (ThemePalette::outline));
-    g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
+    // Fading in from the centre toward the value, where a line marks it.
+    g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.0f), centre, bar.getY(),
+                                             colour.withAlpha (static_cast<juce::uint8> (0x4c)), position, bar.getY(), false));
+    g.fillRect (bar.withLeft (juce::jmin (centre, position)).withRight (juce::jmax (centre, position)));
+    g.setColour (colour);
+    g.fillRect (position - 0.5f, bar.getY(), 1.0f, bar.getHeight());
 }
 
-void StereoMeteringPanel::paintWidth (juce::Graphics& g) const
+void StereoMeteringPanel::paintWidthBars (juce::Graphics& g) const
 {
-    const auto section = layout.widthSection;
     const auto bars = getWidthBars();
-    const int slot = bars.getWidth() > 8 ? (bars.getWidth() - 8) / numBands : 0;
-    const auto muted = paletteColour (ThemePalette::textMuted);
-
-    g.setColour (muted);
-    g.drawText ("Width / Octave", section.getX(), section.getY() + 2, section.getWidth(),
-                juce::jmax (juce::jmin (section.getHeight(), titleHeight) - 2, 0), juce::Justification::centred, false);
+    const int slot = bandSlotWidth();
+    const auto bottom = static_cast<float> (bars.getBottom());
 
     for (int band = 0; band < numBands; ++band)
     {
-        const int left = bars.getX() + 4 + band * slot;
         const auto amount = juce::jlimit (0.0f, 1.0f, width[static_cast<size_t> (band)]);
         const auto colour = paletteColour (ThemePalette::accentGreen).interpolatedWith (paletteColour (ThemePalette::accentYellow), amount);
         const auto filled = static_cast<float> (bars.getHeight()) * amount;
-        const auto bottom = static_cast<float> (bars.getBottom());
 
-        if (filled > 0.5f)
-        {
-            const juce::Rectangle<float> column (static_cast<float> (left + 1), bottom - filled, static_cast<float> (slot - 2), filled);
-            g.setGradientFill (juce::ColourGradient (colour.withAlpha (static_cast<juce::uint8> (0x4c)), 0.0f, column.getY(),
-                                                     colour.withAlpha (0.0f), 0.0f, bottom, false));
-            g.fillRect (column);
-            g.setColour (colour);
-            g.fillRect (column.withHeight (1.0f));
-        }
+        if (filled <= 0.5f)
+            continue;
 
-        if (band % 2 == 0)
-        {
-            g.setColour (muted);
-            g.drawText (bandLabels[static_cast<size_t> (band)], left, bars.getBottom(), 2 * slot, titleHeight,
-                        juce::Justification::centred, false);
-        }
+        // Fading out from the top of the column to the bottom of the bar, under a cap line.
+        const juce::Rectangle<float> column (static_cast<float> (bars.getX() + 4 + band * slot + 1), bottom - filled,
+                                             static_cast<float> (slot - 2), filled);
+        g.setGradientFill (juce::ColourGradient (colour.withAlpha (static_cast<juce::uint8> (0x4c)), 0.0f, column.getY(),
+                                                 colour.withAlpha (0.0f), 0.0f, bottom, false));
+        g.fillRect (column);
+        g.setColour (colour);
+        g.fillRect (column.withHeight (1.0f));
     }
+}
+
+int StereoMeteringPanel::bandSlotWidth() const noexcept
+{
+    const int w = layout.widthSection.getWidth();
+    return w > 8 ? (w - 8) / numBands : 0;
+}
+
+void StereoMeteringPanel::paintFrame (juce::Graphics& g) const
+{
+    const auto muted = paletteColour (ThemePalette::textMuted);
+    const auto separator = [&g, this] (juce::Rectangle<int> section)
+    {
+        g.setColour (paletteColour (ThemePalette::outline));
+        g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
+    };
+
+    g.setFont (getMonoFont (14.0f));
+
+    // Goniometer: title, axes, circle and labels over the picture.
+    const auto square = layout.goniometer;
+    const auto area = square.toFloat();
+    const auto centre = area.getCentre();
+    g.setColour (muted);
+    g.drawText ("Goniometer", layout.goniometerSection.getX(), layout.goniometerSection.getY(), getWidth(), titleHeight,
+                juce::Justification::centred, false);
+
+    g.setColour (paletteColour (ThemePalette::border).withAlpha (static_cast<juce::uint8> (0x99)));
+    g.drawLine (centre.x, area.getY(), centre.x, area.getBottom(), 0.5f);
+    g.drawLine (area.getX(), centre.y, area.getRight(), centre.y, 0.5f);
+    const auto radius = 0.9f * area.getWidth() * 0.5f;
+    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), 0.5f);
+
+    const int x = square.getX(), y = square.getY(), d = square.getWidth();
+    const int middle = juce::roundToInt (centre.y);
+    g.setColour (muted);
+    g.drawText ("M", x, y - 6, d, 18, juce::Justification::centred, false);
+    g.drawText ("L", x - 6, middle - 9, 18, 18, juce::Justification::centred, false);
+    g.drawText ("R", x + d - 12, middle - 9, 18, 18, juce::Justification::centred, false);
+    g.drawText ("S", x, y + d - 18, d, 18, juce::Justification::centred, false);
+    separator (layout.goniometerSection);
+
+    // Correlation: title, centre line and scale labels.
+    const auto section = layout.correlationSection;
+    const int t = juce::jmin (section.getHeight(), titleHeight);
+    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    const int row = section.getBottom() - m;
+    const auto bar = getCorrelationBar();
+    g.setColour (muted);
+    g.drawText ("Correlation", section.getX(), section.getY(), section.getWidth(), t, juce::Justification::centred, false);
+    g.fillRect (static_cast<float> (juce::roundToInt (bar.getCentreX())), bar.getY(), 1.0f, bar.getHeight());
+    g.drawText ("-1", section.getX(), row, 16, m, juce::Justification::centredLeft, false);
+    g.drawText ("0", section.getX(), row, section.getWidth(), m, juce::Justification::centred, false);
+    g.drawText ("+1", section.getRight() - 16, row, 16, m, juce::Justification::centredRight, false);
+    separator (section);
+
+    // Width: title and the labels of every other band.
+    const auto widthSection = layout.widthSection;
+    const auto bars = getWidthBars();
+    const int slot = bandSlotWidth();
+    g.setColour (muted);
+    g.drawText ("Width / Octave", widthSection.getX(), widthSection.getY() + 2, widthSection.getWidth(),
+                juce::jmax (juce::jmin (widthSection.getHeight(), titleHeight) - 2, 0), juce::Justification::centred, false);
+
+    for (int band = 0; band < numBands; band += 2)
+        g.drawText (bandLabels[static_cast<size_t> (band)], bars.getX() + 4 + band * slot, bars.getBottom(), 2 * slot, titleHeight,
+                    juce::Justification::centred, false);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/editor/HintToken.h"
 #include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/CachedLayer.h"
 #include "ui/views/IAudioDataSink.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -86,9 +87,12 @@ private:
     */
     void updateGoniometerImage();
 
-    void paintGoniometer (juce::Graphics&) const;
-    void paintCorrelation (juce::Graphics&) const;
-    void paintWidth (juce::Graphics&) const;
+    void paintCorrelationBar (juce::Graphics&) const;
+    void paintWidthBars (juce::Graphics&) const;
+    int bandSlotWidth() const noexcept;
+
+    /** Titles, axes, labels and separators: the cached layer over the moving parts. */
+    void paintFrame (juce::Graphics&) const;
 
     juce::dsp::FFT fft { 10 };
     std::vector<float> window;
@@ -98,6 +102,8 @@ private:
     int imageSize = 0;
     float imageScale = 0.0f;
     juce::uint32 imageBackground = 0;
+
+    CachedLayer frameLayer;
 
     float correlation = 0.0f;
     std::array<float, numBands> width {};

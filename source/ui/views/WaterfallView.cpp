@@ -69,6 +69,8 @@ void WaterfallView::configureAnalysis (int order)
     primaryCurve.assign (bins, minDb);
     secondaryCurve.assign (bins, minDb);
     tonalAverage.assign (bins, 0.0f);
+    windowLeft.assign ((size_t) fftSize, 0.0f);
+    windowRight.assign ((size_t) fftSize, 0.0f);
 
     updateFrequencyRange();
     clear();
@@ -205,26 +207,37 @@ void WaterfallView::processNewSamples (int numNewFrames)
     needsRepaint = true;
 }
 
-int WaterfallView::oldestWindowFrame() const noexcept
+void WaterfallView::copyNewestWindow() noexcept
 {
-    return wrap (fifo.getHistoryWritePosition() - fftSize, fifo.getHistoryLength());
+    // The newest fftSize frames in arrival order; a sample that is not finite reads as silence,
+    // so that it darkens no row and leaves nothing behind in the tonal average.
+    const int length = fifo.getHistoryLength();
+    int index = wrap (fifo.getHistoryWritePosition() - fftSize, length);
+    const float* const left = fifo.getHistory (0);
+    const float* const right = fifo.getHistory (1);
+
+    for (size_t i = 0; i < windowLeft.size(); ++i)
+    {
+        windowLeft[i] = std::isfinite (left[index]) ? left[index] : 0.0f;
+        windowRight[i] = std::isfinite (right[index]) ? right[index] : 0.0f;
+        index = index + 1 < length ? index + 1 : 0;
+    }
 }
 
 void WaterfallView::computeRow()
 {
     rowValues.resize ((size_t) picture.getWidth());
+    copyNewestWindow();
 
     if (reassign && channelMode != SpectrumEngine::tonalTransient)
-        reassignment.computeRow (fifo.getHistory (0), fifo.getHistory (1), fifo.getHistoryLength(),
-                                 oldestWindowFrame(), channelMode, axis, rowValues);
+        reassignment.computeRow (windowLeft.data(), windowRight.data(), channelMode, axis, rowValues);
     else
         computePlainRow();
 }
 
 void WaterfallView::computePlainRow()
 {
-    engine.processFrame (fifo.getHistory (0), fifo.getHistory (1), fifo.getHistoryLength(), oldestWindowFrame(),
-                         primaryCurve, secondaryCurve, tonalAverage);
+    engine.processFrame (windowLeft.data(), windowRight.data(), fftSize, 0, primaryCurve, secondaryCurve, tonalAverage);
 
     std::fill (rowValues.begin(), rowValues.end(), minDb);
     const double binWidth = sampleRate / fftSize;

@@ -116,7 +116,7 @@ private:
     void updateFrequencyRange() noexcept;
     void computeRow();
     void computePlainRow();
-    int oldestWindowFrame() const noexcept;
+    void copyNewestWindow() noexcept;
     void paintGrid (juce::Graphics& g) const;
     void paintLabels (juce::Graphics& g) const;
 
@@ -132,6 +132,7 @@ private:
     ReassignmentEngine reassignment;
     int channelMode = SpectrumEngine::midSide;
     bool reassign = true;
+    std::vector<float> windowLeft, windowRight;     // the frame being analysed
     std::vector<float> primaryCurve, secondaryCurve, tonalAverage;
     std::vector<float> rowValues;
 

@@ -21,6 +21,34 @@ namespace
             const auto image = render (component, scale, juce::Colour (ThemePalette::background));
             ASSERT_TRUE (writePng (image, file)) << file.getFullPathName();
         }
+
+        /** A mix of tones over soft noise, different on the two sides, fed to the spectrum
+            until its curves have settled.
+        */
+        static void feedMusic (SpectrumAnalyzer& spectrum)
+        {
+            constexpr double rate = 48000.0;
+            spectrum.setSampleRate (rate);
+            juce::AudioBuffer<float> block (2, 512);
+            juce::Random noise (7);
+            int sample = 0;
+
+            for (int tick = 0; tick < 60; ++tick)
+            {
+                for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
+                {
+                    const auto t = static_cast<double> (sample) / rate;
+                    const auto tone = [t] (double hz, double amplitude) { return amplitude * std::sin (juce::MathConstants<double>::twoPi * hz * t); };
+                    const auto left = tone (110.0, 0.3) + tone (440.0, 0.1) + tone (3300.0, 0.02);
+                    const auto right = tone (110.0, 0.3) + tone (660.0, 0.08) + tone (7000.0, 0.01);
+                    block.setSample (0, i, static_cast<float> (left) + 0.002f * (noise.nextFloat() - 0.5f));
+                    block.setSample (1, i, static_cast<float> (right) + 0.002f * (noise.nextFloat() - 0.5f));
+                }
+
+                spectrum.pushSamples (block);
+                spectrum.timerCallback();
+            }
+        }
     };
 }
 
@@ -32,6 +60,7 @@ TEST_F (EditorGallery, EditorFooterAndHintBarInEveryThemeAndScale)
     {
         home.writeStoredValues ({ { "uiTheme", juce::String (theme) } });
         auto& e = open();
+        feedMusic (e.getSpectrum());
         const juce::String themeName = themeNames[theme];
         auto& footer = e.getFooterBar();
 

@@ -125,12 +125,18 @@ TEST_F (EditorFixture, LayoutKeepsTheBarsAtTheirPlacesAtEverySize)
         EXPECT_EQ (boundsIn (root, e.getFooterBar()),
                    juce::Rectangle<int> (margin, size.y - hintBarHeight - footerHeight, size.x - 2 * margin, footerHeight));
         EXPECT_TRUE (e.getFooterBar().isVisible());
+        EXPECT_EQ (boundsIn (root, e.getHeaderBar()), juce::Rectangle<int> (margin, 0, size.x - 2 * margin, headerHeight));
+        EXPECT_EQ (boundsIn (root, e.getSpectrum()),
+                   juce::Rectangle<int> (margin, headerHeight, size.x - 2 * margin, size.y - hintBarHeight - footerHeight - headerHeight));
     }
 
-    e.setFullscreen (true);
+    // The spectrum's own FS toggle fills the content with the view.
+    e.getSpectrum().onFullscreenToggled (true);
+    EXPECT_TRUE (e.isFullscreen());
     EXPECT_FALSE (e.getFooterBar().isVisible());
     EXPECT_TRUE (e.getHintBar().isVisible());
     EXPECT_EQ (boundsIn (root, e.getHintBar()).getBottom(), root.getHeight());
+    EXPECT_EQ (boundsIn (root, e.getSpectrum()), juce::Rectangle<int> (0, 0, root.getWidth(), root.getHeight() - hintBarHeight));
 
     e.setFullscreen (false);
     EXPECT_TRUE (e.getFooterBar().isVisible());
@@ -272,4 +278,24 @@ TEST_F (EditorFixture, BackdropClickReachesItsHandler)
     EXPECT_EQ (clicks, 1);
 
     panel.reset();
+}
+
+TEST_F (EditorFixture, AnalyserPillsShowTheStoredSettingsAndStoreEachChoice)
+{
+    home.writeStoredValues ({ { "fftOrder", "11" }, { "curveDecay", "0.9" } });
+    auto& e = open();
+    auto& bar = e.getHintBar();
+
+    EXPECT_EQ (bar.fftPill.getSelectedText(), "2048");
+    EXPECT_EQ (bar.decayPill.getSelectedText(), "Med");
+
+    bar.fftPill.onChange (4);
+    EXPECT_EQ (e.getSpectrum().getFftOrder(), 12);
+    EXPECT_EQ (home.readStoredValue ("fftOrder"), "12");
+
+    // Only the Spectrum view has the pills.
+    e.getFooterBar().setViewAvailable (ViewMode::Waterfall, true);
+    e.setViewMode (ViewMode::Waterfall);
+    EXPECT_FALSE (bar.fftPill.isVisible());
+    EXPECT_EQ (bar.getTextArea().getRight(), bar.getWidth() - 12);
 }

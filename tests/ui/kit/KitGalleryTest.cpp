@@ -1,6 +1,6 @@
 // Renders the whole interface kit, every widget in the states it can show, in each theme at
 // UI scales 1, 1.5 and 2, into PNG files in the build tree ("kit-gallery" beside the test
-// program, or the folder named by QUARVANE_GALLERY_DIR), so that a person can look at it.
+// program), so that a person can look at it.
 
 #include "ui/kit/ColourSwatch.h"
 #include "ui/kit/DropdownPill.h"
@@ -261,7 +261,6 @@ TEST_F (KitGallery, EveryWidgetInEveryThemeAndScale)
     const auto folder = galleryFolder ("kit-gallery");
     ASSERT_TRUE (folder.createDirectory());
 
-    const char* const themeNames[] { "dark", "light", "balanced" };
 
     for (const auto theme : themes)
     {

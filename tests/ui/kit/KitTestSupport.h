@@ -236,6 +236,9 @@ namespace KitTest
         return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
+    /** The three theme names, in the order of the theme indices. */
+    inline const std::array<const char*, 3> themeNames { "dark", "light", "balanced" };
+
     /** The three theme indices: Dark, Light, Balanced. */
     inline const std::array<int, 3> themes { 0, 1, 2 };
 

@@ -80,13 +80,39 @@ namespace SpectrumTest
         }
     }
 
-    /** Renders the view as a display of the given scale shows it. Headless there is no real
-        display of scale 2, so the view stands in for one through a scale transform, as the
-        view base's render-scale rule sees it; the image has the device pixels.
+    /** Makes JUCE's display list report the given scale while it lives (through the desktop's
+        global scale factor, which is how the displays reach their scale under Xvfb without a
+        window manager), and puts the view into a window on that display.
     */
+    class ScopedDisplayScale
+    {
+    public:
+        ScopedDisplayScale (juce::Component& view, float scale)
+        {
+            juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+            window = std::make_unique<KitTest::OnDesktop> (view);
+        }
+
+        ~ScopedDisplayScale()
+        {
+            window.reset();
+            juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+        }
+
+    private:
+        std::unique_ptr<KitTest::OnDesktop> window;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedDisplayScale)
+    };
+
+    /** Renders the view as a display of the given scale shows it; the image has the device pixels. */
     inline juce::Image render (SpectrumAnalyzer& view, float scale = 1.0f)
     {
-        view.setTransform (scale == 1.0f ? juce::AffineTransform() : juce::AffineTransform::scale (scale));
+        if (scale == 1.0f)
+            return KitTest::render (view);
+
+        const ScopedDisplayScale display (view, scale);
+        EXPECT_FLOAT_EQ (view.getDisplayScale(), scale);
         return KitTest::render (view, scale);
     }
 

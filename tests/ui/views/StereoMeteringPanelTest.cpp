@@ -243,6 +243,29 @@ TEST_F (StereoMeteringPanelTest, SectionsStackAndTheSquareSitsUnderItsTitle)
     }
 }
 
+TEST_F (StereoMeteringPanelTest, TitlesAndScaleLabelsAreMutedInEveryTheme)
+{
+    for (const auto theme : themes)
+    {
+        useTheme (theme);
+        const auto image = render (panel);
+        const auto& layout = panel.getLayout();
+        const auto bars = panel.getWidthBars();
+        const auto ground = colour (ThemePalette::background), muted = colour (ThemePalette::textMuted);
+
+        const juce::Rectangle<int> texts[] {
+            layout.goniometerSection.withHeight (18),
+            layout.correlationSection.withHeight (18),
+            layout.widthSection.withTrimmedTop (2).withHeight (18),
+            layout.correlationSection.withTop (layout.correlationSection.getBottom() - 19).withWidth (16), // "-1"
+            bars.withTop (bars.getBottom()).withHeight (19),                                              // band labels
+        };
+
+        for (const auto& area : texts)
+            EXPECT_LE (channelDistance (inkIn (image, area, ground), muted), 16) << "theme " << theme << ", " << area.toString();
+    }
+}
+
 TEST_F (StereoMeteringPanelTest, CorrelationBarDrawsTowardItsSign)
 {
     const auto bar = panel.getCorrelationBar();

@@ -339,6 +339,10 @@ TEST_F (Waterfall, NonFiniteSamplesLeaveNoTrace)
             clean.tick (clean.view.getHopSize());
             dirty.tick (dirty.view.getHopSize());
             ASSERT_TRUE (everyValueIsEmptyOrNormalised (dirty.view.getPicture())) << "tick " << i;
+
+            // While the spoilt samples pass through the window the tone still shows.
+            EXPECT_NEAR (dirty.row (0)[(size_t) dirty.columnOf (440.0)], clean.row (0)[(size_t) clean.columnOf (440.0)], 0.01f)
+                << "tick " << i;
         }
 
         EXPECT_EQ (dirty.row (0), clean.row (0));

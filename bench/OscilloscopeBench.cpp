@@ -1,0 +1,124 @@
+#include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/OscilloscopeView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    // The view's size in the editor's default layout: 1100 x 600 less the margins, the header,
+    // the footer and the hint bar, no side column.
+    constexpr int viewWidth = 1076, viewHeight = 484;
+    constexpr int framesPerTick = 512;
+    constexpr double sampleRate = 48000.0;
+
+    /** A home of its own, so the view reads no real user's settings. */
+    struct ScratchHome
+    {
+        ScratchHome()
+        {
+            folder.createDirectory();
+            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~ScratchHome() { folder.deleteRecursively(); }
+
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarvane-bench-home", {});
+    };
+
+    /** A sine with a little noise, 512 frames a block, phase continuous. */
+    struct Signal
+    {
+        juce::AudioBuffer<float> block { 2, framesPerTick };
+        double phase = 0.0;
+        juce::Random random { 3 };
+
+        const juce::AudioBuffer<float>& next()
+        {
+            for (int i = 0; i < framesPerTick; ++i)
+            {
+                phase += juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+                const auto v = static_cast<float> (0.6 * std::sin (phase));
+                block.setSample (0, i, v + 0.05f * random.nextFloat());
+                block.setSample (1, i, 0.8f * v);
+            }
+
+            return block;
+        }
+    };
+
+    /** The view at the default size, shown at a display scale through a parent's transform. */
+    struct Stage
+    {
+        explicit Stage (float displayScale) : scale (displayScale)
+        {
+            view.stopTimer();
+            view.setSize (viewWidth, viewHeight);
+            view.setTransform (juce::AffineTransform::scale (scale));
+            parent.setSize (juce::roundToInt (viewWidth * scale), juce::roundToInt (viewHeight * scale));
+            parent.addAndMakeVisible (view);
+            view.setSampleRate (sampleRate);
+            view.timerCallback();
+
+            // A full window and a first paint build the caches.
+            for (int i = 0; i < 60; ++i)
+                tick();
+
+            paint();
+        }
+
+        void tick()
+        {
+            view.pushSamples (signal.next());
+            view.timerCallback();
+        }
+
+        void paint()
+        {
+            juce::Graphics g (image);
+            parent.paintEntireComponent (g, true);
+        }
+
+        ScratchHome home;
+        const juce::ScopedJuceInitialiser_GUI juce;
+        std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
+        float scale;
+        juce::Component parent;
+        OscilloscopeView view;
+        Signal signal;
+        juce::Image image { juce::Image::ARGB, juce::roundToInt (viewWidth * scale), juce::roundToInt (viewHeight * scale), true,
+                            juce::SoftwareImageType() };
+    };
+
+    void run (benchmark::State& state, bool spectral, bool withPaint)
+    {
+        Stage stage (static_cast<float> (state.range (0)));
+        stage.view.setSpectralColoring (spectral);
+        stage.paint();
+
+        for (auto _ : state)
+        {
+            stage.tick();
+
+            if (withPaint)
+                stage.paint();
+
+            benchmark::DoNotOptimize (stage.view.getWritePosition());
+        }
+    }
+}
+
+// One timer tick with 512 new frames: drain, split, and redraw the columns they cover.
+static void BM_ScopeTick (benchmark::State& state) { run (state, false, false); }
+
+// The same tick followed by the paint of the whole view (both caches blitted, write head).
+static void BM_ScopeTickAndPaint (benchmark::State& state) { run (state, false, true); }
+
+// A tick with spectral colouring: one centroid transform per 512 frames and trace.
+static void BM_ScopeTickSpectral (benchmark::State& state) { run (state, true, false); }
+
+BENCHMARK (BM_ScopeTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ScopeTickAndPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ScopeTickSpectral)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

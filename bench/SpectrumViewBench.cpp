@@ -1,0 +1,160 @@
+#include "processor/Drand48.h"
+#include "processor/PinkNoiseFilter.h"
+#include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+// The spectrum view's frame on the message thread: one 16 ms tick (drain, analysis, easing and
+// path rebuild), then the paint (curve layer rebuilt, grid and layer copied, overlays), into an
+// opaque image of the device size as the X11 window's back buffer is. Material: pink noise plus a
+// sine at 48 kHz, 800 frames per tick, peak hold and two guidelines on.
+//
+// Arguments: FFT order, overlap, width, height, display scale. A display scale of 2 is JUCE's
+// display list reporting 2 (the desktop's global scale factor) while the view's own scale stays 1
+// (a transform undoes the global factor, as a window on the desktop does), which is what the view
+// sees on a real display of that scale.
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int framesPerTick = 800;
+
+    struct Source
+    {
+        void fill (juce::AudioBuffer<float>& block)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                const auto sine = 0.25f * static_cast<float> (std::sin (phase));
+                phase += juce::MathConstants<double>::twoPi * 1000.0 / sampleRate;
+                block.setSample (0, i, sine + 0.3f * left.process (noise.nextWhite()));
+                block.setSample (1, i, sine + 0.3f * right.process (noise.nextWhite()));
+            }
+        }
+
+        double phase = 0.0;
+        Drand48 noise { 42 };
+        PinkNoiseFilter left, right;
+    };
+
+    /** A spectrum on a display of the scale asked for. */
+    struct Bench
+    {
+        explicit Bench (const benchmark::State& state)
+            : scale (static_cast<float> (state.range (4)))
+        {
+            juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+            view.stopTimer();
+            view.setFftOrder (static_cast<int> (state.range (0)));
+            view.setOverlapFactor (static_cast<int> (state.range (1)));
+            view.setBounds (0, 0, static_cast<int> (state.range (2)), static_cast<int> (state.range (3)));
+            view.setPeakHold (true);
+            view.setLineEnabled (0, true);
+            view.setLineEnabled (1, true);
+            view.setTransform (juce::AffineTransform::scale (scale));
+            screen = juce::Image (juce::Image::RGB, juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
+                                  juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true, juce::SoftwareImageType());
+            view.setVisible (true);
+            view.setSampleRate (sampleRate);
+
+            for (int i = 0; i < 200; ++i)
+                tick();
+
+            paint();
+        }
+
+        ~Bench()
+        {
+            juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+        }
+
+        void tick()
+        {
+            source.fill (block);
+            view.pushSamples (block);
+            view.timerCallback();
+        }
+
+        void paint()
+        {
+            juce::Graphics g (screen);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            view.paintEntireComponent (g, true);
+        }
+
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
+        const float scale;
+        SpectrumAnalyzer view;
+        Source source;
+        juce::AudioBuffer<float> block { 2, framesPerTick };
+        juce::Image screen;
+    };
+
+    void addCases (benchmark::internal::Benchmark* b)
+    {
+        for (const auto& [order, overlap] : { std::pair { 13, 4 }, std::pair { 14, 16 } })
+        {
+            b->Args ({ order, overlap, 1100, 600, 1 });
+            b->Args ({ order, overlap, 1100, 600, 2 });
+            b->Args ({ order, overlap, 2200, 1200, 1 });
+        }
+
+        b->ArgNames ({ "order", "overlap", "w", "h", "scale" })->Unit (benchmark::kMillisecond);
+    }
+}
+
+// A whole frame: tick, then paint with the curve layer rebuilt.
+static void BM_SpectrumFrame (benchmark::State& state)
+{
+    Bench bench (state);
+
+    for (auto _ : state)
+    {
+        bench.tick();
+        bench.paint();
+        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+    }
+}
+
+// The tick alone: drain, analysis, easing and paths.
+static void BM_SpectrumTick (benchmark::State& state)
+{
+    Bench bench (state);
+
+    for (auto _ : state)
+        bench.tick();
+}
+
+// The paint alone after new curves: curve layer rebuilt, grid and layer copied, overlays.
+static void BM_SpectrumPaint (benchmark::State& state)
+{
+    Bench bench (state);
+
+    for (auto _ : state)
+    {
+        bench.view.setPrimaryVisible (true); // marks the curve layer dirty, as a tick does
+        bench.paint();
+        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+    }
+}
+
+// A repaint with nothing new (the hover readout moving): only the cached images are copied.
+static void BM_SpectrumPaintCached (benchmark::State& state)
+{
+    Bench bench (state);
+
+    for (auto _ : state)
+    {
+        bench.paint();
+        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+    }
+}
+
+BENCHMARK (BM_SpectrumFrame)->Apply (addCases);
+BENCHMARK (BM_SpectrumTick)->Apply (addCases);
+BENCHMARK (BM_SpectrumPaint)->Apply (addCases);
+BENCHMARK (BM_SpectrumPaintCached)->Apply (addCases);

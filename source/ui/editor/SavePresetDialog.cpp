@@ -1,0 +1,86 @@
+#include "ui/editor/SavePresetDialog.h"
+
+#include "ui/editor/ShortAlert.h"
+#include "ui/kit/QuarvaneLnfHolder.h"
+
+namespace SavePresetDialog
+{
+    namespace
+    {
+        using SafeComponent = juce::Component::SafePointer<juce::Component>;
+        using SavedCallback = std::function<void (const juce::String&)>;
+
+        void save (SafeComponent owner, PresetManager& presets, const juce::String& name, const SavedCallback& onSaved)
+        {
+            if (owner == nullptr)
+                return;
+
+            if (! presets.savePreset (name))
+            {
+                showShortAlert ("Preset Not Saved", name.quoted() + " could not be written to " + PresetManager::getPresetFolder().getFullPathName() + ".", owner);
+                return;
+            }
+
+            if (onSaved)
+                onSaved (name);
+        }
+
+        void handleName (SafeComponent owner, PresetManager& presets, const juce::String& text, const SavedCallback& onSaved)
+        {
+            const auto name = text.trim();
+
+            if (owner == nullptr || name.isEmpty())
+                return;
+
+            if (const auto problem = PresetManager::describeNameProblem (name); problem.isNotEmpty())
+            {
+                showShortAlert ("Preset Not Saved", problem, owner);
+                return;
+            }
+
+            if (name == presets.getCurrentPresetName() || ! presets.findPreset (name).has_value())
+            {
+                save (owner, presets, name, onSaved);
+                return;
+            }
+
+            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                              .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                              .withTitle ("Replace Preset")
+                                              .withMessage ("A preset named " + name.quoted() + " already exists. Replace it?")
+                                              .withButton ("Replace")
+                                              .withButton ("Cancel")
+                                              .withAssociatedComponent (owner),
+                                          [owner, &presets, name, onSaved, lookAndFeel = getSharedLookAndFeel()] (int result)
+                                          {
+                                              if (result == 1)
+                                                  save (owner, presets, name, onSaved);
+                                          });
+        }
+    }
+
+    void show (juce::Component& associatedComponent, PresetManager& presets, std::function<void (const juce::String&)> onSaved)
+    {
+        auto lookAndFeel = getSharedLookAndFeel();
+        auto* window = new juce::AlertWindow ("Save Preset", "Enter preset name:", juce::MessageBoxIconType::NoIcon, &associatedComponent);
+
+        if (&window->getLookAndFeel() != &lookAndFeel->lookAndFeel)
+            window->setLookAndFeel (&lookAndFeel->lookAndFeel);
+
+        const auto current = presets.getCurrentPresetName();
+        window->addTextEditor ("name", current == PresetManager::initName ? juce::String() : current);
+        window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+        const auto completion = [window, owner = SafeComponent (&associatedComponent), &presets,
+                                 onSaved = std::move (onSaved), lookAndFeel] (int result)
+        {
+            if (result == 1)
+                handleName (owner, presets, window->getTextEditorContents ("name"), onSaved);
+
+            window->setLookAndFeel (nullptr);
+        };
+
+        window->enterModalState (true, juce::ModalCallbackFunction::create (completion), true);
+    }
+}

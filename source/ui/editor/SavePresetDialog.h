@@ -1,0 +1,25 @@
+#pragma once
+
+#include "services/PresetManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The "Save Preset" dialog: one name field (pre-filled with the current preset's name unless
+    that is "Init") with "Save" (Return) and "Cancel" (Escape). It is modal without blocking and
+    deletes itself when dismissed.
+
+    A blank name saves nothing. A name the preset manager refuses, "Init" included, or a write
+    that fails is told in a short alert. Saving under the name of another existing preset asks
+    before replacing it; the current preset is saved over without asking. onSaved is called with
+    the name after a successful save only.
+
+    The dialog acts only while the associated component (the editor, which owns the preset
+    manager) still exists.
+*/
+namespace SavePresetDialog
+{
+    void show (juce::Component& associatedComponent, PresetManager& presets,
+               std::function<void (const juce::String& name)> onSaved);
+}

@@ -1,0 +1,12 @@
+#include "ui/editor/ShortAlert.h"
+
+void showShortAlert (const juce::String& title, const juce::String& message, juce::Component* associatedComponent)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (title)
+                                      .withMessage (message)
+                                      .withButton ("OK")
+                                      .withAssociatedComponent (associatedComponent),
+                                  nullptr);
+}

@@ -1,0 +1,722 @@
+#include "ui/views/OscilloscopeView.h"
+
+#include "services/UserSettings.h"
+#include "ui/editor/HintManager.h"
+#include "ui/kit/ThemePalette.h"
+#include "ui/preferences/CurveOrder.h"
+#include "ui/views/ScopeBackground.h"
+#include "ui/views/ScopeTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr int colourChunkFrames = 512;
+    constexpr float minVerticalScale = 0.1f, maxVerticalScale = 5.0f;
+    constexpr float maxBrightness = 2.0f;
+    constexpr juce::uint8 gridAlpha = 0x80;
+
+    const std::vector<int> defaultTraceOrder { 0, 1, 2 };
+
+    bool isTracePermutation (const std::vector<int>& order)
+    {
+        return order.size() == defaultTraceOrder.size()
+            && std::is_permutation (order.begin(), order.end(), defaultTraceOrder.begin());
+    }
+
+    int wrap (int value, int length) noexcept
+    {
+        const int r = value % length;
+        return r < 0 ? r + length : r;
+    }
+}
+
+OscilloscopeView::OscilloscopeView()
+    : AudioVisualizerBase (queueFrames, historyFrames),
+      primaryColour (ThemePalette::accentGreen),
+      secondaryColour (ThemePalette::accentYellow),
+      referencePrimaryColour (ThemePalette::accentBlue),
+      referenceSecondaryColour (ThemePalette::accentPink)
+{
+    setOpaque (true);
+    applyThemeColours();
+    loadTraceOrder();
+}
+
+OscilloscopeView::~OscilloscopeView()
+{
+    stopTimer();
+    hint.release();
+}
+
+//==============================================================================
+void OscilloscopeView::pushSamples (const juce::AudioBuffer<float>& buffer)
+{
+    AudioVisualizerBase::pushSamples (buffer);
+}
+
+void OscilloscopeView::setSampleRate (double newSampleRate)
+{
+    AudioVisualizerBase::setSampleRate (newSampleRate);
+}
+
+void OscilloscopeView::setTransportState (double ppqPositionAtBlockEnd, bool isPlaying, double loopLength)
+{
+    ppqPosition.store (ppqPositionAtBlockEnd);
+    transportPlaying.store (isPlaying);
+    loopLengthQuarterNotes.store (loopLength);
+}
+
+void OscilloscopeView::setTransportTimeline (bool hasMusicalPosition, double loopStart)
+{
+    hostHasPosition.store (hasMusicalPosition);
+    loopStartQuarterNotes.store (loopStart);
+}
+
+//==============================================================================
+void OscilloscopeView::setPrimaryVisible (bool visible)
+{
+    primaryVisible = visible;
+    markTracesDirty();
+}
+
+void OscilloscopeView::setSecondaryVisible (bool visible)
+{
+    secondaryVisible = visible;
+    markTracesDirty();
+}
+
+void OscilloscopeView::setGhostVisible (bool)
+{
+    repaint(); // no ghost trace here
+}
+
+void OscilloscopeView::setFrozen (bool shouldBeFrozen)
+{
+    frozen = shouldBeFrozen;
+}
+
+void OscilloscopeView::setChannelMode (int mode)
+{
+    channelMode = (mode >= 1 && mode <= 3) ? mode : 0;
+    channelSplit.resetEnvelopes();
+    markTracesDirty();
+}
+
+void OscilloscopeView::setSidechainPresent (bool) {}
+
+void OscilloscopeView::setSidechainAsMain (bool sidechainIsMain)
+{
+    sidechainAsMain = sidechainIsMain;
+    markTracesDirty();
+}
+
+//==============================================================================
+void OscilloscopeView::setVerticalScale (float scale)
+{
+    if (! std::isfinite (scale))
+        return;
+
+    verticalScale = juce::jlimit (minVerticalScale, maxVerticalScale, scale);
+    traceDirty = true;
+    renderBackground();
+    repaint();
+}
+
+void OscilloscopeView::setTimeDivision (int division)
+{
+    timeDivision = juce::jlimit (0, ScopeTimeline::numDivisions - 1, division);
+    updateWindowLength();
+    clearTraces();
+}
+
+void OscilloscopeView::setTempoBpm (double bpm)
+{
+    if (! std::isfinite (bpm))
+        return;
+
+    const double tempo = juce::jlimit (ScopeTimeline::minTempoBpm, ScopeTimeline::maxTempoBpm, bpm);
+
+    if (std::abs (tempo - tempoBpm) >= 0.01)
+    {
+        tempoBpm = tempo;
+        updateWindowLength();
+    }
+}
+
+void OscilloscopeView::setSpectralColoring (bool enabled)
+{
+    spectralColoring = enabled;
+    markTracesDirty();
+}
+
+void OscilloscopeView::setSplitView (bool split)
+{
+    splitView = split;
+    traceDirty = true;
+    renderBackground();
+    repaint();
+}
+
+void OscilloscopeView::setBrightness (float newBrightness)
+{
+    if (! std::isfinite (newBrightness))
+        return;
+
+    brightness = juce::jlimit (0.0f, maxBrightness, newBrightness);
+    markTracesDirty();
+}
+
+//==============================================================================
+void OscilloscopeView::applyThemeColours()
+{
+    backgroundColour = juce::Colour (ThemePalette::background);
+    gridColour = juce::Colour (ThemePalette::border).withAlpha (gridAlpha);
+    labelColour = juce::Colour (ThemePalette::textMuted);
+    traceDirty = true;
+    renderBackground();
+    repaint();
+}
+
+void OscilloscopeView::setTraceColours (juce::Colour primary, juce::Colour secondary,
+                                        juce::Colour referencePrimary, juce::Colour referenceSecondary)
+{
+    primaryColour = primary;
+    secondaryColour = secondary;
+    referencePrimaryColour = referencePrimary;
+    referenceSecondaryColour = referenceSecondary;
+    markTracesDirty();
+}
+
+void OscilloscopeView::setTraceOrder (const std::vector<int>& order)
+{
+    traceOrder = isTracePermutation (order) ? order : defaultTraceOrder;
+    markTracesDirty();
+}
+
+void OscilloscopeView::loadTraceOrder()
+{
+    std::vector<int> order;
+
+    for (const int id : CurveOrder::parseText (UserSettings::loadCurveDrawOrder()))
+        if (id <= CurveOrder::secondary)
+            order.push_back (id);
+
+    traceOrder = isTracePermutation (order) ? order : defaultTraceOrder;
+}
+
+void OscilloscopeView::clearTraces()
+{
+    for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
+        std::fill (buffer->begin(), buffer->end(), 0.0f);
+
+    writePosition = drawnExtent = loopFrames = framesAvailable = spectralProgress = 0;
+
+    if (traceImage.isValid())
+        traceImage.clear (traceImage.getBounds());
+
+    repaint();
+}
+
+void OscilloscopeView::markTracesDirty()
+{
+    traceDirty = true;
+    repaint();
+}
+
+void OscilloscopeView::updateWindowLength()
+{
+    windowMs = ScopeTimeline::windowLengthMs (tempoBpm, timeDivision);
+    renderBackground();
+    repaint();
+}
+
+float OscilloscopeView::getCapturedSpanMs() const noexcept
+{
+    const int history = fifo.getHistoryLength();
+
+    if (static_cast<double> (windowMs) * sampleRate / 1000.0 > history)
+        return ScopeTimeline::spanMs (history, sampleRate);
+
+    return windowMs;
+}
+
+//==============================================================================
+void OscilloscopeView::processNewSamples (int numNewFrames)
+{
+    if (frozen || ! isVisible() || numNewFrames <= 0)
+        return;
+
+    const double fs = sampleRate;
+    const int historyLength = fifo.getHistoryLength();
+
+    if (fs <= 0.0 || static_cast<double> (windowMs) * fs / 1000.0 <= 0.0 || historyLength < 1)
+        return;
+
+    if (framesAvailable < historyLength)
+        framesAvailable += numNewFrames;
+
+    if (! resizeWindow (ScopeTimeline::windowFrames (windowMs, fs, historyLength)))
+        return;
+
+    if (transportPlaying.load())
+    {
+        hasPlayed = true;
+
+        if (hostHasPosition.load() && std::isfinite (ppqPosition.load()))
+            captureSynchronised (numNewFrames);
+        else
+            captureFreeRunning (numNewFrames);
+    }
+    else if (! hasPlayed)
+    {
+        captureFreeRunning (numNewFrames);
+    }
+}
+
+bool OscilloscopeView::resizeWindow (int frames)
+{
+    if (frames != windowFrames)
+    {
+        windowFrames = frames;
+
+        for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
+            buffer->resize (static_cast<size_t> (frames), 0.0f);
+
+        writePosition = drawnExtent = loopFrames = spectralProgress = 0;
+        traceDirty = true;
+    }
+
+    return windowFrames >= 1;
+}
+
+void OscilloscopeView::writeFrames (int windowPosition, int historyFrame, int count)
+{
+    const int historyLength = fifo.getHistoryLength();
+    const float* left = fifo.getHistory (0);
+    const float* right = fifo.getHistory (1);
+
+    while (count > 0)
+    {
+        const int piece = juce::jmin (count, windowFrames - windowPosition, historyLength - historyFrame);
+        channelSplit.process (channelMode, left + historyFrame, right + historyFrame, piece,
+                              primaryTrace.data() + windowPosition, secondaryTrace.data() + windowPosition);
+        windowPosition = (windowPosition + piece) % windowFrames;
+        historyFrame = (historyFrame + piece) % historyLength;
+        count -= piece;
+    }
+}
+
+void OscilloscopeView::captureSynchronised (int)
+{
+    const double fs = sampleRate;
+    const ScopeTimeline::HostPosition position { ppqPosition.load(), loopStartQuarterNotes.load(), loopLengthQuarterNotes.load() };
+    const int target = juce::jmin (ScopeTimeline::syncPosition (position, timeDivision, tempoBpm, fs, windowFrames), framesAvailable);
+
+    loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, tempoBpm, fs, windowFrames);
+
+    const int old = writePosition;
+    const int windowStartFrame = wrap (fifo.getHistoryWritePosition() - target, fifo.getHistoryLength());
+    int firstFilled = -1;
+
+    if (target > old)
+    {
+        firstFilled = old;
+    }
+    else if (old - target > ScopeTimeline::jitterFrames (fs))
+    {
+        firstFilled = 0;
+
+        if (channelMode == 2)
+        {
+            if (traceImage.isValid())
+                traceImage.clear (traceImage.getBounds());
+
+            drawnExtent = 0;
+        }
+    }
+
+    if (firstFilled >= 0)
+    {
+        writePosition = target;
+        writeFrames (firstFilled, (windowStartFrame + firstFilled) % fifo.getHistoryLength(), target - firstFilled);
+
+        const int firstColoured = spectralColoring ? colourSynchronised (target) : target;
+        renderTraceColumns (juce::jmin (firstFilled, firstColoured), target);
+    }
+
+    drawnExtent = juce::jmax (drawnExtent, writePosition);
+
+    if (loopFrames > 0 && loopFrames < windowFrames)
+    {
+        clearTraceImageFrom (loopFrames);
+        drawnExtent = juce::jmin (drawnExtent, loopFrames);
+    }
+}
+
+void OscilloscopeView::captureFreeRunning (int newFrames)
+{
+    const int count = juce::jmin (windowFrames, newFrames);
+    const int start = writePosition;
+
+    writeFrames (start, wrap (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength()), count);
+    writePosition = (start + count) % windowFrames;
+
+    if (spectralColoring)
+        colourFreeRunning (start, count);
+
+    if (writePosition > start)
+    {
+        renderTraceColumns (start, writePosition);
+        drawnExtent = juce::jmax (drawnExtent, writePosition);
+        return;
+    }
+
+    if (writePosition < start)
+    {
+        renderTraceColumns (start, windowFrames);
+        renderTraceColumns (0, writePosition);
+    }
+    else
+    {
+        renderTraceColumns (0, windowFrames);
+    }
+
+    drawnExtent = windowFrames;
+}
+
+void OscilloscopeView::setHues (int position, int count, float huePrimary, float hueSecondary)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto p = static_cast<size_t> ((position + i) % windowFrames);
+        primaryHue[p] = huePrimary;
+        secondaryHue[p] = hueSecondary;
+    }
+}
+
+int OscilloscopeView::colourSynchronised (int target)
+{
+    if (target < spectralProgress)
+        spectralProgress = 0;
+
+    // The analysis frame stays inside the captured run 0 .. target - 1: one reaching past the
+    // newest sample would hear the edge as a broadband click. So colouring waits until the run
+    // holds a whole frame (or the whole window, when that is shorter).
+    const int half = SpectralCentroidTracker::size / 2;
+    const int firstColoured = spectralProgress;
+
+    if (target < juce::jmin (2 * half, windowFrames))
+        return target;
+
+    while (spectralProgress < target)
+    {
+        const int end = juce::jmin (target, spectralProgress + colourChunkFrames);
+        const int centre = (spectralProgress + end) / 2;
+        const int analysed = target >= 2 * half ? juce::jlimit (half, target - half, centre) : centre;
+        setHues (spectralProgress, end - spectralProgress,
+                 centroidTracker.computeHue (primaryTrace.data(), target, analysed, sampleRate),
+                 centroidTracker.computeHue (secondaryTrace.data(), target, analysed, sampleRate));
+        spectralProgress = end;
+    }
+
+    return firstColoured;
+}
+
+void OscilloscopeView::colourFreeRunning (int start, int count)
+{
+    const int half = SpectralCentroidTracker::size / 2;
+
+    for (int pos = start, remaining = count; remaining > 0;)
+    {
+        const int chunk = juce::jmin (remaining, colourChunkFrames);
+        const int centre = (pos + chunk / 2) % windowFrames;
+
+        if (windowFrames < 2 * half)
+        {
+            setHues (pos, chunk,
+                     centroidTracker.computeHue (primaryTrace.data(), windowFrames, centre, sampleRate),
+                     centroidTracker.computeHue (secondaryTrace.data(), windowFrames, centre, sampleRate));
+        }
+        else
+        {
+            // The sweep is contiguous in time around the circle except at the write position:
+            // the analysis frame ends at the newest sample at the latest and wraps round the end.
+            const int ahead = wrap (writePosition - centre, windowFrames);
+            const int analysed = ahead < half ? wrap (writePosition - half, windowFrames) : centre;
+            setHues (pos, chunk, hueAround (primaryTrace, analysed), hueAround (secondaryTrace, analysed));
+        }
+
+        pos = (pos + chunk) % windowFrames;
+        remaining -= chunk;
+    }
+}
+
+float OscilloscopeView::hueAround (const std::vector<float>& trace, int centre)
+{
+    const int half = SpectralCentroidTracker::size / 2;
+
+    for (int j = 0; j < SpectralCentroidTracker::size; ++j)
+        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (wrap (centre - half + j, windowFrames))];
+
+    return centroidTracker.computeHue (hueFrame.data(), SpectralCentroidTracker::size, half, sampleRate);
+}
+
+//==============================================================================
+ScopeGeometry::VisibleFrames OscilloscopeView::visibleFrames() const noexcept
+{
+    return ScopeGeometry::visibleFrames (windowFrames, zoom.visibleStart(), zoom.getZoom());
+}
+
+ScopeTraceColumns::Scene OscilloscopeView::makeScene() const
+{
+    ScopeTraceColumns::Scene scene;
+    scene.primary = { &primaryTrace, &primaryHue, sidechainAsMain ? referencePrimaryColour : primaryColour, 1.0f, primaryVisible, false };
+    scene.secondary = { &secondaryTrace, &secondaryHue, sidechainAsMain ? referenceSecondaryColour : secondaryColour, 0.7f, secondaryVisible, true };
+    scene.order = traceOrder;
+    scene.visible = visibleFrames();
+    scene.windowFrames = windowFrames;
+    scene.split = splitView;
+    scene.spectral = spectralColoring;
+    scene.verticalScale = verticalScale;
+    scene.brightness = brightness;
+    return scene;
+}
+
+void OscilloscopeView::renderTraceColumns (int firstFrame, int lastFrame)
+{
+    if (traceDirty || ! traceImage.isValid())
+        return; // the next paint rebuilds the whole image
+
+    const auto scene = makeScene();
+    redrawnColumns += ScopeTraceColumns::columnsOf (firstFrame, lastFrame, scene.visible, traceImage.getWidth()).getLength();
+    ScopeTraceColumns::render (traceImage, scene, firstFrame, lastFrame);
+}
+
+void OscilloscopeView::clearTraceImageFrom (int frame)
+{
+    if (windowFrames > 0)
+        ScopeTraceColumns::clearFrom (traceImage, frame, visibleFrames());
+}
+
+float OscilloscopeView::currentRenderScale() const
+{
+    return juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale();
+}
+
+void OscilloscopeView::renderBackground()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    // Opaque, with the background colour in it: a paint then copies it instead of filling the
+    // view and blending a transparent image over the fill.
+    renderScale = currentRenderScale();
+    const auto size = makeScaledImage (getWidth(), getHeight(), renderScale).getBounds();
+    backgroundImage = juce::Image (juce::Image::RGB, size.getWidth(), size.getHeight(), false);
+
+    juce::Graphics g (backgroundImage);
+    g.fillAll (backgroundColour);
+    g.addTransform (juce::AffineTransform::scale (renderScale));
+
+    ScopeBackground::Layout layout;
+    layout.plot = plotBounds;
+    layout.split = splitView;
+    layout.verticalScale = verticalScale;
+    layout.windowMs = getCapturedSpanMs();
+    layout.visibleStart = zoom.visibleStart();
+    layout.zoom = zoom.getZoom();
+    layout.gridColour = gridColour;
+    ScopeBackground::paint (g, layout);
+}
+
+void OscilloscopeView::sampleRateChanged()
+{
+    renderBackground();
+}
+
+void OscilloscopeView::resized()
+{
+    plotBounds = ScopeGeometry::plotBounds (getWidth(), getHeight());
+    traceDirty = true;
+    renderBackground();
+}
+
+//==============================================================================
+void OscilloscopeView::paintContent (juce::Graphics& g)
+{
+    if (auto scale = renderScale; ! backgroundImage.isValid() || updateRenderScale (scale))
+    {
+        renderBackground();
+        traceDirty = true;
+    }
+
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+    else
+        g.fillAll (backgroundColour);
+
+    if (primaryTrace.empty())
+        return;
+
+    if (traceDirty)
+    {
+        const int w = juce::roundToInt (plotBounds.getWidth());
+        const int h = juce::roundToInt (plotBounds.getHeight());
+
+        if (w > 0 && h > 0)
+        {
+            auto fresh = makeScaledImage (w, h, renderScale);
+
+            if (traceImage.isValid() && traceImage.getBounds() == fresh.getBounds())
+                traceImage.clear (traceImage.getBounds());
+            else
+                traceImage = fresh;
+
+            traceDirty = false;
+            renderTraceColumns (0, drawnExtent);
+        }
+    }
+
+    const float plotWidth = plotBounds.getWidth();
+    const float plotHeight = plotBounds.getHeight();
+
+    g.saveState();
+    g.reduceClipRegion (plotBounds.toNearestInt());
+    g.setOrigin (plotBounds.getTopLeft().toInt());
+
+    if (traceImage.isValid())
+        g.drawImage (traceImage, { 0.0f, 0.0f, std::trunc (plotWidth), std::trunc (plotHeight) },
+                     juce::RectanglePlacement::stretchToFit);
+
+    const auto visible = visibleFrames();
+
+    if (writePosition > 0 && writePosition < windowFrames && visible.count() > 0
+        && writePosition >= visible.start && writePosition <= visible.end)
+    {
+        const float x = static_cast<float> (writePosition - visible.start) / static_cast<float> (visible.count()) * plotWidth;
+        const float band = 0.02f * plotWidth;
+
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
+        g.fillRect (juce::Rectangle<float> (std::trunc (x), 0.0f, 1.0f, plotHeight));
+        g.setGradientFill (juce::ColourGradient (backgroundColour.withAlpha ((juce::uint8) 0xb2), x + 1.0f, 0.0f,
+                                                 backgroundColour.withAlpha ((juce::uint8) 0), x + band, 0.0f, false));
+        g.fillRect (juce::Rectangle<float> (x + 1.0f, 0.0f, band, plotHeight));
+    }
+
+    g.restoreState();
+
+    if (const auto track = ScopeGeometry::scrollTrack (plotBounds, zoom.getZoom()))
+    {
+        g.setColour (gridColour.withAlpha ((juce::uint8) 0x59));
+        g.fillRoundedRectangle (*track, 3.0f);
+        g.setColour (labelColour.withAlpha (scrollBarDragging ? 0.95f : 0.6f));
+        g.fillRoundedRectangle (ScopeGeometry::scrollThumb (*track, zoom.getZoom(), zoom.visibleStart()), 3.0f);
+    }
+}
+
+//==============================================================================
+void OscilloscopeView::viewChanged()
+{
+    traceDirty = true;
+    renderBackground();
+    repaint();
+}
+
+void OscilloscopeView::mouseEnter (const juce::MouseEvent&)
+{
+    if (hintManager != nullptr)
+        hint = hintManager->pushHint ("KEY | SCROLL", "X: Split  |  Wheel: Zoom");
+}
+
+void OscilloscopeView::mouseExit (const juce::MouseEvent&)
+{
+    hint.release();
+}
+
+void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
+{
+    const auto track = ScopeGeometry::scrollTrack (plotBounds, zoom.getZoom());
+
+    if (track.has_value() && track->contains (e.position))
+    {
+        scrollBarDragging = true;
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+
+        const auto thumb = ScopeGeometry::scrollThumb (*track, zoom.getZoom(), zoom.visibleStart());
+
+        if (! thumb.contains (e.position))
+        {
+            const float freeLength = track->getWidth() - thumb.getWidth();
+            const float along = juce::jlimit (0.0f, juce::jmax (0.0f, freeLength), e.position.x - track->getX() - thumb.getWidth() / 2.0f);
+            zoom.setScrollOffset (freeLength > 0.0f ? along / freeLength * zoom.maxOffset() : 0.0f);
+            viewChanged();
+        }
+
+        barStartOffset = zoom.getScrollOffset();
+        barStartX = e.x;
+    }
+    else if (zoom.isZoomed() && plotBounds.contains (e.position))
+    {
+        panning = true;
+        panStartOffset = zoom.getScrollOffset();
+        panStartX = e.x;
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    }
+}
+
+void OscilloscopeView::mouseDrag (const juce::MouseEvent& e)
+{
+    const float before = zoom.getScrollOffset();
+    const auto track = ScopeGeometry::scrollTrack (plotBounds, zoom.getZoom());
+
+    if (scrollBarDragging && track.has_value())
+    {
+        const auto thumb = ScopeGeometry::scrollThumb (*track, zoom.getZoom(), zoom.visibleStart());
+        const float freeLength = track->getWidth() - thumb.getWidth();
+        const float moved = freeLength > 0.0f ? static_cast<float> (e.x - barStartX) / freeLength : 0.0f;
+        zoom.setScrollOffset (barStartOffset + moved * zoom.maxOffset());
+    }
+    else if (panning)
+    {
+        zoom.setScrollOffset (panStartOffset - static_cast<float> (e.x - panStartX) / plotBounds.getWidth() / zoom.getZoom());
+    }
+
+    if (zoom.getScrollOffset() != before)
+        viewChanged();
+}
+
+void OscilloscopeView::mouseUp (const juce::MouseEvent&)
+{
+    if (scrollBarDragging)
+    {
+        scrollBarDragging = false;
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+        repaint();
+    }
+
+    if (panning)
+    {
+        panning = false;
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+    }
+}
+
+void OscilloscopeView::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! plotBounds.contains (e.position))
+        return;
+
+    if (zoom.isZoomed() && std::abs (wheel.deltaX) > 0.001f)
+    {
+        zoom.setScrollOffset (zoom.getScrollOffset() - wheel.deltaX * 2.0f / zoom.getZoom());
+        viewChanged();
+    }
+
+    if (std::abs (wheel.deltaY) >= 0.001f)
+    {
+        zoom.zoomAbout (wheel.deltaY, (e.position.x - plotBounds.getX()) / plotBounds.getWidth());
+        viewChanged();
+    }
+}

@@ -1,0 +1,66 @@
+#include "ui/views/ScopeChannelSplit.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+namespace
+{
+    constexpr float fastCoefficient = 0.02f;
+    constexpr float slowCoefficient = 0.0003f;
+    constexpr float silentEnvelope = 1.0e-6f;
+
+    inline float finiteOrZero (float x) noexcept    { return std::isfinite (x) ? x : 0.0f; }
+}
+
+void ScopeChannelSplit::process (int channelMode, const float* left, const float* right, int count,
+                                 float* primary, float* secondary) noexcept
+{
+    switch (channelMode)
+    {
+        case 1:
+            for (int i = 0; i < count; ++i)
+            {
+                primary[i] = finiteOrZero (left[i]);
+                secondary[i] = finiteOrZero (right[i]);
+            }
+            break;
+
+        case 2:
+            splitTonalTransient (left, right, count, primary, secondary);
+            break;
+
+        case 3:
+            for (int i = 0; i < count; ++i)
+                primary[i] = secondary[i] = finiteOrZero ((left[i] + right[i]) * 0.5f);
+            break;
+
+        default:
+            for (int i = 0; i < count; ++i)
+            {
+                primary[i] = finiteOrZero ((left[i] + right[i]) * 0.5f);
+                secondary[i] = finiteOrZero ((left[i] - right[i]) * 0.5f);
+            }
+            break;
+    }
+}
+
+void ScopeChannelSplit::splitTonalTransient (const float* left, const float* right, int count,
+                                             float* primary, float* secondary) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float raw = (left[i] + right[i]) * 0.5f;
+        const float weight = std::isfinite (raw) ? 1.0f : 0.0f;
+        const float mid = finiteOrZero (raw);
+
+        envelopeFast += (std::abs (mid) - envelopeFast) * fastCoefficient * weight;
+        envelopeSlow += (std::abs (mid) - envelopeSlow) * slowCoefficient * weight;
+
+        const float ratio = (envelopeFast - envelopeSlow) / juce::jmax (envelopeFast, silentEnvelope);
+        const float k = envelopeFast > silentEnvelope ? juce::jlimit (0.0f, 1.0f, ratio) : 0.0f;
+
+        primary[i] = k * mid;
+        secondary[i] = (1.0f - k) * mid;
+    }
+}

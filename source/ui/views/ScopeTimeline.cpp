@@ -1,0 +1,83 @@
+#include "ui/views/ScopeTimeline.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cmath>
+
+namespace ScopeTimeline
+{
+    namespace
+    {
+        constexpr std::array<double, numDivisions> beatsPerDivision { 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0, 32.0 };
+
+        bool isUsable (double tempoBpm, double sampleRate) noexcept
+        {
+            return std::isfinite (tempoBpm) && tempoBpm > 0.0 && std::isfinite (sampleRate) && sampleRate > 0.0;
+        }
+    }
+
+    double beatsOf (int division) noexcept
+    {
+        return beatsPerDivision[static_cast<size_t> (juce::jlimit (0, numDivisions - 1, division))];
+    }
+
+    float windowLengthMs (double tempoBpm, int division) noexcept
+    {
+        return static_cast<float> (60000.0 / tempoBpm) * static_cast<float> (beatsOf (division));
+    }
+
+    int toFrames (double frames, int limit) noexcept
+    {
+        if (! std::isfinite (frames))
+            return 0;
+
+        return static_cast<int> (juce::jlimit (0.0, static_cast<double> (juce::jmax (0, limit)), frames));
+    }
+
+    int windowFrames (float windowMs, double sampleRate, int historyLength) noexcept
+    {
+        if (! (sampleRate > 0.0))
+            return 0;
+
+        return toFrames (static_cast<double> (windowMs) * sampleRate / 1000.0, historyLength);
+    }
+
+    float spanMs (int frames, double sampleRate) noexcept
+    {
+        return sampleRate > 0.0 ? static_cast<float> (frames * 1000.0 / sampleRate) : 0.0f;
+    }
+
+    int syncPosition (const HostPosition& position, int division, double tempoBpm, double sampleRate,
+                      int windowFrames) noexcept
+    {
+        if (! isUsable (tempoBpm, sampleRate) || ! std::isfinite (position.ppq))
+            return 0;
+
+        const bool looping = std::isfinite (position.loopLengthPpq) && position.loopLengthPpq > 0.0
+                          && std::isfinite (position.loopStartPpq);
+        const double origin = looping ? position.loopStartPpq : 0.0;
+        const double beats = beatsOf (division);
+
+        double phase = std::fmod (position.ppq - origin, beats);
+
+        if (phase < 0.0)
+            phase += beats;
+
+        return toFrames (phase * 60.0 * sampleRate / tempoBpm, windowFrames);
+    }
+
+    int loopFrames (double loopLengthPpq, double tempoBpm, double sampleRate, int windowFrames) noexcept
+    {
+        if (! isUsable (tempoBpm, sampleRate) || ! (loopLengthPpq > 0.0))
+            return 0;
+
+        const int frames = toFrames (loopLengthPpq * 60.0 * sampleRate / tempoBpm, windowFrames);
+        return frames >= 1 && frames < windowFrames ? frames : 0;
+    }
+
+    int jitterFrames (double sampleRate) noexcept
+    {
+        return juce::jmax (64, toFrames (sampleRate * 0.01, std::numeric_limits<int>::max()));
+    }
+}

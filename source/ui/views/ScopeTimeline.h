@@ -1,0 +1,47 @@
+#pragma once
+
+/** The oscilloscope's musical time: the window that a division spans at a tempo, and where in
+    that window the host's play position falls. Values that come from the host are checked to be
+    finite and clamped before they become frame counts.
+*/
+namespace ScopeTimeline
+{
+    constexpr int numDivisions = 8;
+    constexpr double minTempoBpm = 20.0;
+    constexpr double maxTempoBpm = 1000.0;
+
+    /** Beats per window of a division ("1/16" 0.25 .. "8bar" 32); the index is clamped to 0 .. 7. */
+    double beatsOf (int division) noexcept;
+
+    /** The window length in milliseconds: one beat at the tempo, times the division's beats. */
+    float windowLengthMs (double tempoBpm, int division) noexcept;
+
+    /** Frames of a window at the rate, cut to the history length; 0 when there are none. */
+    int windowFrames (float windowMs, double sampleRate, int historyLength) noexcept;
+
+    /** Milliseconds that a window of the given frames spans at the rate. */
+    float spanMs (int frames, double sampleRate) noexcept;
+
+    /** Where the host is in musical time at the end of a block. */
+    struct HostPosition
+    {
+        double ppq = 0.0;             // quarter notes
+        double loopStartPpq = 0.0;    // where a loop starts
+        double loopLengthPpq = 0.0;   // 0 when the host is not looping
+    };
+
+    /** Window position of the host's play position: its phase within the division (measured
+        from the loop start while the host loops) in frames, clamped to 0 .. windowFrames.
+    */
+    int syncPosition (const HostPosition& position, int division, double tempoBpm, double sampleRate,
+                      int windowFrames) noexcept;
+
+    /** The loop's length in frames when it is shorter than the window, else 0. */
+    int loopFrames (double loopLengthPpq, double tempoBpm, double sampleRate, int windowFrames) noexcept;
+
+    /** The largest step back of the play position that is taken as jitter, not as a jump. */
+    int jitterFrames (double sampleRate) noexcept;
+
+    /** A double as a frame count: not finite gives 0, otherwise clamped to 0 .. limit and truncated. */
+    int toFrames (double frames, int limit) noexcept;
+}

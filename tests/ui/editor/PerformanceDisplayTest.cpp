@@ -1,0 +1,127 @@
+#include "ui/editor/PerformanceDisplay.h"
+
+#include "processor/QuarvaneAudioProcessor.h"
+#include "services/ProcessCpuClock.h"
+#include "ui/kit/KitTestSupport.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+using namespace KitTest;
+
+namespace
+{
+    struct PerformanceDisplayTest : KitFixture
+    {
+        QuarvaneAudioProcessor processor;
+        PerformanceDisplay display;
+
+        PerformanceDisplayTest()
+        {
+            display.setSize (210, 178);
+            display.stopTimer(); // the test ticks by hand
+        }
+
+        /** The strongest ink of the text line whose top is at y. */
+        juce::Colour lineInk (int y)
+        {
+            const auto image = render (display, 1.0f, juce::Colours::black);
+            const auto ground = juce::Colours::black.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+            return inkIn (image, { 5, y, display.getWidth() - 10, 14 }, ground);
+        }
+    };
+
+    double rusageSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        const auto seconds = [] (const timeval& t) { return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_usec) * 1.0e-6; };
+        return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+    }
+
+    void spin (std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        volatile double sink = 0.0;
+
+        while (std::chrono::steady_clock::now() < end)
+            sink = sink + 1.0;
+    }
+}
+
+TEST_F (PerformanceDisplayTest, LinesTakeTheirColourFromTheThresholds)
+{
+    display.setProcessor (&processor);
+
+    struct Case { double averageMs, dspPercent; juce::uint32 averageColour, dspColour; };
+    const Case cases[] {
+        { 0.99, 24.0, 0xff90ee90, 0xff90ee90 },
+        { 1.00, 25.0, 0xffffff00, 0xffffff00 },
+        { 2.99, 74.0, 0xffffff00, 0xffffff00 },
+        { 3.00, 75.0, 0xffff0000, 0xffff0000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.stats.averageMs = c.averageMs;
+        processor.stats.cpuPercent = c.dspPercent;
+        SCOPED_TRACE (c.averageMs);
+        EXPECT_LE (channelDistance (lineInk (5), juce::Colour (c.averageColour)), 40);
+        EXPECT_LE (channelDistance (lineInk (19), juce::Colour (c.dspColour)), 40);
+    }
+
+    EXPECT_LE (channelDistance (lineInk (33), juce::Colour (0xff808080)), 40) << "CPU: -- before two samples";
+    EXPECT_LE (channelDistance (lineInk (47), juce::Colour (0xff808080)), 40) << "GPU: n/a";
+}
+
+TEST_F (PerformanceDisplayTest, WithoutProcessorShowsOnlyThatAndIgnoresClicks)
+{
+    const auto image = render (display, 1.0f, juce::Colours::black);
+    const auto ground = juce::Colours::black.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+
+    EXPECT_FALSE (hasInk (image, { 5, 5, 200, 14 }, ground)) << "no Avg line";
+    EXPECT_GT (inkIn (image, display.getLocalBounds().withSizeKeepingCentre (200, 14), ground).getBrightness(), 0.9f)
+        << "white text in the middle";
+
+    EXPECT_NO_THROW (click (display, { 50.0f, 50.0f }));
+}
+
+TEST_F (PerformanceDisplayTest, ClickSetsTheStatisticsToZero)
+{
+    display.setProcessor (&processor);
+    processor.stats.averageMs = 2.5;
+    processor.stats.cpuPercent = 40.0;
+
+    click (display, { 20.0f, 20.0f });
+
+    EXPECT_EQ (processor.stats.averageMs.load(), 0.0);
+    EXPECT_EQ (processor.stats.cpuPercent.load(), 0.0);
+
+    // The audio thread starts its averages afresh after the click.
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 512);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    EXPECT_LT (processor.stats.averageMs.load(), 2.5);
+}
+
+TEST_F (PerformanceDisplayTest, CpuLoadAgreesWithTheProcessTimesOverTheSameInterval)
+{
+    ASSERT_TRUE (processCpuSeconds().has_value());
+
+    display.timerCallback();
+    EXPECT_EQ (display.getProcessCpuPercent(), -1.0) << "the first tick only takes a sample";
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto cpuStart = rusageSeconds();
+    spin (std::chrono::milliseconds (300));
+    display.timerCallback();
+    const auto cpuEnd = rusageSeconds();
+    const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+
+    const auto independent = (cpuEnd - cpuStart) / wall * 100.0;
+    EXPECT_GT (display.getProcessCpuPercent(), 1.0) << "a thread spun through the interval";
+    EXPECT_NEAR (display.getProcessCpuPercent(), independent, 5.0);
+}
