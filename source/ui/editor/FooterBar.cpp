@@ -11,6 +11,7 @@ namespace
     const juce::StringArray channelItems { "M/S", "L/R", "TRN", "L+R" };
     const juce::StringArray verticalScaleItems { "0.5x", "0.75x", "1x", "2x", "5x" };
     const juce::StringArray timeDivisionItems { "1/16", "1/8", "1/4", "1/2", "1bar", "2bar", "4bar", "8bar" };
+    constexpr float verticalScales[] { 0.5f, 0.75f, 1.0f, 2.0f, 5.0f };
     const juce::StringArray waterfallFftItems { "2k", "4k", "8k" };
     const juce::StringArray colourSchemeItems { "JET", "FIRE", "VIRID", "MONO" };
     const juce::StringArray scrollSpeedItems { "30", "60", "120", "240" };
@@ -48,10 +49,11 @@ namespace
 }
 
 FooterBar::FooterBar (IChannelDisplayState& displayState, juce::AudioProcessorValueTreeState& state,
-                      ISpectrumControls* spectrum)
+                      ISpectrumControls* spectrum, IOscilloscopeControls* scope)
     : channelDisplayState (displayState),
       parameters (state),
       spectrumControls (spectrum),
+      scopeControls (scope),
       viewPill (viewItems, ThemePalette::controlBlue),
       channelPill (channelItems, ThemePalette::controlBlue),
       primaryPill ("MID  ", ThemePalette::accentGreen, pillFontHeight),
@@ -77,6 +79,12 @@ FooterBar::FooterBar (IChannelDisplayState& displayState, juce::AudioProcessorVa
     {
         visualizers.push_back (spectrumControls);
         viewAvailable[0] = true;
+    }
+
+    if (scopeControls != nullptr)
+    {
+        visualizers.push_back (scopeControls);
+        viewAvailable[1] = true;
     }
 
     buildChildren();
@@ -228,6 +236,17 @@ void FooterBar::wireActions()
         targetPill.onClick = [this] { spectrumControls->setTargetCurveVisible (targetPill.getToggleState()); };
     }
 
+    if (scopeControls != nullptr)
+    {
+        verticalScalePill.onChange = [this] (int i) { sendVerticalScale (i); };
+        timeDivisionPill.onChange = [this] (int i)
+        {
+            if (i >= 0 && i < timeDivisionItems.size())
+                scopeControls->setTimeDivision (i);
+        };
+        spectralPill.onClick = [this] { scopeControls->setSpectralColoring (spectralPill.getToggleState()); };
+    }
+
     waterfallFftPill.onChange = [this] (int i) { if (onWaterfallFftSizeChanged) onWaterfallFftSizeChanged (i); };
     scrollSpeedPill.onChange = [this] (int i) { if (onWaterfallScrollSpeedChanged) onWaterfallScrollSpeedChanged (i); };
     colourSchemePill.onChange = [this] (int i) { if (onWaterfallColourSchemeChanged) onWaterfallColourSchemeChanged (i); };
@@ -238,6 +257,12 @@ void FooterBar::forEachVisualizer (const std::function<void (IVisualizerControls
 {
     for (auto* visualizer : visualizers)
         action (*visualizer);
+}
+
+void FooterBar::sendVerticalScale (int index)
+{
+    if (scopeControls != nullptr && index >= 0 && index < static_cast<int> (std::size (verticalScales)))
+        scopeControls->setVerticalScale (verticalScales[index]);
 }
 
 //==============================================================================
@@ -259,6 +284,9 @@ void FooterBar::setViewMode (int mode)
     viewMode = mode;
     viewPill.setSelectedIndex (mode);
     viewPill.setIcon (FooterIcons::forView (mode), iconWidth);
+
+    if (mode == static_cast<int> (ViewMode::Oscilloscope))
+        sendVerticalScale (verticalScalePill.getSelectedIndex());
 
     updateVisibilityForViewMode();
     resized();

@@ -6,6 +6,7 @@
 #include "ui/kit/DropdownPill.h"
 #include "ui/kit/ToggleButton.h"
 #include "ui/kit/VerticalDivider.h"
+#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumControls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,9 +27,11 @@ class FooterBar : public juce::Component,
                   public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    /** The spectrum may be null only where no spectrum exists (its controls then stay hidden). */
+    /** The spectrum and the oscilloscope may be null only where that view does not exist (its
+        controls then act on nothing).
+    */
     FooterBar (IChannelDisplayState& channelDisplayState, juce::AudioProcessorValueTreeState& parameters,
-               ISpectrumControls* spectrumControls);
+               ISpectrumControls* spectrumControls, IOscilloscopeControls* scopeControls = nullptr);
     ~FooterBar() override;
 
     std::function<void (ViewMode)> onViewModeChanged;
@@ -98,6 +101,7 @@ private:
     IChannelDisplayState& channelDisplayState;
     juce::AudioProcessorValueTreeState& parameters;
     ISpectrumControls* const spectrumControls;
+    IOscilloscopeControls* const scopeControls;
     std::vector<IVisualizerControls*> visualizers;
     int viewMode = 0;
     bool monoMode = false;
@@ -127,6 +131,7 @@ private:
     void buildChildren();
     void wireActions();
     void forEachVisualizer (const std::function<void (IVisualizerControls&)>& action);
+    void sendVerticalScale (int index);
     bool updateSplitPillHint (juce::Component* pill, float x);
     void pushHint (const juce::String& keys, const juce::String& text);
 

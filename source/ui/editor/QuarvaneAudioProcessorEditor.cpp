@@ -58,7 +58,8 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
-      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer),
+      lufsMeterPanel (processorToEdit),
+      footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer, &oscilloscopeView),
       overlays (*this, contentRoot, [this] { resized(); })
 {
     setTheme (UserSettings::getUiTheme());
@@ -73,7 +74,10 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
+    contentRoot.addChildComponent (oscilloscopeView);
     contentRoot.addChildComponent (waterfallView);
+    contentRoot.addChildComponent (stereoMeteringPanel);
+    contentRoot.addChildComponent (lufsMeterPanel);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
@@ -89,18 +93,19 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     setUpSpectrum();
     wireFooter();
+    setUpOscilloscope();
     wireWaterfall();
+    wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
-
-    // The side panels and the other views arrive with their own controls.
-    for (auto* pill : { &footerBar.lufsPill, &footerBar.stereoPill })
-        pill->setVisible (false);
 
     readSettingsAtStart();
     wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
+    oscilloscopeView.setHintManager (&hintManager);
     headerBar->attachHintManager (&hintManager);
+    stereoMeteringPanel.setHintManager (&hintManager);
+    lufsMeterPanel.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -168,7 +173,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
     switch (mode)
     {
         case ViewMode::Spectrum:     return &spectrumAnalyzer;
-        case ViewMode::Oscilloscope: return nullptr;
+        case ViewMode::Oscilloscope: return &oscilloscopeView;
         case ViewMode::Waterfall:    return &waterfallView;
     }
 
@@ -177,7 +182,7 @@ juce::Component* QuarvaneAudioProcessorEditor::viewFor (ViewMode mode) noexcept
 
 std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() noexcept
 {
-    return { &spectrumAnalyzer };
+    return { &spectrumAnalyzer, &oscilloscopeView };
 }
 
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
@@ -189,6 +194,8 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
     // The two side panels never open together at start; the stereo panel wins.
     stereoVisible = meteringVisible;
     lufsVisible = ! stereoVisible && UserSettings::getLufsVisible();
+    footerBar.stereoPill.setToggleState (stereoVisible, juce::dontSendNotification);
+    footerBar.lufsPill.setToggleState (lufsVisible, juce::dontSendNotification);
 
     uiScale = UserSettings::getUiScale (1.0f);
     const auto size = UserSettings::getEditorSize();
@@ -222,6 +229,24 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     };
 }
 
+void QuarvaneAudioProcessorEditor::setUpOscilloscope()
+{
+    // The processor hands the view its play position after every block; the 200 ms timer hands
+    // it the host's tempo.
+    registerSink (oscilloscopeView);
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
+    oscilloscopeView.setBrightness (UserSettings::getDisplayBrightness());
+    oscilloscopeView.setSplitView (UserSettings::getSplitView());
+    syncScopeColours();
+}
+
+void QuarvaneAudioProcessorEditor::syncScopeColours()
+{
+    const IColorSettings& colours = spectrumAnalyzer;
+    oscilloscopeView.setTraceColours (colours.getPrimaryColour(), colours.getSecondaryColour(),
+                                      colours.getReferencePrimaryColour(), colours.getReferenceSecondaryColour());
+}
+
 void QuarvaneAudioProcessorEditor::wireWaterfall()
 {
     registerSink (waterfallView);
@@ -238,6 +263,37 @@ void QuarvaneAudioProcessorEditor::wireWaterfall()
         constexpr int rowsPerSecond[] { 30, 60, 120, 240 };
         waterfallView.setScrollSpeed (rowsPerSecond[juce::jlimit (0, 3, i)]);
     };
+}
+
+void QuarvaneAudioProcessorEditor::wireSidePanels()
+{
+    registerSink (stereoMeteringPanel);
+    registerSink (lufsMeterPanel);
+
+    footerBar.stereoPill.onClick = [this] { openSidePanel (true, footerBar.stereoPill.getToggleState()); };
+    footerBar.lufsPill.onClick = [this] { openSidePanel (false, footerBar.lufsPill.getToggleState()); };
+}
+
+void QuarvaneAudioProcessorEditor::openSidePanel (bool stereo, bool open)
+{
+    // The side column shows one panel at a time: opening one closes the other.
+    auto& flag = stereo ? stereoVisible : lufsVisible;
+    auto& otherFlag = stereo ? lufsVisible : stereoVisible;
+    juce::Component& panel = stereo ? static_cast<juce::Component&> (stereoMeteringPanel) : lufsMeterPanel;
+    juce::Component& otherPanel = stereo ? static_cast<juce::Component&> (lufsMeterPanel) : stereoMeteringPanel;
+    auto& otherPill = stereo ? footerBar.lufsPill : footerBar.stereoPill;
+
+    flag = open;
+    panel.setVisible (open);
+
+    if (open && otherFlag)
+    {
+        otherFlag = false;
+        otherPanel.setVisible (false);
+        otherPill.setToggleState (false, juce::dontSendNotification);
+    }
+
+    resized();
 }
 
 void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
@@ -285,7 +341,9 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
+    oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
+    syncScopeColours();
     repaintTree (*this);
 }
 
@@ -328,6 +386,13 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
     headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
     headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+
+    // The retro look reaches the three main views; the side panels keep their plain look.
+    headerBar->onRetroModeToggled = [this] (bool on)
+    {
+        for (auto* view : std::initializer_list<AudioVisualizerBase*> { &spectrumAnalyzer, &oscilloscopeView, &waterfallView })
+            view->setCrtEffect (on);
+    };
 
     if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
@@ -390,6 +455,8 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
+    parts.loudnessPanel = &lufsMeterPanel;
+    parts.stereoPanel = &stereoMeteringPanel;
     parts.loudnessOpen = lufsVisible;
     parts.stereoOpen = stereoVisible;
     parts.fullscreen = fullscreen;
@@ -446,6 +513,7 @@ void QuarvaneAudioProcessorEditor::timerCallback()
 {
     pollSidechainState();
     footerBar.syncPendingOutputEnables();
+    oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
     headerBar->refreshPresetName();
     flushUiStateToProcessor();
 }

@@ -13,7 +13,10 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/LufsMeterPanel.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/StereoMeteringPanel.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,6 +65,9 @@ public:
     */
     void flushUiStateToProcessor();
 
+    /** Copies the spectrum's four curve colours into the oscilloscope's traces. */
+    void syncScopeColours();
+
     /** Applies a "Display" tree to the controls (host restore, preset, opening); it reports no
         usage events, since the user did not act.
     */
@@ -89,6 +95,9 @@ public:
     PanelDivider& getPanelDivider() noexcept { return panelDivider; }
     OverlayHost& getOverlays() noexcept { return overlays; }
     WaterfallView& getWaterfallView() noexcept { return waterfallView; }
+    OscilloscopeView& getOscilloscopeView() noexcept { return oscilloscopeView; }
+    StereoMeteringPanel& getStereoMeteringPanel() noexcept { return stereoMeteringPanel; }
+    LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -107,9 +116,12 @@ private:
     std::vector<IVisualizerControls*> visualizers() noexcept;
     void storeSettingsAtClose();
     void wireFooter();
+    void setUpOscilloscope();
     void wireHeader();
     void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
     void wireWaterfall();
+    void wireSidePanels();
+    void openSidePanel (bool stereo, bool open);
     void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
@@ -126,14 +138,17 @@ private:
     bool stereoVisible = false;
     bool lufsVisible = false;
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
+    OscilloscopeView oscilloscopeView;
     WaterfallView waterfallView;
+    StereoMeteringPanel stereoMeteringPanel;
+    LufsMeterPanel lufsMeterPanel;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;
     OverlayHost overlays;
     PresetManager presetManager { audioProcessor.parameters };
     std::unique_ptr<HeaderBar> headerBar;
-    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, nullptr, &waterfallView, hintBar };
+    DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, &oscilloscopeView, &waterfallView, hintBar };
     DisplayStateSync displaySync { audioProcessor, presetManager };
     bool restoringDisplayState = false;
     bool fullscreen = false;
