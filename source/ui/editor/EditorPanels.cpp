@@ -1,0 +1,134 @@
+#include "ui/editor/EditorPanels.h"
+
+#include "processor/QuarvaneAudioProcessor.h"
+
+namespace
+{
+    /** Runs the panel's close callback when the panel is open and the callback set. */
+    template <typename Panel>
+    void closeThrough (const std::unique_ptr<Panel>& panel)
+    {
+        if (panel != nullptr && panel->isVisible() && panel->onClose)
+            panel->onClose();
+    }
+}
+
+EditorPanels::EditorPanels (juce::Component& editorToFocus, juce::Component& root, OverlayHost& host,
+                            QuarvaneAudioProcessor& processorToUse, HintManager& hintManager)
+    : editor (editorToFocus), contentRoot (root), overlays (host), processor (processorToUse), hints (hintManager)
+{
+    performanceDisplay.setProcessor (&processor);
+    performanceDisplay.setVisible (false);
+    contentRoot.addChildComponent (performanceDisplay);
+    overlays.place (performanceDisplay, [] (juce::Rectangle<int>) { return juce::Rectangle<int> (2, 2, 210, 178); });
+}
+
+EditorPanels::~EditorPanels()
+{
+    performanceDisplay.setProcessor (nullptr);
+}
+
+void EditorPanels::closePanels()
+{
+    closeThrough (calibrationPanel);
+    closeThrough (aboutPanel);
+}
+
+void EditorPanels::toggleCalibration()
+{
+    if (onPanelOpening)
+        onPanelOpening();
+
+    closeThrough (aboutPanel);
+
+    if (calibrationPanel != nullptr && calibrationPanel->isVisible())
+    {
+        closeThrough (calibrationPanel);
+        return;
+    }
+
+    auto& panel = overlays.open (calibrationPanel, std::make_unique<CalibrationPanel> (processor.parameters),
+                                 [this] { closeThrough (calibrationPanel); },
+                                 [] (juce::Rectangle<int> area)
+                                 {
+                                     return juce::Rectangle<int> (area.getWidth() - CalibrationPanel::defaultWidth - 8, 36,
+                                                                  CalibrationPanel::defaultWidth, CalibrationPanel::defaultHeight);
+                                 });
+    panel.setHintManager (&hints);
+    panel.onClose = [this] { overlays.close (calibrationPanel); };
+}
+
+void EditorPanels::toggleAbout()
+{
+    if (onPanelOpening)
+        onPanelOpening();
+
+    closeThrough (calibrationPanel);
+
+    if (aboutPanel != nullptr && aboutPanel->isVisible())
+    {
+        closeThrough (aboutPanel);
+        return;
+    }
+
+    auto& panel = overlays.open (aboutPanel, std::make_unique<AboutPanel> ("Version " + juce::String (JucePlugin_VersionString)),
+                                 [this] { closeThrough (aboutPanel); },
+                                 [] (juce::Rectangle<int> area)
+                                 {
+                                     return juce::Rectangle<int> (AboutPanel::defaultWidth, AboutPanel::defaultHeight)
+                                         .withCentre (area.getCentre());
+                                 });
+    panel.onClose = [this] { overlays.close (aboutPanel); };
+
+    if (panel.isShowing())
+        panel.grabKeyboardFocus();
+}
+
+void EditorPanels::toggleGameOverlay()
+{
+    if (gameOverlay != nullptr)
+    {
+        closeGameOverlay();
+        return;
+    }
+
+    gameOverlay = std::make_unique<SpaceInvadersOverlay>();
+    gameOverlay->onClose = [this] { closeGameOverlay(); };
+    contentRoot.addAndMakeVisible (*gameOverlay);
+    gameOverlay->setBounds (contentRoot.getLocalBounds());
+    overlays.place (*gameOverlay, [] (juce::Rectangle<int> area) { return area; });
+    gameOverlay->toFront (false);
+
+    if (gameOverlay->isShowing())
+        gameOverlay->grabKeyboardFocus();
+}
+
+void EditorPanels::closeGameOverlay()
+{
+    overlays.deleteLater (gameOverlay);
+
+    // Posted after the deletion, so it runs once the game is gone.
+    juce::MessageManager::callAsync ([safeEditor = juce::Component::SafePointer<juce::Component> (&editor)]
+    {
+        if (safeEditor != nullptr && safeEditor->isShowing())
+            safeEditor->grabKeyboardFocus();
+    });
+}
+
+void EditorPanels::togglePerformanceDisplay()
+{
+    performanceVisible = ! performanceVisible;
+    performanceDisplay.setVisible (performanceVisible);
+
+    if (performanceVisible)
+        performanceDisplay.toFront (false);
+}
+
+bool EditorPanels::closeCalibrationOnEscape()
+{
+    if (calibrationPanel == nullptr || ! calibrationPanel->isVisible())
+        return false;
+
+    closeThrough (calibrationPanel);
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/editor/OverlayHost.h"
+#include "ui/editor/PerformanceDisplay.h"
+#include "ui/editor/SpaceInvadersOverlay.h"
+#include "ui/preferences/AboutPanel.h"
+#include "ui/preferences/CalibrationPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class HintManager;
+class QuarvaneAudioProcessor;
+
+/** The editor's calibration and about panels, its arcade game and its performance readout.
+
+    The two panels share the overlay host's backdrop slot and close each other; each closes by
+    hiding at once and is deleted on a later message. The game covers the whole content and is
+    deleted the same way without being hidden first. The readout is always there, hidden until
+    it is toggled. Message thread only.
+*/
+class EditorPanels
+{
+public:
+    EditorPanels (juce::Component& editor, juce::Component& contentRoot, OverlayHost& overlays,
+                  QuarvaneAudioProcessor& processor, HintManager& hints);
+    ~EditorPanels();
+
+    /** Closes the about panel, then opens the calibration panel, or closes it when open. */
+    void toggleCalibration();
+
+    /** Closes the calibration panel, then opens the about panel, or closes it when open. */
+    void toggleAbout();
+
+    /** Called before either panel opens: closes panels held elsewhere (the preferences). */
+    std::function<void()> onPanelOpening;
+
+    /** Starts the arcade game over the content, or closes the running one. */
+    void toggleGameOverlay();
+
+    /** Deletes the game on a later message; the editor then takes the keyboard focus. */
+    void closeGameOverlay();
+
+    /** Shows or hides the performance readout. */
+    void togglePerformanceDisplay();
+
+    /** Escape while the calibration panel is open closes it; returns whether it did. */
+    bool closeCalibrationOnEscape();
+
+    CalibrationPanel* getCalibrationPanel() const noexcept { return calibrationPanel.get(); }
+    AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
+    SpaceInvadersOverlay* getGameOverlay() const noexcept { return gameOverlay.get(); }
+    PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
+    bool isPerformanceVisible() const noexcept { return performanceVisible; }
+
+    /** Closes whichever of the two panels is open, through its own close callback. */
+    void closePanels();
+
+private:
+    juce::Component& editor;
+    juce::Component& contentRoot;
+    OverlayHost& overlays;
+    QuarvaneAudioProcessor& processor;
+    HintManager& hints;
+
+    std::unique_ptr<CalibrationPanel> calibrationPanel;
+    std::unique_ptr<AboutPanel> aboutPanel;
+    std::unique_ptr<SpaceInvadersOverlay> gameOverlay;
+    PerformanceDisplay performanceDisplay;
+    bool performanceVisible = false;
+
+    JUCE_DECLARE_NON_COPYABLE (EditorPanels)
+};

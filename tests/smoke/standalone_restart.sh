@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The standalone program keeps its display state across restarts: a session's saved state is
+# taken up by the window's controls, written back from them when the window closes, and comes
+# back the same after a second start. Values pass through the controls, so a property the saved
+# state lacked comes back filled in by them.
+set -euo pipefail
+
+program=$1
+wm=$2
+tool=$3
+
+source "$(dirname "$0")/standalone_session.sh"
+trap session_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No X display: run under xvfb-run" >&2
+    exit 1
+fi
+
+# run_once: starts the program, lets the editor take up the state, closes the window as a
+# person would and waits for the program to save and quit.
+run_once() {
+    session_start_program "$program"
+    sleep 3
+
+    local closed=""
+    for _ in $(seq 1 20); do
+        "$wm" close Quarvane 2>/dev/null && { closed=1; break; }
+        sleep 0.5
+    done
+    [ -n "$closed" ] || { echo "No window titled Quarvane" >&2; return 1; }
+
+    for _ in $(seq 1 100); do
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    if kill -0 "$session_program_pid" 2>/dev/null; then
+        echo "The program did not quit within 10 s" >&2
+        return 1
+    fi
+
+    wait "$session_program_pid" || { echo "The program quit with an error" >&2; return 1; }
+    session_program_pid=""
+
+    # The next start gets the client name only once the server has let go of this one.
+    for _ in $(seq 1 100); do
+        jack_lsp 2>/dev/null | grep -q "^Quarvane:" || return 0
+        sleep 0.1
+    done
+
+    echo "The program's JACK ports outlived it" >&2
+    return 1
+}
+
+expect_display() {
+    local display=$1
+    shift
+
+    for attribute in "$@"; do
+        if ! grep -q "$attribute" <<<"$display"; then
+            echo "The saved display state lacks $attribute: $display" >&2
+            return 1
+        fi
+    done
+}
+
+session_start "$wm"
+settings="$HOME/.config/Quarvane.settings"
+"$tool" seed "$settings"
+
+run_once
+first=$("$tool" display "$settings")
+expect_display "$first" 'channelMode="1"' 'viewMode="2"' 'fftOrder="11"' 'smoothing="2"' 'wtfColorScheme="3"' \
+    'presetName="Smoke session"' 'overlapFactor="4"' 'wtfReassign="1"'
+
+run_once
+second=$("$tool" display "$settings")
+
+if [ "$first" != "$second" ]; then
+    echo "The display state changed across a restart:" >&2
+    echo "  before: $first" >&2
+    echo "  after:  $second" >&2
+    exit 1
+fi
+
+echo "The display state survived two restarts of the standalone program"
