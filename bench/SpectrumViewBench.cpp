@@ -75,6 +75,10 @@ namespace
         {
             source.fill (block);
             view.pushSamples (block);
+
+            if (withGhost)
+                view.pushGhostSamples (block);
+
             view.timerCallback();
         }
 
@@ -90,6 +94,7 @@ namespace
         const float scale;
         SpectrumAnalyzer view;
         Source source;
+        bool withGhost = false;
         juce::AudioBuffer<float> block { 2, framesPerTick };
         juce::Image screen;
     };
@@ -154,7 +159,27 @@ static void BM_SpectrumPaintCached (benchmark::State& state)
     }
 }
 
+// The heaviest look: colour-ramp fills under both curves and the ghost curves shown.
+static void BM_SpectrumPaintFilledWithGhost (benchmark::State& state)
+{
+    Bench bench (state);
+    bench.view.setFillMode (1);
+    bench.view.setGhostVisible (true);
+    bench.withGhost = true;
+
+    for (int i = 0; i < 100; ++i)
+        bench.tick();
+
+    for (auto _ : state)
+    {
+        bench.view.setPrimaryVisible (true);
+        bench.paint();
+        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+    }
+}
+
 BENCHMARK (BM_SpectrumFrame)->Apply (addCases);
+BENCHMARK (BM_SpectrumPaintFilledWithGhost)->Apply (addCases);
 BENCHMARK (BM_SpectrumTick)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaint)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaintCached)->Apply (addCases);

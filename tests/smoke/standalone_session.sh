@@ -34,13 +34,17 @@ session_start() {
     return 1
 }
 
-# The audio settings' "mute audio input" switch off, in the file where the program keeps it.
+# The program's own settings file as a user leaves it: "mute audio input" switched off in the
+# audio settings, and the window moved to the top-left corner, away from where X starts the
+# pointer (the middle of the screen), so no hover readout covers the picture.
 session_unmute_input() {
     cat >"$HOME/.config/Quarvane.settings" <<'SETTINGS'
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
   <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="windowX" val="0"/>
+  <VALUE name="windowY" val="0"/>
 </PROPERTIES>
 SETTINGS
 }
@@ -75,11 +79,17 @@ session_play_tone() {
     jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
 
+# Clients first, then the server: a JACK server that goes while its clients are still being
+# torn down can miss removing itself from the machine's registry of servers, whose few slots
+# then stay taken for good.
 session_cleanup() {
-    for pid in "$session_tone_pid" "$session_program_pid" "$session_jack_pid" "$session_wm_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    for pid in "$session_tone_pid" "$session_program_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     done
 
-    wait 2>/dev/null || true
+    for pid in "$session_jack_pid" "$session_wm_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+
     [ -n "$session_work" ] && rm -rf "$session_work"
 }

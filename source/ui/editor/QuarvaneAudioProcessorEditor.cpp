@@ -58,6 +58,7 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
+      lufsMeterPanel (processorToEdit),
       footerBar (processorToEdit, processorToEdit.parameters, &spectrumAnalyzer, &oscilloscopeView),
       overlays (*this, contentRoot, [this] { resized(); })
 {
@@ -75,6 +76,8 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
     contentRoot.addChildComponent (oscilloscopeView);
     contentRoot.addChildComponent (waterfallView);
+    contentRoot.addChildComponent (stereoMeteringPanel);
+    contentRoot.addChildComponent (lufsMeterPanel);
     contentRoot.addAndMakeVisible (hintBar);
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
@@ -92,11 +95,8 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     wireFooter();
     setUpOscilloscope();
     wireWaterfall();
+    wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
-
-    // The side panels and the other views arrive with their own controls.
-    for (auto* pill : { &footerBar.lufsPill, &footerBar.stereoPill })
-        pill->setVisible (false);
 
     readSettingsAtStart();
     wireHeader();
@@ -104,6 +104,8 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     spectrumAnalyzer.setHintManager (&hintManager);
     oscilloscopeView.setHintManager (&hintManager);
     headerBar->attachHintManager (&hintManager);
+    stereoMeteringPanel.setHintManager (&hintManager);
+    lufsMeterPanel.setHintManager (&hintManager);
 
     constructed = true;
     resized();
@@ -192,6 +194,8 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
     // The two side panels never open together at start; the stereo panel wins.
     stereoVisible = meteringVisible;
     lufsVisible = ! stereoVisible && UserSettings::getLufsVisible();
+    footerBar.stereoPill.setToggleState (stereoVisible, juce::dontSendNotification);
+    footerBar.lufsPill.setToggleState (lufsVisible, juce::dontSendNotification);
 
     uiScale = UserSettings::getUiScale (1.0f);
     const auto size = UserSettings::getEditorSize();
@@ -261,6 +265,37 @@ void QuarvaneAudioProcessorEditor::wireWaterfall()
     };
 }
 
+void QuarvaneAudioProcessorEditor::wireSidePanels()
+{
+    registerSink (stereoMeteringPanel);
+    registerSink (lufsMeterPanel);
+
+    footerBar.stereoPill.onClick = [this] { openSidePanel (true, footerBar.stereoPill.getToggleState()); };
+    footerBar.lufsPill.onClick = [this] { openSidePanel (false, footerBar.lufsPill.getToggleState()); };
+}
+
+void QuarvaneAudioProcessorEditor::openSidePanel (bool stereo, bool open)
+{
+    // The side column shows one panel at a time: opening one closes the other.
+    auto& flag = stereo ? stereoVisible : lufsVisible;
+    auto& otherFlag = stereo ? lufsVisible : stereoVisible;
+    juce::Component& panel = stereo ? static_cast<juce::Component&> (stereoMeteringPanel) : lufsMeterPanel;
+    juce::Component& otherPanel = stereo ? static_cast<juce::Component&> (lufsMeterPanel) : stereoMeteringPanel;
+    auto& otherPill = stereo ? footerBar.lufsPill : footerBar.stereoPill;
+
+    flag = open;
+    panel.setVisible (open);
+
+    if (open && otherFlag)
+    {
+        otherFlag = false;
+        otherPanel.setVisible (false);
+        otherPill.setToggleState (false, juce::dontSendNotification);
+    }
+
+    resized();
+}
+
 void QuarvaneAudioProcessorEditor::restoreWaterfallChannelMode()
 {
     // The footer hands channel changes on as the user makes them; a restored mode arrives here,
@@ -305,6 +340,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    hintBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
     oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
@@ -351,6 +387,13 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
     headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
     headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+
+    // The retro look reaches the three main views; the side panels keep their plain look.
+    headerBar->onRetroModeToggled = [this] (bool on)
+    {
+        for (auto* view : std::initializer_list<AudioVisualizerBase*> { &spectrumAnalyzer, &oscilloscopeView, &waterfallView })
+            view->setCrtEffect (on);
+    };
 
     if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
@@ -413,6 +456,8 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
     parts.footer = &footerBar;
     parts.hintBar = &hintBar;
     parts.divider = &panelDivider;
+    parts.loudnessPanel = &lufsMeterPanel;
+    parts.stereoPanel = &stereoMeteringPanel;
     parts.loudnessOpen = lufsVisible;
     parts.stereoOpen = stereoVisible;
     parts.fullscreen = fullscreen;

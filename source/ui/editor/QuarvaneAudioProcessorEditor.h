@@ -13,8 +13,10 @@
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
+#include "ui/views/LufsMeterPanel.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/StereoMeteringPanel.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,6 +96,8 @@ public:
     OverlayHost& getOverlays() noexcept { return overlays; }
     WaterfallView& getWaterfallView() noexcept { return waterfallView; }
     OscilloscopeView& getOscilloscopeView() noexcept { return oscilloscopeView; }
+    StereoMeteringPanel& getStereoMeteringPanel() noexcept { return stereoMeteringPanel; }
+    LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
@@ -116,6 +120,8 @@ private:
     void wireHeader();
     void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
     void wireWaterfall();
+    void wireSidePanels();
+    void openSidePanel (bool stereo, bool open);
     void restoreWaterfallChannelMode();
     void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
@@ -134,6 +140,8 @@ private:
     int meteringPanelWidth = EditorLayout::defaultSideColumnWidth;
     OscilloscopeView oscilloscopeView;
     WaterfallView waterfallView;
+    StereoMeteringPanel stereoMeteringPanel;
+    LufsMeterPanel lufsMeterPanel;
     FooterBar footerBar;
     HintBar hintBar;
     PanelDivider panelDivider;

@@ -19,10 +19,21 @@ namespace
 
     const std::vector<int> defaultTraceOrder { 0, 1, 2 };
 
+    // While the window is dragged sideways. (JUCE's dragging hand is decoded from an embedded
+    // GIF by a decoder that reads outside its table; the system's own cursor needs no decoding.)
+    const auto dragCursor = juce::MouseCursor::LeftRightResizeCursor;
+
     bool isTracePermutation (const std::vector<int>& order)
     {
         return order.size() == defaultTraceOrder.size()
             && std::is_permutation (order.begin(), order.end(), defaultTraceOrder.begin());
+    }
+
+    /** White over a dark background; on a light one white would vanish, so the theme's text colour. */
+    juce::Colour writeHeadColour (juce::Colour background)
+    {
+        const auto ink = background.getPerceivedBrightness() > 0.5f ? juce::Colour (ThemePalette::text) : juce::Colours::white;
+        return ink.withAlpha ((juce::uint8) 0xcc);
     }
 
     int wrap (int value, int length) noexcept
@@ -598,7 +609,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
         const float x = static_cast<float> (writePosition - visible.start) / static_cast<float> (visible.count()) * plotWidth;
         const float band = 0.02f * plotWidth;
 
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
+        g.setColour (writeHeadColour (backgroundColour));
         g.fillRect (juce::Rectangle<float> (std::trunc (x), 0.0f, 1.0f, plotHeight));
         g.setGradientFill (juce::ColourGradient (backgroundColour.withAlpha ((juce::uint8) 0xb2), x + 1.0f, 0.0f,
                                                  backgroundColour.withAlpha ((juce::uint8) 0), x + band, 0.0f, false));
@@ -642,7 +653,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
     if (track.has_value() && track->contains (e.position))
     {
         scrollBarDragging = true;
-        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        setMouseCursor (dragCursor);
 
         const auto thumb = ScopeGeometry::scrollThumb (*track, zoom.getZoom(), zoom.visibleStart());
 
@@ -662,7 +673,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
         panning = true;
         panStartOffset = zoom.getScrollOffset();
         panStartX = e.x;
-        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        setMouseCursor (dragCursor);
     }
 }
 

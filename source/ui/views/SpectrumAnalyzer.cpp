@@ -529,15 +529,28 @@ void SpectrumAnalyzer::processNewSamples (int numNewFrames)
     if (! analysing || numNewFrames <= 0 || analysis.getWarmupFrames() > 0)
         return;
 
-    if (plotWidth > 0.0f && plotHeight > 0.0f)
+    if (plotWidth <= 0.0f || plotHeight <= 0.0f)
+        return;
+
+    // Without a new analysis the drawn curves only move while they ease; otherwise the cached
+    // layer still shows them and the repaint just copies it.
+    const bool easing = easingFactor() < 1.0f;
+    bool changed = false;
+
+    if (result.mainAnalyses > 0 || easing)
     {
         rebuildMainCurves (result.mainAnalyses > 0);
-
-        if (ghostVisible)
-            rebuildGhostCurves (result.ghostAnalyses > 0);
-
-        markLayerDirty();
+        changed = true;
     }
+
+    if (ghostVisible && (result.ghostAnalyses > 0 || easing))
+    {
+        rebuildGhostCurves (result.ghostAnalyses > 0);
+        changed = true;
+    }
+
+    if (changed)
+        markLayerDirty();
 }
 
 void SpectrumAnalyzer::sampleRateChanged()

@@ -6,7 +6,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionProbe.h"
 #include "ui/views/CurvePathBuilder.h"
-#include "ui/views/FillRampCache.h"
+#include "ui/views/CurveFill.h"
 #include "ui/views/FrequencyAxis.h"
 #include "ui/views/IAudioDataSink.h"
 #include "ui/views/IColorSettings.h"
@@ -262,6 +262,7 @@ private:
     void drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour);
     void drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour);
     void drawTargetCurve (juce::Graphics& g);
+    CurveFill::Target fillTarget (const juce::Path& path);
     void drawSubBassGlow (juce::Graphics& g) const;
     void drawProbe (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
@@ -295,7 +296,7 @@ private:
     juce::Path ghostPrimaryPath, ghostSecondaryPath;
     juce::Image gridImage, layerImage;
     bool layerDirty = true;
-    FillRampCache fillRamps;
+    CurveFill curveFill;
     juce::Image targetImage;
     float targetImageScale = 0.0f;
 

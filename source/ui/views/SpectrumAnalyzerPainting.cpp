@@ -200,24 +200,19 @@ void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juc
     const auto brightColour = colour.withMultipliedBrightness (std::max (brightness, 1.0f));
 
     if (fillMode == 2)
-    {
-        g.setColour (brightColour.withAlpha (alphaOf (0.5f * brightness)));
-        g.fillPath (path, toPlot);
-    }
+        curveFill.fillSolid (fillTarget (path), path, brightColour.withAlpha (alphaOf (0.5f * brightness)));
     else if (fillMode == 1)
-    {
-        // A cached ramp image of the plot, copied through the curve's outline.
-        const auto scale = layerRenderScale;
-        const auto& ramp = fillRamps.get (brightColour.withAlpha (alphaOf (0.3f * brightness)),
-                                          juce::roundToInt (plotWidth * scale), juce::roundToInt (plotHeight * scale));
-        juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (path, toPlot);
-        drawScaled (g, ramp, scale, { plotX, plotY });
-    }
+        curveFill.fillRamp (fillTarget (path), path, brightColour.withAlpha (alphaOf (0.3f * brightness)));
 
     const auto strokeAlpha = std::min (juce::roundToInt (static_cast<float> (colour.getAlpha()) * brightness), 255);
     g.setColour (brightColour.withAlpha (static_cast<juce::uint8> (strokeAlpha)));
     g.strokePath (path, curveStroke, toPlot);
+}
+
+CurveFill::Target SpectrumAnalyzer::fillTarget (const juce::Path& path)
+{
+    // A closed curve runs down to its lane's bottom, which is where its bounds end.
+    return { layerImage, layerRenderScale, getPlotBounds(), path.getBounds().getBottom() };
 }
 
 void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
@@ -233,11 +228,9 @@ void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juc
 
 void SpectrumAnalyzer::drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
 {
-    const auto toPlot = juce::AffineTransform::translation (plotX, plotY);
-    g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x14)));
-    g.fillPath (path, toPlot);
+    curveFill.fillSolid (fillTarget (path), path, colour.withAlpha (static_cast<juce::uint8> (0x14)));
     g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x59)));
-    g.strokePath (path, curveStroke, toPlot);
+    g.strokePath (path, curveStroke, juce::AffineTransform::translation (plotX, plotY));
 }
 
 void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)

@@ -112,6 +112,21 @@ TEST_F (EditorWaterfall, ThemeChangeGivesTheWaterfallTheNewColours)
     }
 }
 
+TEST_F (EditorWaterfall, RetroLookReachesTheThreeMainViews)
+{
+    auto& e = open();
+    auto& header = e.getHeaderBar();
+    ASSERT_TRUE (header.onRetroModeToggled != nullptr);
+
+    for (const bool on : { true, false })
+    {
+        header.onRetroModeToggled (on);
+        EXPECT_EQ (e.getWaterfallView().getCrtTarget(), on ? 1.0f : 0.0f);
+        EXPECT_EQ (e.getSpectrum().getCrtTarget(), on ? 1.0f : 0.0f);
+        EXPECT_EQ (e.getOscilloscopeView().getCrtTarget(), on ? 1.0f : 0.0f);
+    }
+}
+
 TEST_F (EditorWaterfall, HearsTheProcessorsInputWhileOpenAndNothingAfterClosing)
 {
     processor.setRateAndBufferSizeDetails (48000.0, 512);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CPU time of the standalone program while it shows the spectrum of a tone played into it
+# through JACK (dummy backend), for 10 s under Xvfb at its default size, as a share of one core,
+# with the share of each of its threads. A benchmark, not a test: it only prints the figures.
+# QUARVANE_BENCH_SECONDS changes the length of the measurement.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+if [ -z "${QUARVANE_BENCH_UNDER_X:-}" ]; then
+    bash "$root/scripts/install-deps.sh"
+    configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$root/build/release" -j "$jobs" --target Quarvane_Standalone quarvane_wm_stand_in
+    QUARVANE_BENCH_UNDER_X=1 exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+seconds=${QUARVANE_BENCH_SECONDS:-10}
+source "$root/tests/smoke/standalone_session.sh"
+trap session_cleanup EXIT
+
+session_start "$root/build/release/tests/smoke/quarvane_wm_stand_in"
+session_unmute_input
+session_start_program "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
+session_play_tone
+sleep 3 # start-up and the first curves
+
+# "id|name|ticks" for the process (id 0) and each of its threads: user + system clock ticks
+ticks() {
+    for stat in /proc/"$session_program_pid"/stat /proc/"$session_program_pid"/task/*/stat; do
+        sed -E 's/^([0-9]+) \((.*)\) (.*)$/\1|\2|\3/' "$stat" 2>/dev/null
+    done | awk -F'|' -v pid="$session_program_pid" 'NR == 1 { $1 = 0 } { split ($3, f, " "); print $1 "|" $2 "|" f[12] + f[13] }' OFS='|' | sort -t'|' -k1,1
+}
+
+before=$(ticks)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(ticks)
+end=$(date +%s.%N)
+
+echo "Quarvane standalone, default size, tone through JACK, ${seconds} s:"
+join -t'|' <(echo "$before") <(echo "$after") |
+    awk -F'|' -v hz="$(getconf CLK_TCK)" -v start="$start" -v end="$end" '
+        { share = ($5 - $3) / hz / (end - start) * 100 }
+        $1 == 0 { total = share; next }
+        share >= 0.05 { printf "  thread %-20s %6.1f %% of one core\n", $2, share }
+        END { printf "  whole program         %6.1f %% of one core\n", total }'

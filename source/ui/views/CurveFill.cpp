@@ -1,0 +1,115 @@
+#include "ui/views/CurveFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void CurveFill::traceTops (const Target& target, const juce::Path& curve)
+{
+    area = (target.plot * target.scale).getSmallestIntegerContainer().getIntersection (target.image.getBounds());
+    columnTops.assign (static_cast<size_t> (std::max (area.getWidth(), 0)), std::numeric_limits<float>::infinity());
+
+    const auto toDevice = juce::AffineTransform::translation (target.plot.getX(), target.plot.getY()).scaled (target.scale);
+
+    for (juce::PathFlatteningIterator segment (curve, toDevice, 0.2f); segment.next();)
+    {
+        auto x1 = segment.x1, y1 = segment.y1, x2 = segment.x2, y2 = segment.y2;
+
+        if (x2 < x1)
+        {
+            std::swap (x1, x2);
+            std::swap (y1, y2);
+        }
+
+        if (x2 - x1 < 1.0e-6f)
+            continue; // the closing sides: the columns of the curve carry the area
+
+        const auto first = std::max (static_cast<int> (std::ceil (x1 - 0.5f)), area.getX());
+        const auto last = std::min (static_cast<int> (std::floor (x2 - 0.5f)), area.getRight() - 1);
+        const auto slope = (y2 - y1) / (x2 - x1);
+
+        for (int column = first; column <= last; ++column)
+        {
+            auto& top = columnTops[static_cast<size_t> (column - area.getX())];
+            top = std::min (top, y1 + (static_cast<float> (column) + 0.5f - x1) * slope);
+        }
+    }
+}
+
+template <typename Pixel>
+void CurveFill::fillColumns (const Target& target) const
+{
+    const auto bottom = std::min (static_cast<int> (std::floor ((target.plot.getY() + target.laneBottom) * target.scale)), area.getBottom());
+
+    if (area.isEmpty() || bottom <= area.getY())
+        return;
+
+    // Rows above the curve's highest point hold nothing to fill.
+    const auto highest = std::min_element (columnTops.begin(), columnTops.end());
+
+    if (highest == columnTops.end() || ! std::isfinite (*highest))
+        return;
+
+    const auto firstRow = juce::jlimit (area.getY(), bottom, static_cast<int> (std::floor (*highest)));
+
+    if (firstRow >= bottom)
+        return;
+
+    const juce::Image::BitmapData pixels (target.image, area.getX(), firstRow, area.getWidth(), bottom - firstRow,
+                                          juce::Image::BitmapData::readWrite);
+
+    for (int row = 0; row < pixels.height; ++row)
+    {
+        const auto rowBottom = static_cast<float> (firstRow + row + 1);
+        const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
+        auto* dest = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
+
+        for (int column = 0; column < pixels.width; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
+        {
+            const auto coverage = rowBottom - columnTops[static_cast<size_t> (column)];
+
+            if (coverage >= 1.0f)
+            {
+                dest->blend (source);
+            }
+            else if (coverage > 0.0f)
+            {
+                auto partial = source;
+                partial.multiplyAlpha (static_cast<int> (coverage * 255.0f));
+                dest->blend (partial);
+            }
+        }
+    }
+}
+
+void CurveFill::fillSolid (const Target& target, const juce::Path& curve, juce::Colour colour)
+{
+    traceTops (target, curve);
+    rowPixels.assign (static_cast<size_t> (std::max (area.getHeight(), 0)), colour.getPixelARGB());
+
+    if (target.image.getFormat() == juce::Image::RGB)
+        fillColumns<juce::PixelRGB> (target);
+    else
+        fillColumns<juce::PixelARGB> (target);
+}
+
+void CurveFill::fillRamp (const Target& target, const juce::Path& curve, juce::Colour topColour)
+{
+    traceTops (target, curve);
+    rowPixels.resize (static_cast<size_t> (std::max (area.getHeight(), 0)));
+
+    // The same ramp as a vertical gradient from the plot's top edge to its bottom edge.
+    const auto top = target.plot.getY() * target.scale;
+    const auto height = std::max (target.plot.getHeight() * target.scale, 1.0f);
+
+    for (size_t row = 0; row < rowPixels.size(); ++row)
+    {
+        const auto proportion = juce::jlimit (0.0f, 1.0f, (static_cast<float> (area.getY()) + static_cast<float> (row) + 0.5f - top) / height);
+        rowPixels[row] = topColour.withMultipliedAlpha (1.0f - proportion).getPixelARGB();
+    }
+
+    if (target.image.getFormat() == juce::Image::RGB)
+        fillColumns<juce::PixelRGB> (target);
+    else
+        fillColumns<juce::PixelARGB> (target);
+}
