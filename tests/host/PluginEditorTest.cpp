@@ -1,6 +1,10 @@
+#include "HostInput.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 // Run under Xvfb: the plug-in's editor is embedded into a real window of the host, the message
 // loop runs for a while, and the host deletes the editor before the instance, as hosts do.
@@ -38,5 +42,59 @@ TEST (HostedPluginEditor, OpensInAHostWindowAndClosesAgain)
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     }
 
+    plugin->releaseResources();
+}
+
+// The editor opens and closes again and again while the audio thread processes blocks, as when
+// a user flips the plug-in window during playback: every opening registers its views with the
+// audio road and every closing removes them, without a crash, a stall or a changed signal.
+TEST (HostedPluginEditor, ConcurrencyOpensAndClosesManyTimesWhileAudioRuns)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+    PluginHost host;
+    auto plugin = host.createInstance (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<float> worst { 0.0f };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (juce::int64 position = 0; running.load(); position += blockSize)
+        {
+            HostInput::fill (buffer, position, sampleRate);
+            plugin->processBlock (buffer, midi);
+            worst.store (juce::jmax (worst.load(), HostInput::maxDifference (buffer, position, sampleRate)));
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    for (int opening = 0; opening < 20; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        juce::DocumentWindow window ("Quarvane", juce::Colours::black, juce::DocumentWindow::closeButton);
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+        window.clearContentComponent();
+        editor.reset();
+    }
+
+    const auto blocksWhileOpening = blocks.load();
+    running.store (false);
+    audio.join();
+
+    EXPECT_GT (blocksWhileOpening, 20) << "the audio thread kept running";
+    EXPECT_LT (worst.load(), 1.0e-5f) << "the listening chain handed the input through";
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     plugin->releaseResources();
 }

@@ -81,6 +81,14 @@ void HintBar::controlSettingsOf (IFftSettings& settings, std::function<void()> a
     wire (smoothingPill, [&settings] (int i) { settings.setSmoothingMode (i); });
 }
 
+void HintBar::applyThemeColours()
+{
+    for (auto* pill : pillsFromRight)
+        pill->setAccentColour (ThemePalette::controlBlue);
+
+    repaint();
+}
+
 void HintBar::setAnalyserPillsVisible (bool shouldBeVisible)
 {
     for (auto* pill : pillsFromRight)

@@ -31,6 +31,11 @@ public:
     /** Makes each pill's choice set the analyser's setting, then call afterChange. */
     void controlSettingsOf (IFftSettings& settings, std::function<void()> afterChange);
 
+    /** Gives the pills the accent of the current palette (the theme is chosen after the bar is
+        built, and may change while it lives).
+    */
+    void applyThemeColours();
+
     /** Shows or hides the five pills with their labels and dividers (the Spectrum view has them). */
     void setAnalyserPillsVisible (bool shouldBeVisible);
 

@@ -340,6 +340,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
 {
     lookAndFeelHolder->lookAndFeel.applyPalette();
     footerBar.applyThemeColours();
+    hintBar.applyThemeColours();
     spectrumAnalyzer.applyThemeColours();
     oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();

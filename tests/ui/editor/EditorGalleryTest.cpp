@@ -33,7 +33,7 @@ namespace
             juce::Random noise (7);
             int sample = 0;
 
-            for (int tick = 0; tick < 60; ++tick)
+            for (int tick = 0; tick < 200; ++tick)
             {
                 for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
                 {

@@ -299,3 +299,21 @@ TEST_F (EditorFixture, AnalyserPillsShowTheStoredSettingsAndStoreEachChoice)
     EXPECT_FALSE (bar.fftPill.isVisible());
     EXPECT_EQ (bar.getTextArea().getRight(), bar.getWidth() - 12);
 }
+
+TEST_F (EditorFixture, AnalyserPillsTakeTheAccentOfTheStoredTheme)
+{
+    // The palette holds another theme while the bars are built; the stored one is read after.
+    for (const auto theme : themes)
+    {
+        SCOPED_TRACE (theme);
+        useTheme (theme == 0 ? 1 : 0);
+        home.writeStoredValues ({ { "uiTheme", juce::String (theme) } });
+        auto& pill = open().getHintBar().fftPill;
+        ASSERT_EQ (ThemePalette::themeIndex, theme);
+
+        const auto fill = juce::Colour (ThemePalette::buttonFill);
+        const auto image = render (pill, 2.0f, fill);
+        EXPECT_LE (channelDistance (inkIn (image, image.getBounds(), fill), juce::Colour (ThemePalette::controlBlue)), 12);
+        editor.reset();
+    }
+}

@@ -49,7 +49,6 @@ TEST_F (SideColumnPanels, GalleryOfMaterialsThemesAndScales)
     const auto folder = galleryFolder ("side-column-gallery");
     ASSERT_TRUE (folder.createDirectory());
 
-    const char* const themeNames[] { "dark", "light", "balanced" };
     const std::pair<Material, const char*> materials[] { { Material::mono, "mono" }, { Material::wide, "wide" },
                                                          { Material::outOfPhase, "out-of-phase" } };
 
