@@ -76,21 +76,24 @@ namespace
         return k > firstDigit && k < length && text[k] == ';' ? k + 1 - i : 0;
     }
 
-    /** True for markup of the kind that JUCE's own writer produces for a state: an optional
-        leading declaration, then elements with quoted attributes and nothing but white space
-        between tags, and only predefined entities or character references in values.
-
-        JUCE's XML reader trusts its input: it loops forever on a comment or processing
-        instruction among an element's children, and reads past the end of its text on some
-        entities in character data. Neither ever appears in a state that JUCE wrote, so such
-        text is refused before it reaches the reader.
-    */
-    bool isPlainMarkup (const juce::uint8* text, size_t length)
+    /** The markup half of HostStateValidation::isPlainMarkup (the text is known to be UTF-8). */
+    bool hasOnlyPlainMarkup (const juce::uint8* text, size_t length, HostStateValidation::TextContent textContent)
     {
+        const bool textAdmitted = textContent == HostStateValidation::TextContent::admitted;
         enum class Place { between, inTag, inQuote };
         auto place = Place::between;
         juce::uint8 quote = 0;
         bool firstTag = true;
+        size_t tagStart = 0;
+        int depth = 0;   // elements open around the current place
+
+        // Skips a predefined entity or character reference at text[i]; false when there is none.
+        const auto skipEntity = [text, length] (size_t& i)
+        {
+            const auto n = entityLength (text, length, i);
+            i += n > 0 ? n - 1 : 0;
+            return n > 0;
+        };
 
         for (size_t i = 0; i < length; ++i)
         {
@@ -107,10 +110,13 @@ namespace
                             return false;
 
                         firstTag = false;
+                        tagStart = i;
                         place = Place::inTag;
                     }
-                    else if (! isXmlSpace (c))
+                    else if (depth == 0 || ! textAdmitted ? ! isXmlSpace (c) : (c == '&' && ! skipEntity (i)))
                     {
+                        // Text belongs inside an element, as the content JUCE writes for a
+                        // text element, with its entities written out in full.
                         return false;
                     }
                     break;
@@ -123,6 +129,12 @@ namespace
                     }
                     else if (c == '>')
                     {
+                        const auto opening = text[tagStart + 1];
+                        depth += opening == '/' ? -1 : (opening == '?' || text[i - 1] == '/') ? 0 : 1;
+
+                        if (depth < 0)
+                            return false;
+
                         place = Place::between;
                     }
                     else if (c == '<' || c == '&')
@@ -133,22 +145,9 @@ namespace
 
                 case Place::inQuote:
                     if (c == quote)
-                    {
                         place = Place::inTag;
-                    }
-                    else if (c == '<')
-                    {
+                    else if (c == '<' || (c == '&' && ! skipEntity (i)))
                         return false;
-                    }
-                    else if (c == '&')
-                    {
-                        const auto n = entityLength (text, length, i);
-
-                        if (n == 0)
-                            return false;
-
-                        i += n - 1;
-                    }
                     break;
             }
         }
@@ -187,7 +186,7 @@ namespace HostStateValidation
         if (textBytes == nullptr || length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max()))
             return nullptr;
 
-        if (! isWellFormedUtf8 (textBytes, length) || ! isPlainMarkup (textBytes, length))
+        if (! isPlainMarkup (textBytes, length, TextContent::refused))
             return nullptr;
 
         juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (text), static_cast<int> (length)));
@@ -197,6 +196,12 @@ namespace HostStateValidation
             return nullptr;
 
         return xml;
+    }
+
+    bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent)
+    {
+        const auto* bytes = static_cast<const juce::uint8*> (text);
+        return text != nullptr && isWellFormedUtf8 (bytes, sizeInBytes) && hasOnlyPlainMarkup (bytes, sizeInBytes, textContent);
     }
 
     bool isFiniteNumber (const juce::var& value)

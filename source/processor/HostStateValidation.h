@@ -18,6 +18,22 @@ namespace HostStateValidation
     */
     std::unique_ptr<juce::XmlElement> parsePlainXml (const void* text, size_t length);
 
+    /** Whether text may stand inside elements: JUCE writes it for text elements (a settings value
+        that is itself XML, say), never in a plug-in state or preset.
+    */
+    enum class TextContent { refused, admitted };
+
+    /** True for well-formed UTF-8 text holding markup of the kind JUCE's XML writer produces: an
+        optional leading declaration, then elements with quoted attributes, white space between
+        tags (or text inside elements, when admitted), and only predefined entities or character
+        references in values and text. parsePlainXml admits no text.
+
+        Only such text may reach JUCE's XML reader, which trusts its input: it loops forever on a
+        comment or processing instruction among an element's children, and reads past the end of
+        its text on a malformed entity in character data.
+    */
+    bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent);
+
     /** True when the text (or number) is one finite number and nothing else. */
     bool isFiniteNumber (const juce::var& value);
 

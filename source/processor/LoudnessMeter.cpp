@@ -243,11 +243,16 @@ void LoudnessMeter::finishBlock() noexcept
     const float shortTermLufs = toLufs (shortMs);
     momentary.store (momentaryLufs);
     shortTerm.store (shortTermLufs);
-    storeMaximum (maxMomentary, momentaryLufs);
+
+    // The maxima take full windows only: a loud start-up block alone is no 400 ms or 3 s level.
+    if (energyCount >= momentaryBlocks)
+        storeMaximum (maxMomentary, momentaryLufs);
 
     if (shortTermLufs > none)
     {
-        storeMaximum (maxShortTerm, shortTermLufs);
+        if (energyCount == ringSize)
+            storeMaximum (maxShortTerm, shortTermLufs);
+
         appendDisplayValue (shortTermLufs);
     }
 

@@ -57,7 +57,8 @@ bool QuarvaneAudioProcessor::hasEditor() const                  { return true; }
 int QuarvaneAudioProcessor::getNumPrograms()                    { return 1; }
 int QuarvaneAudioProcessor::getCurrentProgram()                 { return 0; }
 void QuarvaneAudioProcessor::setCurrentProgram (int)            {}
-const juce::String QuarvaneAudioProcessor::getProgramName (int) { return {}; }
+// The one program has a name: hosts list it, and VST3's conformance checks want one.
+const juce::String QuarvaneAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()

@@ -10,6 +10,8 @@ namespace
     constexpr float noPeak = -100.0f;
     constexpr double outputGainRampSeconds = 0.05;
     constexpr double weightRampSeconds = 0.01;
+    constexpr float minimumTransientMs = 0.1f;
+    constexpr float maximumTransientMs = 10.0f;
 
     float peakToDb (float peak) noexcept
     {
@@ -45,10 +47,18 @@ float QuarvaneDSP::fastCoefficientFor (double sampleRate, float lengthMs) noexce
     return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * lengthMs / 1000.0)));
 }
 
+juce::dsp::ProcessSpec QuarvaneDSP::getPreparedSpec() const noexcept
+{
+    return { preparedSampleRate.load(), preparedBlockSize.load(), preparedChannels.load() };
+}
+
 //==============================================================================
 void QuarvaneDSP::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
+    preparedSampleRate.store (spec.sampleRate);
+    preparedBlockSize.store (spec.maximumBlockSize);
+    preparedChannels.store (spec.numChannels);
     const juce::dsp::ProcessSpec internal { spec.sampleRate, juce::jmax (1u, spec.maximumBlockSize), juce::jmax (1u, spec.numChannels) };
     const float gain = gainLinear.load();
 
@@ -74,7 +84,8 @@ void QuarvaneDSP::prepare (const juce::dsp::ProcessSpec& newSpec)
     activeStrategy->prepare (spec);
 
     fastEnvelope = slowEnvelope = 0.0f;
-    fastCoeff.store (fastCoefficientFor (spec.sampleRate, transientLengthMs.load()));
+    transientLengthInEffect = transientLengthMs.load();
+    fastCoeff = fastCoefficientFor (spec.sampleRate, transientLengthInEffect);
     loudness.prepare (spec.sampleRate);
     prepared.store (true);
 }
@@ -99,11 +110,12 @@ void QuarvaneDSP::setChannelModeStrategy (int newMode)
     auto next = createStrategy (newMode);
 
     if (prepared.load())
-        next->prepare (spec);
+        next->prepare (getPreparedSpec());
 
     // A strategy that the audio thread never took up is freed here. The retired one is freed
-    // after the new one is published: a block may have retired a strategy meanwhile, and the
-    // audio thread takes up a pending strategy only while the retired slot is empty.
+    // after the new one is published: the audio thread retires its strategy before it takes
+    // the pending one, so whatever it retired before this point is freed here, and whatever it
+    // retires later comes with taking up the strategy just published.
     delete pendingStrategy.exchange (next.release());
     delete retiredStrategy.exchange (nullptr);
 }
@@ -113,17 +125,15 @@ void QuarvaneDSP::setGainDb (float gainDb)
     gainLinear.store (juce::Decibels::decibelsToGain (gainDb, -100.0f));
 }
 
+// Written so that a value that is not a number falls to the lower limit (jlimit lets it through).
 void QuarvaneDSP::setMix (float wetProportion)
 {
-    mix.store (juce::jlimit (0.0f, 1.0f, wetProportion));
+    mix.store (wetProportion >= 0.0f ? juce::jmin (wetProportion, 1.0f) : 0.0f);
 }
 
 void QuarvaneDSP::setTransientLengthMs (float lengthMs)
 {
-    transientLengthMs.store (lengthMs);
-
-    if (prepared.load())
-        fastCoeff.store (fastCoefficientFor (spec.sampleRate, lengthMs));
+    transientLengthMs.store (lengthMs >= minimumTransientMs ? juce::jmin (lengthMs, maximumTransientMs) : minimumTransientMs);
 }
 
 void QuarvaneDSP::setAuditionBandPass (bool enabled, float frequencyHz, float q)
@@ -147,7 +157,7 @@ void QuarvaneDSP::process (juce::AudioBuffer<float>& buffer)
     takeTargets();
 
     ChannelModeState state { primaryOn.load(), secondaryOn.load(), primaryGain, secondaryGain,
-                             fastCoeff.load(), slowCoeff, fastEnvelope, slowEnvelope };
+                             fastCoeff, slowCoeff, fastEnvelope, slowEnvelope };
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), static_cast<int> (spec.numChannels));
     const auto numSamples = buffer.getNumSamples();
@@ -167,19 +177,27 @@ void QuarvaneDSP::process (juce::AudioBuffer<float>& buffer)
 
 void QuarvaneDSP::takePendingStrategy() noexcept
 {
-    // Only this thread fills the retired slot, so an empty slot stays empty until it does.
-    if (retiredStrategy.load() != nullptr)
+    // Only this thread fills the retired slot and empties the pending one, so an empty retired
+    // slot stays empty, and a pending strategy stays there (or is replaced by a newer one),
+    // until this thread acts. The active strategy is retired first and the pending slot read
+    // after: a change published meanwhile is then taken up here, never left behind a full
+    // retired slot.
+    if (retiredStrategy.load() != nullptr || pendingStrategy.load() == nullptr)
         return;
 
-    if (auto* next = pendingStrategy.exchange (nullptr))
-    {
-        retiredStrategy.store (activeStrategy.release());
-        activeStrategy.reset (next);
-    }
+    retiredStrategy.store (activeStrategy.release());
+    activeStrategy.reset (pendingStrategy.exchange (nullptr));
+    jassert (activeStrategy != nullptr);
 }
 
 void QuarvaneDSP::takeTargets() noexcept
 {
+    if (const float length = transientLengthMs.load(); length != transientLengthInEffect)
+    {
+        transientLengthInEffect = length;
+        fastCoeff = fastCoefficientFor (spec.sampleRate, length);
+    }
+
     if (const float gain = gainLinear.load(); gain != outputGain.getTargetValue())
     {
         outputGain.setTargetValue (gain);

@@ -14,10 +14,13 @@
     input and measures the loudness of its output.
 
     Setters store atomics; the audio thread takes them up at the start of each block and alone
-    advances the ramps. A new channel-mode strategy is made on the message thread and handed
-    over through an atomic pending slot; the audio thread parks the one it replaces in an atomic
-    retired slot, and the message thread frees it at its next change (or the destructor), so the
-    audio thread never allocates or frees.
+    advances the ramps and derives the envelope coefficient. A new channel-mode strategy is made
+    on the message thread and handed over through an atomic pending slot; the audio thread parks
+    the one it replaces in an atomic retired slot, and the message thread frees it at its next
+    change (or the destructor), so the audio thread never allocates or frees.
+
+    A mix or transient length that is not a number reads as its lower limit, as the audition
+    settings do.
 */
 class QuarvaneDSP final : public IDSPProcessor
 {
@@ -57,6 +60,9 @@ private:
     static std::unique_ptr<IChannelModeStrategy> createStrategy (int mode);
     static float fastCoefficientFor (double sampleRate, float lengthMs) noexcept;
 
+    /** The last prepared spec, as the message thread may read it while a host prepares. */
+    juce::dsp::ProcessSpec getPreparedSpec() const noexcept;
+
     void takePendingStrategy() noexcept;
     void takeTargets() noexcept;
     void measurePeaks (const juce::AudioBuffer<float>& input) noexcept;
@@ -64,6 +70,8 @@ private:
     void applyOutputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
+    std::atomic<double> preparedSampleRate { 0.0 };
+    std::atomic<juce::uint32> preparedBlockSize { 0 }, preparedChannels { 0 };
     std::atomic<bool> prepared { false };
     std::atomic<bool> bypass { false };
     std::atomic<bool> primaryOn { true };
@@ -76,9 +84,10 @@ private:
 
     juce::SmoothedValue<float> primaryGain, secondaryGain;
     float fastEnvelope = 0.0f, slowEnvelope = 0.0f;
-    std::atomic<float> fastCoeff { 0.02f };
+    float fastCoeff = 0.02f;
     static constexpr float slowCoeff = 0.0003f;
     std::atomic<float> transientLengthMs { 1.0f };
+    float transientLengthInEffect = 1.0f;
 
     std::atomic<float> gainLinear { 1.0f };
     juce::dsp::Gain<float> gainStage;

@@ -5,8 +5,10 @@
 /** A short-lived handle on the user settings file: the only way in.
 
     Opening it enters the process-wide settings lock (recursive) and the lock shared with other
-    processes, then reads the whole file. Closing it writes the file when anything changed and
-    leaves both locks. Holding the locks for the whole read-change-write is what keeps two
+    processes (waiting at most 2 s for that one, then going on without it), then reads the whole
+    file. A file that is not markup of the kind JUCE writes, or not a settings file, is moved
+    aside to "Quarvane.settings.corrupt" unread, and the handle starts from the defaults.
+    Closing it writes the file when anything changed and leaves both locks. Holding the locks for the whole read-change-write is what keeps two
     threads, or the plug-in and the standalone program, from writing back a stale copy over each
     other's keys.
 

@@ -90,11 +90,14 @@ namespace
 
             momentary = lufs (momentaryMs);
             shortTerm = lufs (shortMs);
-            maxMomentary = raise (maxMomentary, momentary);
+            if (energies.size() >= 4)
+                maxMomentary = raise (maxMomentary, momentary);
 
             if (shortTerm > none)
             {
-                maxShortTerm = raise (maxShortTerm, shortTerm);
+                if (energies.size() >= 30)
+                    maxShortTerm = raise (maxShortTerm, shortTerm);
+
                 display.push_back (shortTerm);
             }
 
@@ -180,6 +183,21 @@ TEST (LoudnessMeter, StartsWithShorterWindows)
         EXPECT_NEAR (m.meter.getMomentaryLufs(), toLufs (momentary), 0.05) << count;
         EXPECT_NEAR (m.meter.getShortTermLufs(), toLufs (shortTerm), 0.05) << count;
     }
+}
+
+// The maxima take full windows only: a loud first 100 ms is neither the max momentary nor the
+// max short-term, which are the 400 ms and 3 s windows that hold it.
+TEST (LoudnessMeter, MaximaTakeOnlyFullWindows)
+{
+    Meter m;
+    feed (m.meter, TestSignals::toneSegments (48000.0, 1000.0, { { 0.1, -6.0 }, { 4.9, -30.0 } }), 4800);
+
+    const auto energyOf = [] (double levelDb) { return std::pow (10.0, (stereoSineLufsAt48k (1000.0, levelDb) + 0.691) / 10.0); };
+    const double loud = energyOf (-6.0), quiet = energyOf (-30.0);
+
+    EXPECT_NEAR (m.meter.getMaxMomentaryLufs(), toLufs ((loud + 3.0 * quiet) / 4.0), 0.05);
+    EXPECT_NEAR (m.meter.getMaxShortTermLufs(), toLufs ((loud + 29.0 * quiet) / 30.0), 0.05);
+    EXPECT_NEAR (m.meter.getShortTermLufs(), toLufs (quiet), 0.05) << "the live readings go on as before";
 }
 
 TEST (LoudnessMeter, SilenceReadsNoValueAndZeroRatios)

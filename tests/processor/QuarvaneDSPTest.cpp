@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace
@@ -266,6 +267,60 @@ TEST_F (QuarvaneDSPTest, TransientLengthSetsTheFastEnvelopeAtThePreparedRate)
             const double t = fast > 1.0e-9 ? juce::jlimit (0.0, 1.0, (fast - slow) / fast) : 0.0;
             ASSERT_NEAR (output.getSample (0, i), input.getSample (0, i) * t, 1.0e-4) << i;
         }
+    }
+}
+
+// A mix or transient length that is not finite acts as its lower limit, as an audition setting
+// does, and never carries NaN into the output.
+TEST_F (QuarvaneDSPTest, SettingsThatAreNotFiniteActAsTheirLowerLimit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuarvaneDSP&)> apply, applyLimit;
+    };
+
+    const Case cases[] {
+        { "mix NaN",                 [=] (QuarvaneDSP& c) { c.setMix (nan); },                  [] (QuarvaneDSP& c) { c.setMix (0.0f); } },
+        { "mix -inf",                [=] (QuarvaneDSP& c) { c.setMix (-infinity); },            [] (QuarvaneDSP& c) { c.setMix (0.0f); } },
+        { "mix +inf",                [=] (QuarvaneDSP& c) { c.setMix (infinity); },             [] (QuarvaneDSP& c) { c.setMix (1.0f); } },
+        { "transient length NaN",    [=] (QuarvaneDSP& c) { c.setTransientLengthMs (nan); },    [] (QuarvaneDSP& c) { c.setTransientLengthMs (0.1f); } },
+        { "transient length -1 ms",  [] (QuarvaneDSP& c) { c.setTransientLengthMs (-1.0f); },   [] (QuarvaneDSP& c) { c.setTransientLengthMs (0.1f); } },
+        { "transient length +inf",   [=] (QuarvaneDSP& c) { c.setTransientLengthMs (infinity); }, [] (QuarvaneDSP& c) { c.setTransientLengthMs (10.0f); } },
+    };
+
+    const auto input = TestSignals::noise (2, 6000, 0.5f, 21);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuarvaneDSP subject, reference;
+
+        for (auto* chainUnderTest : { &subject, &reference })
+        {
+            chainUnderTest->setChannelModeStrategy (2);
+            chainUnderTest->setSecondaryOutputEnabled (false);   // the transient share alone
+            chainUnderTest->setGainDb (-6.0f);
+            chainUnderTest->prepare ({ rate, 512, 2 });
+            chainUnderTest->setMix (0.5f);
+        }
+
+        // Set after a first block, as a host would automate it.
+        auto subjectOutput = input, referenceOutput = input;
+        juce::AudioBuffer<float> first (2, 512), firstReference (2, 512);
+        first.makeCopyOf (TestSignals::noise (2, 512, 0.5f, 22));
+        firstReference.makeCopyOf (first);
+        subject.process (first);
+        reference.process (firstReference);
+        c.apply (subject);
+        c.applyLimit (reference);
+
+        TestSignals::forEachBlock (subjectOutput, 512, [&subject] (juce::AudioBuffer<float>& block) { subject.process (block); });
+        TestSignals::forEachBlock (referenceOutput, 512, [&reference] (juce::AudioBuffer<float>& block) { reference.process (block); });
+        expectBitIdentical (subjectOutput, referenceOutput);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace
@@ -93,4 +95,30 @@ TEST_F (UserSettingsConcurrency, TwoProcessesWritingDistinctKeysLoseNothing)
         missing += stored.count ("parent" + juce::String (i) + "0") == 1 ? 0 : 1;
 
     EXPECT_EQ (missing, 0) << "keys of this process lost";
+}
+
+// Another process stopped while it holds the file's lock: the store waits a little, then reads
+// and writes without the lock instead of freezing whatever thread asked.
+TEST_F (UserSettingsConcurrency, AProcessStoppedHoldingTheLockDoesNotFreezeTheStore)
+{
+    juce::ChildProcess helper;
+    ASSERT_TRUE (helper.start (juce::StringArray { QUARVANE_SETTINGS_WRITER, "hold" }));
+
+    char said[5] {};
+    ASSERT_EQ (helper.readProcessOutput (said, 5), 5);
+    ASSERT_EQ (std::string (said, 4), "held");
+
+    auto store = std::async (std::launch::async, []
+    {
+        UserSettings::saveUiTheme (0);
+        return UserSettings::getUiTheme();
+    });
+
+    // A watchdog only: a store that waits for ever is released by ending the helper.
+    const bool finished = store.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
+    helper.kill();
+
+    EXPECT_TRUE (finished) << "the store waited for the lock without a limit";
+    EXPECT_EQ (store.get(), 0);
+    EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("0"));
 }

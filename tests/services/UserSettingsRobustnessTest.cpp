@@ -298,3 +298,32 @@ TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALi
     EXPECT_EQ (analyser.minDb, -1e30f);
     EXPECT_EQ (analyser.lineCount, 0);
 }
+
+// Markup that JUCE's reader cannot take safely (it would loop for ever on the instruction and the
+// comment, and read past a malformed entity), or that is no settings file, is never parsed: it reads as the defaults and is kept beside as
+// Quarvane.settings.corrupt before the next setter writes a fresh file.
+TEST_F (UserSettingsRobustnessTest, AFileTheReaderCannotTakeIsKeptAsideAndReadsAsDefaults)
+{
+    const char* const damaged[] {
+        "<SETTINGS><VALUE name=\"uiTheme\" val=\"1\"/></SETTINGS>",
+        "<PROPERTIES><?pi x?>text<VALUE name=\"uiScale\" val=\"1.5\"/></PROPERTIES>",
+        "<PROPERTIES><!-- note -->text<VALUE name=\"uiScale\" val=\"1.5\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"/>&#X</PROPERTIES>",
+    };
+
+    const auto kept = home.getSettingsFile().getSiblingFile ("Quarvane.settings.corrupt");
+
+    for (const auto* text : damaged)
+    {
+        SCOPED_TRACE (text);
+        home.writeRaw (text);
+
+        expectDefaults();
+        EXPECT_EQ (kept.loadFileAsString(), juce::String (text));
+
+        UserSettings::saveUiTheme (0);
+        EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "0" } }));
+        EXPECT_EQ (kept.loadFileAsString(), juce::String (text)) << "kept while the fresh file is written";
+        home.getSettingsFile().deleteFile();
+    }
+}

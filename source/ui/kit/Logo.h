@@ -9,7 +9,7 @@
     other click starts or stops a wobble of the bars.
 */
 class Logo : public juce::Component,
-             private juce::Timer
+             public juce::Timer
 {
 public:
     Logo() = default;

@@ -95,9 +95,11 @@ void AudioVisualizerBase::timerCallback()
 
     const int numNew = fifo.drainToHistory();
     processNewSamples (numNew);
+    const float amountBefore = crtAmount;
     stepCrtFade();
 
-    if (numNew > 0 || rateTaken || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f)
+    // The tick that ends a fade-out repaints too, so the plain view replaces the last faded frame.
+    if (numNew > 0 || rateTaken || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f || crtAmount != amountBefore)
     {
         needsRepaint = false;
         repaint();

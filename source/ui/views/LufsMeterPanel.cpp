@@ -6,8 +6,6 @@
 #include "ui/views/LoudnessReadout.h"
 #include "ui/views/ValuePairText.h"
 
-#include <cmath>
-
 namespace
 {
     constexpr int margin = 6;

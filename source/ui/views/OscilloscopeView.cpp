@@ -19,6 +19,10 @@ namespace
 
     const std::vector<int> defaultTraceOrder { 0, 1, 2 };
 
+    // While the window is dragged sideways. (JUCE's dragging hand is decoded from an embedded
+    // GIF by a decoder that reads outside its table; the system's own cursor needs no decoding.)
+    const auto dragCursor = juce::MouseCursor::LeftRightResizeCursor;
+
     bool isTracePermutation (const std::vector<int>& order)
     {
         return order.size() == defaultTraceOrder.size()
@@ -642,7 +646,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
     if (track.has_value() && track->contains (e.position))
     {
         scrollBarDragging = true;
-        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        setMouseCursor (dragCursor);
 
         const auto thumb = ScopeGeometry::scrollThumb (*track, zoom.getZoom(), zoom.visibleStart());
 
@@ -662,7 +666,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
         panning = true;
         panStartOffset = zoom.getScrollOffset();
         panStartX = e.x;
-        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        setMouseCursor (dragCursor);
     }
 }
 

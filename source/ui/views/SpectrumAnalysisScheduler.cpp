@@ -18,23 +18,24 @@ SpectrumAnalysisScheduler::TickResult SpectrumAnalysisScheduler::processNewSampl
 {
     if (! analysing)
     {
-        ghostInput.fifo.discardAvailable();
+        // The ghost history goes on taking frames, as the main one does, so that the first
+        // windows after a resume hold contiguous audio.
+        ghostInput.fifo.drainToHistory();
         return {};
     }
 
     if (numNewFrames <= 0)
         return {};
 
-    // Hops are counted from the first frame after the warm-up, so that no window reaches back
-    // into the silence the history was cleared to.
-    const int warmupPart = std::min (warmupFrames, numNewFrames);
-    warmupFrames -= warmupPart;
-
-    if (warmupFrames > 0)
+    // Until the main warm-up is over, frames only fill the main history and the ghost waits.
+    if (mainInput.warmupFrames > numNewFrames)
+    {
+        mainInput.warmupFrames -= numNewFrames;
         return {};
+    }
 
     TickResult result;
-    result.mainAnalyses = mainInput.analyseNewFrames (engine, mainQueue, numNewFrames - warmupPart, hopSize);
+    result.mainAnalyses = mainInput.analyseNewFrames (engine, mainQueue, numNewFrames, hopSize);
 
     const int ghostFrames = ghostInput.fifo.drainToHistory();
     result.ghostAnalyses = ghostInput.input.analyseNewFrames (engine, ghostInput.fifo, ghostFrames, hopSize);
@@ -52,7 +53,7 @@ void SpectrumAnalysisScheduler::setFftOrder (int order, float floorDb)
 
     mainQueue.setHistoryLength (SpectrumInput::historyLengthFor (fftSize, mainQueue));
     mainInput.hopCounter = 0;
-    warmupFrames = fftSize;
+    mainInput.warmupFrames = fftSize;
     mainInput.resetCurves (numBins, floorDb);
     mainInput.clearTonalAverage (numBins);
 

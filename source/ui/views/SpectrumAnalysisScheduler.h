@@ -48,10 +48,12 @@ public:
 
         The first N frames after an FFT size change only fill the history; hops are counted from
         the frame after them. Once the warm-up is over, every tick with new main frames also drains
-        and analyses the ghost queue.
+        and analyses the ghost queue, whose history has the same warm-up of N frames after each
+        remake (FFT size change or reset).
 
-        While the view is not analysing (frozen or hidden) the ghost queue is emptied and nothing
-        is analysed; the warm-up is not re-armed when analysis resumes.
+        While the view is not analysing (frozen or hidden) the ghost queue is emptied into its
+        history, as the main queue is into the main history, and nothing is analysed; the warm-up
+        is not re-armed when analysis resumes.
     */
     TickResult processNewSamples (int numNewFrames, bool analysing);
 
@@ -75,8 +77,9 @@ public:
     */
     void setSlope (float dbPerOctave);
 
-    /** Every curve back to floorDb (also the engine's floor), and the ghost input remade. The
-        queues, the main history, the main hop counter, the warm-up and the tonal averages stay.
+    /** Every curve back to floorDb (also the engine's floor), and the ghost input remade (with
+        its warm-up). The queues, the main history, the main hop counter, the main warm-up and the
+        tonal averages stay.
     */
     void resetAnalysis (float floorDb);
 
@@ -86,7 +89,7 @@ public:
     int getNumBins() const noexcept             { return numBins; }
     int getOverlapFactor() const noexcept       { return overlapFactor; }
     int getHopSize() const noexcept             { return hopSize; }
-    int getWarmupFrames() const noexcept        { return warmupFrames; }
+    int getWarmupFrames() const noexcept        { return mainInput.warmupFrames; }
     int getSmoothingMode() const noexcept       { return engine.getSmoothingMode(); }
     float getCurveDecay() const noexcept        { return engine.getRelease(); }
     float getSlope() const noexcept             { return engine.getSlope(); }
@@ -106,7 +109,6 @@ private:
     int overlapFactor = 4;
     int hopSize = 2048;
     SpectrumEngine engine;
-    int warmupFrames = 0;
     SpectrumInput mainInput;
     SpectrumGhostInput ghostInput;
 

@@ -4,5 +4,6 @@ void SpectrumGhostInput::remake (int fftSize, int numBins, float floorDb)
 {
     fifo.setHistoryLength (SpectrumInput::historyLengthFor (fftSize, fifo));
     input.hopCounter = 0;
+    input.warmupFrames = fftSize;
     input.resetCurves (numBins, floorDb);
 }

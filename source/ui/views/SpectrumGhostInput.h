@@ -11,7 +11,8 @@ struct SpectrumGhostInput
     static constexpr int queueCapacity = 32768;
 
     /** Starts the input afresh for an FFT of fftSize points: empty, zeroed history, hop counter 0,
-        every curve at floorDb. The queue and the tonal average are left as they are.
+        a warm-up of fftSize frames, every curve at floorDb. The queue and the tonal average are
+        left as they are.
     */
     void remake (int fftSize, int numBins, float floorDb);
 

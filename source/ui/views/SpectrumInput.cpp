@@ -1,5 +1,7 @@
 #include "ui/views/SpectrumInput.h"
 
+#include <algorithm>
+
 namespace
 {
     int wrap (int index, int length) noexcept
@@ -39,9 +41,11 @@ int SpectrumInput::analyseNewFrames (SpectrumEngine& engine, const StereoSampleF
     jassert (numNewFrames <= length - fftSize + 1);
 
     const int firstNewFrame = wrap (queue.getHistoryWritePosition() - numNewFrames, length);
+    const int warmupPart = std::min (warmupFrames, numNewFrames);
+    warmupFrames -= warmupPart;
     int analyses = 0;
 
-    for (int k = 0; k < numNewFrames; ++k)
+    for (int k = warmupPart; k < numNewFrames; ++k)
     {
         if (++hopCounter < hopSize)
             continue;

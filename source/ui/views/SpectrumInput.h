@@ -28,12 +28,16 @@ struct SpectrumInput
         analyses, for every hop completed, the engine's FFT size of frames that end with the frame
         completing it. Returns the number of analyses.
 
+        While warmupFrames is above 0 the frames only fill the history: hops are counted from the
+        frame after the warm-up, so that no window reaches back into a cleared history.
+
         The history must hold at least the FFT size plus numNewFrames - 1 frames, so that no
         window reaches frames that this batch has already overwritten.
     */
     int analyseNewFrames (SpectrumEngine& engine, const StereoSampleFifo& queue, int numNewFrames, int hopSize) noexcept;
 
     int hopCounter = 0;
+    int warmupFrames = 0;
     std::vector<float> analysisPrimary, analysisSecondary;
     std::vector<float> displayPrimary, displaySecondary;
     bool snapDisplay = true;

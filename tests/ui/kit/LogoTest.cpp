@@ -61,6 +61,21 @@ TEST_F (LogoTest, ClicksToggleTheWobbleExceptOnTheMarkWhenItIsWatched)
     EXPECT_EQ (toggled, (std::vector<bool> { true, false }));
 }
 
+TEST_F (LogoTest, AClickStartsTheSixteenMillisecondTimerAndTheNextStopsIt)
+{
+    Logo logo;
+    logo.setSize (300, 60);
+    render (logo);
+    EXPECT_FALSE (logo.isTimerRunning()) << "a still logo has no timer";
+
+    logo.mouseDown (mouseAt (logo, { 20.0f, 30.0f }));
+    EXPECT_TRUE (logo.isTimerRunning());
+    EXPECT_EQ (logo.getTimerInterval(), 16);
+
+    logo.mouseDown (mouseAt (logo, { 20.0f, 30.0f }));
+    EXPECT_FALSE (logo.isTimerRunning());
+}
+
 TEST_F (LogoTest, PhaseStaysWithin200Pi)
 {
     Logo logo;

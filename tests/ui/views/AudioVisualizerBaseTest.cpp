@@ -11,7 +11,11 @@ namespace
     class ProbeView final : public AudioVisualizerBase
     {
     public:
-        ProbeView() : AudioVisualizerBase (1024, 512) { stopTimer(); }
+        explicit ProbeView (bool keepTimer = false) : AudioVisualizerBase (1024, 512)
+        {
+            if (! keepTimer)
+                stopTimer();
+        }
 
         void paintContent (juce::Graphics& g) override { g.fillAll (colour); }
         void processNewSamples (int numNewFrames) override { newFrames.push_back (numNewFrames); }
@@ -22,6 +26,17 @@ namespace
         juce::Colour colour { juce::Colours::white };
         std::vector<int> newFrames;
         int rateChanges = 0;
+    };
+
+    /** Stands in for the view's buffered image: it counts the repaints the view asks for. */
+    struct RepaintCounter final : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                          { ++count; return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+        void releaseResources() override {}
+
+        int count = 0;
     };
 
     juce::AudioBuffer<float> block (int numSamples)
@@ -57,6 +72,45 @@ TEST (AudioVisualizerBase, PendingSampleRateIsTakenOnceWithTheLastValue)
     view.tick();
     EXPECT_EQ (view.getSampleRate(), 96000.0);
     EXPECT_EQ (view.rateChanges, 1);
+}
+
+// The timer ticks every 16 ms; a tick repaints when it brought frames or while the CRT effect
+// shows (its last fade-out step included), and an idle tick does not.
+TEST (AudioVisualizerBase, TicksEverySixteenMillisecondsAndRepaintsOnlyWhatChanged)
+{
+    const ProbeView running (true);
+    EXPECT_TRUE (running.isTimerRunning());
+    EXPECT_EQ (running.getTimerInterval(), 16);
+
+    ProbeView view;
+    view.setSize (8, 8);
+    view.setVisible (true);
+    auto* repaints = new RepaintCounter();
+    view.setCachedComponentImage (repaints);
+
+    const auto repaintsOfTick = [&]
+    {
+        const int before = repaints->count;
+        view.tick();
+        return repaints->count - before;
+    };
+
+    view.pushSamples (block (64));
+    EXPECT_EQ (repaintsOfTick(), 1) << "new frames";
+    EXPECT_EQ (repaintsOfTick(), 0) << "an idle tick";
+
+    view.setCrtEffect (true);
+    for (int tick = 0; tick < 25; ++tick)
+        ASSERT_EQ (repaintsOfTick(), 1) << "the effect flickers on every tick, tick " << tick;
+
+    view.setCrtEffect (false);
+    int fadeTicks = 0;
+    for (; view.getCrtAmount() > 0.0f; ++fadeTicks)
+        ASSERT_EQ (repaintsOfTick(), 1) << "fading out, tick " << fadeTicks;
+
+    EXPECT_GE (fadeTicks, 20);
+    EXPECT_EQ (view.getCrtTarget(), 0.0f);
+    EXPECT_EQ (repaintsOfTick(), 0) << "the effect is gone";
 }
 
 TEST (AudioVisualizerBase, CrtFadesInOverTwentyTicksAndBackOut)
@@ -225,4 +279,38 @@ TEST (CrtEffect, PartialStrengthBlendsAndZeroLeavesTheImage)
     EXPECT_NEAR (blended.getRed(), 255.0 + (0.3 * tAtHalf - 255.0) * 0.5, 3.0);
     EXPECT_NEAR (blended.getGreen(), tAtHalf * 0.5, 3.0);
     EXPECT_GT (tinted.getGreen(), blended.getGreen());
+}
+
+// With the effect on, the view paints its content into an image of its own size, applies the
+// effect and draws the result: every pixel is tinted, and the vignette centres on the view.
+TEST (AudioVisualizerBase, PaintWithTheEffectTintsTheContentAcrossTheWholeView)
+{
+    ProbeView view;
+    view.colour = juce::Colour::fromRGB (100, 100, 100);
+    view.setSize (60, 40);
+    view.setCrtEffect (true);
+
+    for (int tick = 0; tick < 20; ++tick)
+        view.tick();
+
+    ASSERT_EQ (view.getCrtAmount(), 1.0f);
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+
+    // The content's level sets the centre's green, within the flicker's bounds.
+    const CrtReference reference { 60, 40 };
+    const auto centre = image.getPixelAt (30, 20);
+    EXPECT_GE (centre.getGreen(), std::floor (reference.t (30, 20, 100, (1.0 - 0.08) * (1.0 - 0.13))) - 1);
+    EXPECT_LE (centre.getGreen(), std::floor (reference.t (30, 20, 100, 1.0)));
+
+    // The vignette of a 60 x 40 image: the ratio of two even-row pixels depends on it alone.
+    const double ratio = image.getPixelAt (4, 4).getGreen() / static_cast<double> (image.getPixelAt (30, 20).getGreen());
+    EXPECT_NEAR (ratio, reference.t (4, 4, 100, 1.0) / reference.t (30, 20, 100, 1.0), 0.02);
+
+    // Up to the far corner every pixel is green phosphor, none the grey content as it was.
+    for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { 59, 0 }, std::pair { 0, 38 }, std::pair { 59, 38 } })
+    {
+        const auto pixel = image.getPixelAt (x, y);
+        EXPECT_GT (pixel.getGreen(), pixel.getRed()) << x << ", " << y;
+        EXPECT_NEAR (pixel.getBlue(), pixel.getGreen() * 0.45, 1.0) << x << ", " << y;
+    }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -151,14 +152,15 @@ TEST (SpectrumAnalysisScheduler, WarmUpSkipsTheFirstFftOfFramesAndLeavesTheGhost
     EXPECT_EQ (s.scheduler.getWarmupFrames(), 124);
 
     // Hops count from the frame after the warm-up: 176 of these 300 frames. The ghost queue is
-    // drained now, all 500 frames of it: one hop of 256.
+    // drained now, all 500 frames of it, into the ghost's own warm-up of 1024 frames.
     auto result = s.tick (silence (300));
     EXPECT_EQ (s.scheduler.getWarmupFrames(), 0);
     EXPECT_EQ (result.mainAnalyses, 0);
     EXPECT_EQ (s.scheduler.getMainInput().hopCounter, 176);
-    EXPECT_EQ (result.ghostAnalyses, 1);
+    EXPECT_EQ (result.ghostAnalyses, 0);
     EXPECT_EQ (s.scheduler.getGhostInput().fifo.getNumAvailable(), 0);
-    EXPECT_EQ (s.scheduler.getGhostInput().input.hopCounter, 244);
+    EXPECT_EQ (s.scheduler.getGhostInput().input.warmupFrames, 524);
+    EXPECT_EQ (s.scheduler.getGhostInput().input.hopCounter, 0);
 
     result = s.tick (silence (300));
     EXPECT_EQ (result.mainAnalyses, 1);
@@ -176,7 +178,7 @@ TEST (SpectrumAnalysisScheduler, EveryHopOfEitherInputIsAnalysedOnce)
             // Both inputs are part-way into a hop when the overlap changes; both start afresh.
             Schedule s;
             s.scheduler.setFftOrder (order, floorDb);
-            s.pushGhost (silence (100));
+            s.pushGhost (silence ((1 << order) + 100));
             s.tick (silence ((1 << order) + 100));
             s.scheduler.setOverlapFactor (c.asked);
 
@@ -273,6 +275,7 @@ TEST (SpectrumAnalysisScheduler, TheGhostInputKeepsItsOwnCurvesAndTonalAverage)
     s.scheduler.setFftOrder (10, floorDb);
     s.scheduler.getEngine().setSampleRate (48000.0);
     s.scheduler.getEngine().setChannelMode (SpectrumEngine::tonalTransient);
+    s.pushGhost (silence (1024));
     s.tick (silence (1024));
 
     // Main: a tone; ghost: silence. A shared running average would leak the tone into the ghost.
@@ -417,6 +420,7 @@ TEST (SpectrumAnalysisScheduler, ResetAnalysisClearsTheCurvesAndRemakesTheGhostO
 
     EXPECT_EQ (s.scheduler.getEngine().getFloorDb(), -60.0f);
     EXPECT_EQ (ghost.input.hopCounter, 0);
+    EXPECT_EQ (ghost.input.warmupFrames, 512);
     EXPECT_EQ (ghost.fifo.getHistoryWritePosition(), 0);
     EXPECT_TRUE (allAt (historyCopy (ghost.fifo, 0), 0.0f, (size_t) ghost.fifo.getHistoryLength()));
 
@@ -446,9 +450,8 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
     std::mt19937 generator (5);
     std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
 
-    // Every frame each input has had, in order. The ghost history starts as silence, so the
-    // ghost's early windows reach back into zeros.
-    std::vector<float> main0, main1, ghost0 ((size_t) n, 0.0f), ghost1 ((size_t) n, 0.0f);
+    // Every frame each input has had, in order.
+    std::vector<float> main0, main1, ghost0, ghost1;
 
     const auto block = [&] (int numFrames, std::vector<float>& channel0, std::vector<float>& channel1)
     {
@@ -493,12 +496,12 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
         s.pushGhost (block (ghostBatches[tick], ghost0, ghost1));
         const auto result = s.tick (block (mainBatches[tick], main0, main1));
 
-        // Main hops count from the frame after the warm-up of n frames; the ghost's from its
-        // first frame, which waits in its queue until the warm-up is over.
+        // Each input's hops count from the frame after its own warm-up of n frames; the ghost's
+        // frames wait in its queue until the main warm-up is over.
         const long long mainBefore = mainCounted, ghostBefore = ghostCounted;
         const bool warmedUp = (int) main0.size() >= n;
         mainCounted = warmedUp ? (long long) main0.size() - n : 0;
-        ghostCounted = warmedUp ? (long long) ghost0.size() - n : 0;
+        ghostCounted = warmedUp ? std::max (0LL, (long long) ghost0.size() - n) : 0;
         EXPECT_EQ (result.mainAnalyses, mainCounted / hop - mainBefore / hop) << "tick " << tick;
         EXPECT_EQ (result.ghostAnalyses, ghostCounted / hop - ghostBefore / hop) << "tick " << tick;
 
@@ -555,6 +558,61 @@ TEST (SpectrumAnalysisScheduler, APureToneLeaksNowhereAtAnySizeOrRate)
                 }
             }
         }
+}
+
+// The ghost input keeps the main input's rule: no window holds cleared or skipped history, so a
+// steady tone leaks nowhere after an FFT size change, a reset or a resume from freezing.
+TEST (SpectrumAnalysisScheduler, AGhostToneLeaksNowhereAfterAResizeAResetOrAResume)
+{
+    struct Event
+    {
+        const char* name;
+        std::function<void (Schedule&, ToneSource&, ToneSource&)> apply;
+    };
+
+    constexpr int batch = 768;
+    const Event events[] {
+        { "FFT size change", [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.setFftOrder (13, floorDb); } },
+        { "reset",           [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.resetAnalysis (floorDb); } },
+        { "resume",          [] (Schedule& s, ToneSource& mainTone, ToneSource& ghostTone)
+                             {
+                                 for (int tick = 0; tick < 10; ++tick)
+                                 {
+                                     s.pushGhost (ghostTone.next (batch));
+                                     s.tick (mainTone.next (batch), false);
+                                 }
+                             } },
+    };
+
+    for (const auto& event : events)
+    {
+        Schedule s;
+        s.scheduler.setFftOrder (12, floorDb);
+        s.scheduler.getEngine().setSampleRate (48000.0);
+        s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
+        ToneSource mainTone { 997.3, 48000.0 }, ghostTone { 997.3, 48000.0 };
+
+        const auto runUntilGhostAnalyses = [&] (int wanted)
+        {
+            for (int analyses = 0; analyses < wanted;)
+            {
+                s.pushGhost (ghostTone.next (batch));
+
+                if (s.tick (mainTone.next (batch)).ghostAnalyses == 0)
+                    continue;
+
+                ++analyses;
+                const auto& ghost = s.scheduler.getGhostInput().input;
+                const double toneBin = 997.3 * s.scheduler.getFftSize() / 48000.0;
+                expectNoLeakage (ghost.analysisPrimary, toneBin, event.name);
+                expectNoLeakage (ghost.analysisSecondary, toneBin, event.name);
+            }
+        };
+
+        runUntilGhostAnalyses (4);
+        event.apply (s, mainTone, ghostTone);
+        runUntilGhostAnalyses (12);
+    }
 }
 
 TEST (SpectrumAnalysisScheduler, NoAudioIsLostAtTheSmallestFftAndHighestRate)
