@@ -29,6 +29,13 @@ namespace
             && std::is_permutation (order.begin(), order.end(), defaultTraceOrder.begin());
     }
 
+    /** White over a dark background; on a light one white would vanish, so the theme's text colour. */
+    juce::Colour writeHeadColour (juce::Colour background)
+    {
+        const auto ink = background.getPerceivedBrightness() > 0.5f ? juce::Colour (ThemePalette::text) : juce::Colours::white;
+        return ink.withAlpha ((juce::uint8) 0xcc);
+    }
+
     int wrap (int value, int length) noexcept
     {
         const int r = value % length;
@@ -602,7 +609,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
         const float x = static_cast<float> (writePosition - visible.start) / static_cast<float> (visible.count()) * plotWidth;
         const float band = 0.02f * plotWidth;
 
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
+        g.setColour (writeHeadColour (backgroundColour));
         g.fillRect (juce::Rectangle<float> (std::trunc (x), 0.0f, 1.0f, plotHeight));
         g.setGradientFill (juce::ColourGradient (backgroundColour.withAlpha ((juce::uint8) 0xb2), x + 1.0f, 0.0f,
                                                  backgroundColour.withAlpha ((juce::uint8) 0), x + band, 0.0f, false));

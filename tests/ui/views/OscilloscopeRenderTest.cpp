@@ -208,6 +208,14 @@ TEST_F (OscilloscopeRender, TheWriteHeadShowsWhereTheSweepWrites)
     const int probeY = static_cast<int> (plot().getY() + plot().getHeight() * 0.1f);
     EXPECT_TRUE (KitTest::pixelIs (image, headX, probeY, KitTest::over (background(), 0xffffffff, 0xcc), 2));
 
+    // On the light theme's white ground the head is drawn in the text colour instead.
+    useTheme (ThemePalette::light);
+    view->applyThemeColours();
+    const auto light = renderAt (*view);
+    EXPECT_TRUE (KitTest::pixelIs (light, headX, probeY, KitTest::over (background(), ThemePalette::text, 0xcc), 2));
+    useTheme (ThemePalette::balanced);
+    view->applyThemeColours();
+
     // Just ahead of the head the fading band darkens the old trace; behind it the trace is plain.
     const int centreY = static_cast<int> (lane().centre);
     EXPECT_TRUE (KitTest::pixelIs (image, headX - 3, centreY, primary(), 40));
