@@ -1,10 +1,15 @@
+#include "support/ScopedXErrorTolerance.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-// JUCE's message manager exists for the whole run, as it does inside a host.
+// JUCE's message manager exists for the whole run, as it does inside a host. X errors are
+// tolerated for the whole run too: the suite runs in one process, and a window-manager query
+// left pending by one test may fail on the bare test screen while a later test runs the loop.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const juce::ScopedJuceInitialiser_GUI juce;
+    const ScopedXErrorTolerance xErrors;
     return RUN_ALL_TESTS();
 }
