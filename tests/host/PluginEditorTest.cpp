@@ -98,3 +98,62 @@ TEST (HostedPluginEditor, ConcurrencyOpensAndClosesManyTimesWhileAudioRuns)
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     plugin->releaseResources();
 }
+
+// The editor opens in a host window at the smallest and largest size and at UI scales 0.5, 1
+// and 2, as the user settings left them; the window is the unscaled size times the scale.
+TEST (HostedPluginEditor, OpensAtEveryScaleAndAtTheSmallestAndLargestSize)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-host-home-" + juce::Uuid().toString());
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    PluginHost host;
+    auto plugin = host.createInstance();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    struct Case
+    {
+        const char* scale;
+        int width, height, expectedWidth, expectedHeight;
+    };
+
+    for (const auto& c : { Case { "0.5", 1100, 600, 550, 300 }, Case { "1", 2200, 1200, 2200, 1200 },
+                           Case { "2", 1100, 600, 2200, 1200 }, Case { "2", 2200, 1200, 4400, 2400 } })
+    {
+        SCOPED_TRACE (testing::Message() << "scale " << c.scale << ", " << c.width << " x " << c.height);
+
+        juce::XmlElement settings ("PROPERTIES");
+        const std::pair<const char*, juce::String> values[] { { "uiScale", c.scale }, { "editorWidth", juce::String (c.width) },
+                                                              { "editorHeight", juce::String (c.height) } };
+
+        for (const auto& [key, value] : values)
+        {
+            auto* e = settings.createNewChildElement ("VALUE");
+            e->setAttribute ("name", key);
+            e->setAttribute ("val", value);
+        }
+
+        const auto file = home.getChildFile (".config/Pellucorde/Quarvane/Quarvane.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (settings.toString()));
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        juce::DocumentWindow window ("Quarvane", juce::Colours::black, juce::DocumentWindow::closeButton);
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        EXPECT_EQ (editor->getWidth(), c.expectedWidth);
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight);
+
+        window.clearContentComponent();
+        editor.reset();
+    }
+
+    plugin->releaseResources();
+    plugin.reset();
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
