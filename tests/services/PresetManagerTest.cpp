@@ -303,9 +303,8 @@ TEST_F (PresetManagerTest, ModifiedFollowsParametersAndTheLiveDisplayState)
     controls.state.setProperty (StateIds::viewMode, 1, nullptr);
     EXPECT_FALSE (presets.isModified());
 
-    // A parameter moved from another thread (host automation) marks it until the next load.
-    std::thread automation ([this] { setParameter (ParameterIds::dryWet, 40.0f); });
-    automation.join();
+    // A parameter move marks it until the next load, even when moved back.
+    setParameter (ParameterIds::dryWet, 40.0f);
     EXPECT_TRUE (presets.isModified());
     setParameter (ParameterIds::dryWet, 100.0f);
     EXPECT_TRUE (presets.isModified());
@@ -395,6 +394,24 @@ TEST_F (PresetManagerTest, DefaultDisplayStateHoldsTheSixteenDefaultsInOrder)
         EXPECT_EQ (display.getPropertyName (i), *expected[i].first);
         EXPECT_EQ (display[*expected[i].first], expected[i].second) << expected[i].first->toString();
     }
+}
+
+TEST_F (PresetManagerTest, ConcurrencyAutomationOnTheAudioThreadMarksThePresetModified)
+{
+    const auto file = writePreset ("Plain.xml", presetText (parameterXml ("gain", "-2"), {}));
+    ASSERT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+
+    std::thread automation ([this]
+    {
+        for (int i = 0; i < 100; ++i)
+            setParameter (ParameterIds::dryWet, static_cast<float> (i));
+    });
+
+    while (! presets.isModified())
+        std::this_thread::yield();
+
+    automation.join();
+    EXPECT_TRUE (presets.isModified());
 }
 
 TEST (PresetManagerConcurrency, TwoInstancesSavingAtOnceLoseNothing)

@@ -34,8 +34,6 @@ TEST_F (HeaderBarGallery, HeaderWithThePresetMenuOpenInEveryThemeAndScale)
     ASSERT_EQ (presets.loadPreset (*presets.findPreset ("Mastering -14 LUFS")), PresetManager::LoadResult::loaded);
     processor.parameters.getParameter (ParameterIds::gain)->setValueNotifyingHost (0.6f);
 
-    const char* const themeNames[] { "dark", "light", "balanced" };
-
     for (const auto theme : themes)
     {
         useTheme (theme);
@@ -54,7 +52,7 @@ TEST_F (HeaderBarGallery, HeaderWithThePresetMenuOpenInEveryThemeAndScale)
 
         for (const auto scale : { 1.0f, 2.0f })
         {
-            SCOPED_TRACE (juce::String (themeNames[theme]) + " x" + juce::String (scale));
+            SCOPED_TRACE (juce::String (themeNames[static_cast<size_t> (theme)]) + " x" + juce::String (scale));
             const auto s = [scale] (int v) { return juce::roundToInt (static_cast<float> (v) * scale); };
             const auto menuTop = header.getHeight() + 2;
             const auto menuLeft = juce::jmin (pill.getX(), header.getWidth() - menu->getWidth());
@@ -67,7 +65,7 @@ TEST_F (HeaderBarGallery, HeaderWithThePresetMenuOpenInEveryThemeAndScale)
                 g.drawImageAt (menu->createComponentSnapshot (menu->getLocalBounds(), true, scale), s (menuLeft), s (menuTop));
             }
 
-            const auto file = folder.getChildFile (juce::String ("header-") + themeNames[theme] + "-x" + juce::String (juce::roundToInt (scale)) + ".png");
+            const auto file = folder.getChildFile (juce::String ("header-") + themeNames[static_cast<size_t> (theme)] + "-x" + juce::String (juce::roundToInt (scale)) + ".png");
             ASSERT_TRUE (writePng (image, file)) << file.getFullPathName();
 
             // Background above the items, the pill's name in its accent, the update dot.
