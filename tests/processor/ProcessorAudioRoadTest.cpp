@@ -1,3 +1,4 @@
+#include "support/FixedPlayHead.h"
 #include "support/ProcessorFixture.h"
 #include "support/RecordingSink.h"
 
@@ -5,13 +6,6 @@
 
 namespace
 {
-    /** A host play head with a fixed position. */
-    struct FixedPlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return info; }
-        juce::Optional<PositionInfo> info;
-    };
-
     void fill (juce::AudioBuffer<float>& buffer, int channel, float value)
     {
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, buffer.getNumSamples());

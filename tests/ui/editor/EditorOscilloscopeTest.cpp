@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "support/FixedPlayHead.h"
 #include "ui/views/ScopeTimeline.h"
 
 using namespace EditorTest;
@@ -7,12 +8,6 @@ using namespace EditorTest;
 namespace
 {
     using EditorOscilloscope = EditorFixture;
-
-    struct FixedPlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return info; }
-        juce::Optional<PositionInfo> info;
-    };
 }
 
 TEST_F (EditorOscilloscope, FooterPillsSetTheOscilloscope)
