@@ -11,7 +11,9 @@ namespace
     /** The help menu's updates item, as the header would show it now. */
     juce::String updatesItemText (HeaderBar& header)
     {
-        for (juce::PopupMenu::MenuItemIterator items (header.makeHelpMenu()); items.next();)
+        const auto menu = header.makeHelpMenu();
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
             if (items.getItem().itemID == HeaderBar::updatesItem)
                 return items.getItem().text;
 
