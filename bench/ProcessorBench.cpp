@@ -23,7 +23,7 @@ namespace
 static void BM_ProcessBlockWithTestSignal (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    QuarvaneAudioProcessor processor;
+    QuarvaneAudioProcessor processor { NetworkEndpoints::Services::offline() };
     processor.setPlayConfigDetails (2, 2, benchRate, benchBlock);
     processor.prepareToPlay (benchRate, benchBlock);
 

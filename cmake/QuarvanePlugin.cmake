@@ -65,3 +65,25 @@ function(quarvane_link_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:Quarvane,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Usage analytics: the Measurement Protocol property this build reports to. Both are empty by
+# default, and a build without them sends no usage events at all. They reach the code through a
+# generated header rather than the compiler's command lines, so the secret never shows in a
+# build log; nothing prints it.
+set(QUARVANE_ANALYTICS_MEASUREMENT_ID "" CACHE STRING
+    "Usage analytics measurement id (G- and ten upper-case letters or digits); empty sends nothing")
+set(QUARVANE_ANALYTICS_API_SECRET "" CACHE STRING
+    "Usage analytics API secret (22 letters or digits); empty sends nothing")
+mark_as_advanced(QUARVANE_ANALYTICS_MEASUREMENT_ID QUARVANE_ANALYTICS_API_SECRET)
+
+if(QUARVANE_ANALYTICS_MEASUREMENT_ID AND NOT QUARVANE_ANALYTICS_MEASUREMENT_ID MATCHES "^G-[A-Z0-9]+$")
+    message(FATAL_ERROR "QUARVANE_ANALYTICS_MEASUREMENT_ID must be G- followed by upper-case letters and digits")
+endif()
+
+if(QUARVANE_ANALYTICS_API_SECRET AND NOT QUARVANE_ANALYTICS_API_SECRET MATCHES "^[A-Za-z0-9_-]+$")
+    message(FATAL_ERROR "QUARVANE_ANALYTICS_API_SECRET must hold only letters, digits, '-' and '_'")
+endif()
+
+configure_file("${PROJECT_SOURCE_DIR}/cmake/AnalyticsProperty.h.in"
+               "${PROJECT_BINARY_DIR}/generated/AnalyticsProperty.h" @ONLY)
+target_include_directories(Quarvane PRIVATE "${PROJECT_BINARY_DIR}/generated")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (unit tests, the VST3 host test and the
 # standalone smoke test), the whole unit suite under AddressSanitizer + UndefinedBehaviorSanitizer
-# with bounded fuzzing runs of the host-state, preset and settings-file readers, and the threaded
-# tests (names containing "Concurrency") under ThreadSanitizer. Installs what it needs first.
+# with bounded fuzzing runs of the host-state, preset, settings-file and version-document readers,
+# and the threaded tests (names containing "Concurrency") under ThreadSanitizer. Installs what it
+# needs first.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -28,24 +29,26 @@ configure "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQUARVANE_SANITIZER=address -DQUARVANE_BUILD_FUZZERS=ON \
     -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
-cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer quarvane_preset_fuzzer quarvane_settings_fuzzer
+cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer quarvane_preset_fuzzer \
+    quarvane_settings_fuzzer quarvane_version_fuzzer
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 run "${xvfb[@]}" ctest --test-dir "$root/build/asan" -j "$jobs" -L unit --output-on-failure --no-tests=error
-# Each reader of outside data gets a bounded fuzzing run from its seed corpus; an input that
-# hangs ends its run as a timeout.
+# Each reader of outside data gets a bounded fuzzing run from its seed corpus (fuzz_seconds unless
+# a third argument names a shorter run); an input that hangs ends its run as a timeout.
 fuzz() {
-    local target=$1 seeds=$2
+    local target=$1 seeds=$2 seconds=${3:-$fuzz_seconds}
     local corpus="$root/build/asan/fuzz-corpus-$target"
     mkdir -p "$corpus"
     cp "$seeds"/* "$corpus/"
-    run timeout --signal=KILL $((fuzz_seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_${target}_fuzzer" -max_total_time="$fuzz_seconds" \
+    run timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_${target}_fuzzer" -max_total_time="$seconds" \
         -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$root/build/asan/$target-" "$corpus"
 }
 fuzz state "$root/tests/fuzz/corpus"
 fuzz preset "$root/tests/fuzz/preset-corpus"
 fuzz settings "$root/tests/fuzz/settings-corpus"
+fuzz version "$root/tests/fuzz/version-corpus" $((fuzz_seconds / 3))
 
 echo "==> ThreadSanitizer build"
 configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -27,10 +27,11 @@ juce::AudioProcessor::BusesProperties QuarvaneAudioProcessor::makeBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-QuarvaneAudioProcessor::QuarvaneAudioProcessor()
+QuarvaneAudioProcessor::QuarvaneAudioProcessor (const NetworkEndpoints::Services& services)
     : juce::AudioProcessor (makeBuses()),
       parameters (*this, nullptr, StateIds::parameters, createParameterLayout()),
-      displayState (StateIds::display)
+      displayState (StateIds::display),
+      updateChecker (JucePlugin_VersionString, services.updateCheck)
 {
     parameterListener = std::make_unique<ParameterListener> (parameters, dsp);
 
@@ -42,6 +43,9 @@ QuarvaneAudioProcessor::QuarvaneAudioProcessor()
     testSignalSweepRateValue  = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
 
     takeDisplayStateSnapshot();
+
+    analytics = std::make_unique<AnalyticsManager> (wrapperType, services.analytics);
+    updateChecker.checkForUpdatesIfDue();
 }
 
 QuarvaneAudioProcessor::~QuarvaneAudioProcessor() = default;
@@ -63,13 +67,8 @@ void QuarvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* QuarvaneAudioProcessor::createEditor()
 {
-    trackUsageEvent ("editor_opened");
+    trackUsageEvent (UsageEvents::editorOpened());
     return new QuarvaneAudioProcessorEditor (*this);
-}
-
-void QuarvaneAudioProcessor::trackUsageEvent (const juce::String&, const juce::NamedValueSet&)
-{
-    // Usage events go to the analytics service, which sends them only with the user's consent.
 }
 
 void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -84,6 +83,12 @@ void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     mainInputCopy.setSize (2, preparedBlockSize, false, true, false);
     testSignal.prepare (sampleRate);
     sinkRegistry.prepareSinks (sampleRate);
+}
+
+void QuarvaneAudioProcessor::trackUsageEvent (const AnalyticsEvent& event)
+{
+    if (analytics != nullptr)
+        analytics->trackEvent (event);
 }
 
 void QuarvaneAudioProcessor::reset()

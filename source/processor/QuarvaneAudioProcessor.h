@@ -8,6 +8,9 @@
 #include "processor/QuarvaneDSP.h"
 #include "processor/SinkRegistry.h"
 #include "processor/TestSignalGenerator.h"
+#include "services/AnalyticsManager.h"
+#include "services/NetworkEndpoints.h"
+#include "services/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,7 +27,11 @@ class QuarvaneAudioProcessor : public juce::AudioProcessor,
                                public IChannelDisplayState
 {
 public:
-    QuarvaneAudioProcessor();
+    /** Starts the usage analytics and the daily update check against the given services (the
+        production ones unless a test names its own).
+    */
+    explicit QuarvaneAudioProcessor (const NetworkEndpoints::Services& services
+                                         = NetworkEndpoints::Services::forThisProcess());
     ~QuarvaneAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -99,6 +106,10 @@ public:
     bool isSecondaryVisible() const override;
 
     //==============================================================================
+    /** The daily update check, whose result the editor shows. */
+    UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
+
+    //==============================================================================
     /** The editor's persisted display state ("Display"); message thread only. */
     const juce::ValueTree& getDisplayState() const noexcept { return displayState; }
 
@@ -108,10 +119,10 @@ public:
     /** Sets one property of the display state; message thread only. */
     void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
 
-    /** Reports a usage event of a user action (the analytics service decides whether it leaves
-        the machine); restores report nothing.
+    /** Reports a usage event of a user action (restores report nothing); it leaves the machine
+        only with the user's consent. Any thread.
     */
-    void trackUsageEvent (const juce::String& name, const juce::NamedValueSet& eventParameters = {});
+    void trackUsageEvent (const AnalyticsEvent& event);
 
     // Members in construction order; the atomics are the ones the editor polls or sets.
     juce::AudioProcessorValueTreeState parameters;
@@ -131,6 +142,9 @@ public:
     ProcessingStats stats;
 
 private:
+    std::unique_ptr<AnalyticsManager> analytics;
+    UpdateChecker updateChecker;
+
     TestSignalGenerator testSignal;
     TestSignalGenerator::Settings testSignalSettings;
     bool testSignalOn = false;

@@ -211,6 +211,26 @@ void saveAnalyticsConsent (bool consent)    { writeValue ("analyticsConsent", co
 juce::String getAnalyticsClientId()         { return readText ("analyticsClientId"); }
 void saveAnalyticsClientId (const juce::String& clientId) { writeValue ("analyticsClientId", clientId); }
 
+juce::String getOrCreateAnalyticsClientId (const std::function<juce::String()>& makeClientId)
+{
+    const ScopedSettings settings;
+    auto* file = settings.getFile();
+
+    if (file == nullptr)
+        return makeClientId();
+
+    auto clientId = file->getValue ("analyticsClientId");
+
+    if (clientId.isEmpty())
+    {
+        clientId = makeClientId();
+        file->setValue ("analyticsClientId", clientId);
+        file->saveIfNeeded();
+    }
+
+    return clientId;
+}
+
 juce::String getLastUpdateCheckDate()       { return readText ("lastUpdateCheckDate"); }
 juce::String getLatestKnownVersion()        { return readText ("latestKnownVersion"); }
 

@@ -5,6 +5,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <functional>
 
 /** Typed access to every key of the per-user settings file.
 
@@ -137,6 +138,12 @@ namespace UserSettings
 
     juce::String getAnalyticsClientId();
     void saveAnalyticsClientId (const juce::String& clientId);
+
+    /** "analyticsClientId"; when it is absent or empty, stores makeClientId's result first. The
+        read and the write are one access, so two instances or processes asking at once agree on
+        one identifier.
+    */
+    juce::String getOrCreateAnalyticsClientId (const std::function<juce::String()>& makeClientId);
 
     juce::String getLastUpdateCheckDate();
     juce::String getLatestKnownVersion();

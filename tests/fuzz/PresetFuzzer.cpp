@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         return folder;
     }();
-    static auto* processor = new QuarvaneAudioProcessor();
+    static auto* processor = new QuarvaneAudioProcessor (NetworkEndpoints::Services::offline());
     static auto* presets = new PresetManager (processor->parameters);
     juce::ignoreUnused (juce, home);
 

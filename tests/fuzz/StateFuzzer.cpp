@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    static auto* processor = new QuarvaneAudioProcessor();
+    static auto* processor = new QuarvaneAudioProcessor (NetworkEndpoints::Services::offline());
     juce::ignoreUnused (juce);
 
     processor->setStateInformation (data, static_cast<int> (size));

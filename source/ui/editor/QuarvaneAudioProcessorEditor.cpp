@@ -1,7 +1,6 @@
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 
 #include "processor/StateIds.h"
-#include "processor/StateIds.h"
 #include "services/UserSettings.h"
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/StandaloneAudioSettings.h"
@@ -22,29 +21,6 @@ namespace
 
         for (auto* child : component.getChildren())
             repaintTree (*child);
-    }
-
-    const char* viewModeName (ViewMode mode)
-    {
-        switch (mode)
-        {
-            case ViewMode::Oscilloscope: return "Oscilloscope";
-            case ViewMode::Waterfall:    return "Waterfall";
-            case ViewMode::Spectrum:     break;
-        }
-
-        return "Spectrum";
-    }
-
-    const char* channelModeName (int mode)
-    {
-        switch (mode)
-        {
-            case 1:  return "Left/Right";
-            case 2:  return "Tonal/Transient";
-            case 3:  return "Mono (L+R)";
-            default: return "Mid/Side";
-        }
     }
 }
 
@@ -119,6 +95,7 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     setVisible (false);
     stopTimer();
     audioProcessor.removeChangeListener (this);
+    audioProcessor.getUpdateChecker().setUpdateCallback ({});
 
     flushUiStateToProcessor();
 
@@ -311,7 +288,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
         return;
 
     viewMode = mode;
-    reportUsage ("view_mode_changed", { { "mode", viewModeName (mode) } });
+    reportUsage (UsageEvents::viewModeChanged (static_cast<int> (mode)));
 
     for (const auto each : { ViewMode::Spectrum, ViewMode::Oscilloscope, ViewMode::Waterfall })
         if (auto* view = viewFor (each))
@@ -327,7 +304,7 @@ void QuarvaneAudioProcessorEditor::setViewMode (ViewMode mode)
 void QuarvaneAudioProcessorEditor::handleChannelModeChange (int mode)
 {
     waterfallView.setChannelMode (mode);    // clears its picture only when the mode changes
-    reportUsage ("channel_mode_changed", { { "mode", channelModeName (mode) } });
+    reportUsage (UsageEvents::channelModeChanged (mode));
 }
 
 void QuarvaneAudioProcessorEditor::setFullscreen (bool shouldFill)
@@ -384,7 +361,7 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->setPresetManager (&presetManager);
 
     headerBar->onSavePresetRequested = [this] { showSavePresetDialog(); };
-    headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage ("preset_loaded", { { "name", name } }); };
+    headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage (UsageEvents::presetLoaded (name)); };
     headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
     headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
     headerBar->onAbout = [this] { panels.toggleAbout(); };
@@ -401,6 +378,17 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         headerBar->onAudioSettings = [] { showStandaloneAudioSettings(); };
 
+    // The daily update check answers on the message thread, maybe long after opening; the answer
+    // stored by an earlier check shows at once.
+    auto& updateChecker = audioProcessor.getUpdateChecker();
+    updateChecker.setUpdateCallback ([safeThis = juce::Component::SafePointer<QuarvaneAudioProcessorEditor> (this)]
+                                     (const juce::String& latestVersion, bool updateAvailable)
+    {
+        if (safeThis != nullptr && safeThis->headerBar != nullptr)
+            safeThis->headerBar->setUpdateStatus (updateAvailable, latestVersion);
+    });
+    headerBar->setUpdateStatus (updateChecker.hasCachedUpdate(), updateChecker.getLatestKnownVersion());
+
     contentRoot.addAndMakeVisible (*headerBar);
 }
 
@@ -414,14 +402,14 @@ void QuarvaneAudioProcessorEditor::showSavePresetDialog()
     SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
     {
         headerBar->refreshPresetName();
-        reportUsage ("preset_saved", { { "name", name } });
+        reportUsage (UsageEvents::presetSaved (name));
     });
 }
 
-void QuarvaneAudioProcessorEditor::reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters)
+void QuarvaneAudioProcessorEditor::reportUsage (const AnalyticsEvent& event)
 {
     if (! restoringDisplayState)
-        audioProcessor.trackUsageEvent (event, eventParameters);
+        audioProcessor.trackUsageEvent (event);
 }
 
 //==============================================================================

@@ -123,7 +123,7 @@ private:
     void wireFooter();
     void setUpOscilloscope();
     void wireHeader();
-    void reportUsage (const juce::String& event, const juce::NamedValueSet& eventParameters);
+    void reportUsage (const AnalyticsEvent& event);
     void wireWaterfall();
     void wireSidePanels();
     void openSidePanel (bool stereo, bool open);

@@ -3,6 +3,7 @@
 #include "support/ScopedXErrorTolerance.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/kit/ThemePalette.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -109,17 +110,7 @@ namespace KitTest
     template <typename Condition>
     bool runUntil (Condition condition, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
+        return TestSupport::runMessageLoopUntil (condition, timeoutMs);
     }
 
     using ::ScopedXErrorTolerance;
