@@ -364,6 +364,9 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->onPresetLoaded = [this] (const juce::String& name) { reportUsage (UsageEvents::presetLoaded (name)); };
     headerBar->onCheckUpdates = [] { juce::URL (WebPages::download).launchInDefaultBrowser(); };
     headerBar->onManual = [] { juce::URL (WebPages::documentation).launchInDefaultBrowser(); };
+    headerBar->onAbout = [this] { panels.toggleAbout(); };
+    headerBar->onCalibration = [this] { panels.toggleCalibration(); };
+    headerBar->onGameRequested = [this] { panels.toggleGameOverlay(); };
 
     // The retro look reaches the three main views; the side panels keep their plain look.
     headerBar->onRetroModeToggled = [this] (bool on)
@@ -387,6 +390,11 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->setUpdateStatus (updateChecker.hasCachedUpdate(), updateChecker.getLatestKnownVersion());
 
     contentRoot.addAndMakeVisible (*headerBar);
+}
+
+bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return key.getKeyCode() == juce::KeyPress::escapeKey && panels.closeCalibrationOnEscape();
 }
 
 void QuarvaneAudioProcessorEditor::showSavePresetDialog()

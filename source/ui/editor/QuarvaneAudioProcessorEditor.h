@@ -6,6 +6,7 @@
 #include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
+#include "ui/editor/EditorPanels.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HintBar.h"
 #include "ui/editor/HintManager.h"
@@ -87,6 +88,7 @@ public:
 
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
     HeaderBar& getHeaderBar() noexcept { return *headerBar; }
+    EditorPanels& getPanels() noexcept { return panels; }
     PresetManager& getPresetManager() noexcept { return presetManager; }
     SpectrumAnalyzer& getSpectrum() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept { return hintManager; }
@@ -103,6 +105,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+
+    /** Escape closes the calibration panel; every other key goes on to the host. */
+    bool keyPressed (const juce::KeyPress&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
@@ -148,6 +153,7 @@ private:
     OverlayHost overlays;
     PresetManager presetManager { audioProcessor.parameters };
     std::unique_ptr<HeaderBar> headerBar;
+    EditorPanels panels { *this, contentRoot, overlays, audioProcessor, hintManager };
     DisplayStateBinding displayBinding { footerBar, spectrumAnalyzer, &oscilloscopeView, &waterfallView, hintBar };
     DisplayStateSync displaySync { audioProcessor, presetManager };
     bool restoringDisplayState = false;

@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuarvaneAudioProcessor.h"
 #include "ui/editor/HintManager.h"
+#include "ui/editor/EditorTestSupport.h"
 #include "ui/kit/KitTestSupport.h"
 
 using namespace KitTest;
@@ -109,4 +110,37 @@ TEST_F (EditorPanelsTest, PerformanceReadoutTogglesInItsCorner)
     EXPECT_TRUE (panels.isPerformanceVisible());
     panels.togglePerformanceDisplay();
     EXPECT_FALSE (readout.isVisible());
+}
+
+namespace
+{
+    struct EditorPanelsWiring : EditorTest::EditorFixture {};
+}
+
+TEST_F (EditorPanelsWiring, HeaderOpensAboutCalibrationAndTheGameAndEscapeClosesCalibration)
+{
+    auto& window = open();
+    auto& header = window.getHeaderBar();
+    auto& panels = window.getPanels();
+
+    header.onAbout();
+    ASSERT_NE (panels.getAboutPanel(), nullptr);
+    EXPECT_EQ (panels.getAboutPanel()->getParentComponent(), &window.getContentRoot());
+    EXPECT_EQ (panels.getAboutPanel()->getBounds().getCentre(), window.getContentRoot().getLocalBounds().getCentre());
+
+    header.onCalibration();
+    ASSERT_NE (panels.getCalibrationPanel(), nullptr);
+    EXPECT_FALSE (panels.getAboutPanel()->isVisible());
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (panels.getCalibrationPanel()->isVisible());
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))) << "nothing left to close";
+
+    header.onGameRequested();
+    ASSERT_NE (panels.getGameOverlay(), nullptr);
+    EXPECT_EQ (panels.getGameOverlay()->getBounds(), window.getContentRoot().getLocalBounds());
+    header.onGameRequested();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (panels.getGameOverlay(), nullptr);
+    EXPECT_EQ (panels.getCalibrationPanel(), nullptr);
+    EXPECT_EQ (panels.getAboutPanel(), nullptr);
 }
