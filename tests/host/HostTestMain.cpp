@@ -1,4 +1,5 @@
 #include "HostDisplay.h"
+#include "HostHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -8,7 +9,7 @@
 
 // A host process: the X display set up as a host has it, JUCE's message manager running for
 // the whole test, and HOME pointing at a fresh folder so that the plug-in's per-user files never
-// touch the real user's.
+// touch the real user's (with today's update check already done, so no test asks the network).
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -23,6 +24,9 @@ int main (int argc, char** argv)
 
     const juce::File home (pattern);
     setenv ("HOME", pattern.c_str(), 1);
+
+    if (! writePluginSettings (home))
+        return 1;
 
     int result = 0;
     {

@@ -1,3 +1,4 @@
+#include "HostHome.h"
 #include "HostInput.h"
 #include "PluginHost.h"
 
@@ -106,6 +107,7 @@ TEST (HostedPluginEditor, OpensAtEveryScaleAndAtTheSmallestAndLargestSize)
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-host-home-" + juce::Uuid().toString());
     const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ASSERT_TRUE (writePluginSettings (home));
 
     PluginHost host;
     auto plugin = host.createInstance();
@@ -123,20 +125,8 @@ TEST (HostedPluginEditor, OpensAtEveryScaleAndAtTheSmallestAndLargestSize)
     {
         SCOPED_TRACE (testing::Message() << "scale " << c.scale << ", " << c.width << " x " << c.height);
 
-        juce::XmlElement settings ("PROPERTIES");
-        const std::pair<const char*, juce::String> values[] { { "uiScale", c.scale }, { "editorWidth", juce::String (c.width) },
-                                                              { "editorHeight", juce::String (c.height) } };
-
-        for (const auto& [key, value] : values)
-        {
-            auto* e = settings.createNewChildElement ("VALUE");
-            e->setAttribute ("name", key);
-            e->setAttribute ("val", value);
-        }
-
-        const auto file = home.getChildFile (".config/Pellucorde/Quarvane/Quarvane.settings");
-        ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        ASSERT_TRUE (file.replaceWithText (settings.toString()));
+        ASSERT_TRUE (writePluginSettings (home, { { "uiScale", c.scale }, { "editorWidth", juce::String (c.width) },
+                                                  { "editorHeight", juce::String (c.height) } }));
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);

@@ -3,6 +3,8 @@
 # input unmuted in its own settings file as its audio settings would store it, and a tone played
 # into that input through JACK. Needs an X display; session_cleanup ends what was started.
 
+source "$(dirname "${BASH_SOURCE[0]}")/offline_home.sh"
+
 session_work=""
 session_jack_pid=""
 session_wm_pid=""
@@ -17,6 +19,7 @@ session_start() {
     export JACK_NO_AUDIO_RESERVATION=1
     export JACK_NO_START_SERVER=1
     mkdir -p "$HOME/.config"
+    mark_update_check_done
 
     "$1" run &
     session_wm_pid=$!

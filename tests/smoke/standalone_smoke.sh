@@ -30,6 +30,8 @@ export HOME="$work/home"
 export JACK_DEFAULT_SERVER="$server"
 export JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME"
+source "$(dirname "$0")/offline_home.sh"
+mark_update_check_done
 
 "$wm" run &
 wm_pid=$!
@@ -75,8 +77,8 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 
-settings=$(find "$HOME" -name "Quarvane.settings" | head -n 1)
-if [ -z "$settings" ] || ! grep -q filterState "$settings"; then
+settings="$HOME/.config/Quarvane.settings" # the standalone wrapper's own file
+if [ ! -f "$settings" ] || ! grep -q filterState "$settings"; then
     echo "The program did not save its state on quitting" >&2
     exit 1
 fi
