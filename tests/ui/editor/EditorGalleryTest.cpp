@@ -12,7 +12,6 @@ namespace
     struct EditorGallery : EditorFixture
     {
         const juce::File folder = galleryFolder ("editor-gallery");
-        const char* const themeNames[3] { "dark", "light", "balanced" };
 
         /** The translucent hint bar is drawn over the theme's background, as in the editor. */
         void write (juce::Component& component, const juce::String& name, float scale)
@@ -61,7 +60,7 @@ TEST_F (EditorGallery, EditorFooterAndHintBarInEveryThemeAndScale)
         home.writeStoredValues ({ { "uiTheme", juce::String (theme) } });
         auto& e = open();
         feedMusic (e.getSpectrum());
-        const juce::String themeName = themeNames[theme];
+        const juce::String themeName = themeNames[(size_t) theme];
         auto& footer = e.getFooterBar();
 
         for (const auto scale : { 1.0f, 2.0f })

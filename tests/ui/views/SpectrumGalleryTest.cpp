@@ -68,7 +68,6 @@ namespace
 TEST_F (SpectrumGallery, WritesEachSceneInEveryThemeAtScalesOneAndTwo)
 {
     const auto folder = galleryFolder ("spectrum-gallery");
-    const char* const themeNames[] { "dark", "light", "balanced" };
 
     for (const auto theme : KitTest::themes)
     {
@@ -82,7 +81,7 @@ TEST_F (SpectrumGallery, WritesEachSceneInEveryThemeAtScalesOneAndTwo)
             for (const auto scale : { 1.0f, 2.0f })
             {
                 const auto image = render (shown, scale);
-                const auto file = folder.getChildFile (juce::String (scene.name) + "-" + themeNames[theme]
+                const auto file = folder.getChildFile (juce::String (scene.name) + "-" + KitTest::themeNames[(size_t) theme]
                                                        + "-x" + juce::String (static_cast<int> (scale)) + ".png");
                 writePng (image, file);
                 EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();

@@ -11,7 +11,6 @@ using namespace WaterfallTest;
 namespace
 {
     constexpr int viewWidth = 560, viewHeight = 300, gap = 24, caption = 18;
-    const char* const themeNames[] { "dark", "light", "balanced" };
     const char* const schemeNames[] { "JET", "FIRE", "VIRID", "MONO" };
 
     struct Signal
@@ -67,7 +66,7 @@ TEST_F (WaterfallGallery, SweepAndSpeechInEveryColourMapThemeAndScale)
 
                 for (int scheme = 0; scheme < 4; ++scheme)
                 {
-                    SCOPED_TRACE (juce::String (themeNames[theme]) + ", " + signals[s].name + ", " + schemeNames[scheme]);
+                    SCOPED_TRACE (juce::String (KitTest::themeNames[(size_t) theme]) + ", " + signals[s].name + ", " + schemeNames[scheme]);
                     view.setColourScheme (scheme);
                     const auto rendered = KitTest::render (view, scale);
 
@@ -88,7 +87,7 @@ TEST_F (WaterfallGallery, SweepAndSpeechInEveryColourMapThemeAndScale)
                 view.setColourScheme (0);
             }
 
-            const auto file = folder.getChildFile (juce::String ("waterfall-") + themeNames[theme] + "-x"
+            const auto file = folder.getChildFile (juce::String ("waterfall-") + KitTest::themeNames[(size_t) theme] + "-x"
                                                    + juce::String ((int) scale) + ".png");
             ASSERT_TRUE (KitTest::writePng (sheet, file)) << file.getFullPathName();
         }
