@@ -1,6 +1,7 @@
 #include "ui/editor/FooterBar.h"
 
 #include "processor/ParameterIds.h"
+#include "ui/editor/BarRow.h"
 #include "ui/editor/FooterIcons.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
@@ -437,12 +438,7 @@ int FooterBar::rowWidthOf (const ToggleButton& pill)
 
 void FooterBar::resized()
 {
-    juce::FlexBox row;
-    row.flexDirection = juce::FlexBox::Direction::row;
-    row.flexWrap = juce::FlexBox::Wrap::noWrap;
-    row.alignContent = juce::FlexBox::AlignContent::stretch;
-    row.alignItems = juce::FlexBox::AlignItems::center;
-    row.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+    auto row = makeBarRow();
 
     const auto add = [&row] (juce::Component& c, int width)
     {

@@ -1,5 +1,6 @@
 #include "ui/editor/HeaderBar.h"
 
+#include "ui/editor/BarRow.h"
 #include "ui/editor/HintManager.h"
 #include "ui/editor/ShortAlert.h"
 #include "ui/kit/MonoFont.h"
@@ -288,12 +289,7 @@ void HeaderBar::resized()
 {
     const auto presetWidth = std::ceil (getMonoBoldFont (pillFontHeight).getStringWidthFloat (presetPill.getButtonText()) + 16.0f);
 
-    juce::FlexBox row;
-    row.flexDirection = juce::FlexBox::Direction::row;
-    row.flexWrap = juce::FlexBox::Wrap::noWrap;
-    row.alignContent = juce::FlexBox::AlignContent::stretch;
-    row.alignItems = juce::FlexBox::AlignItems::center;
-    row.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+    auto row = makeBarRow();
 
     row.items.add (juce::FlexItem (logo).withHeight (itemHeight).withFlex (1.0f, 1.0f));
     row.items.add (juce::FlexItem (presetPill).withHeight (itemHeight).withWidth (presetWidth).withFlex (0.0f, 1.0f));
