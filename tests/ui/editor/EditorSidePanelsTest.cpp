@@ -112,27 +112,12 @@ TEST_F (EditorSidePanels, PanelsFollowTheProcessorWhileOpenAndNothingAfterClosin
     stereo.stopTimer();
     loudness.stopTimer();
 
-    juce::AudioBuffer<float> block (processor.getTotalNumInputChannels() + 2, 512);
-    juce::MidiBuffer midi;
-    long long frame = 0;
-
     // Left only: the correlation stays at 0, the width of its band goes to one half.
-    const auto play = [&] (int blocks)
-    {
-        for (int b = 0; b < blocks; ++b)
-        {
-            block.clear();
-
-            for (int i = 0; i < block.getNumSamples(); ++i, ++frame)
-                block.setSample (0, i, 0.5f * std::sin (0.13f * static_cast<float> (frame)));
-
-            processor.processBlock (block, midi);
-        }
-    };
+    TonePlayer tone (processor, 1);
 
     for (int tick = 0; tick < 200; ++tick) // about 2.1 s: integrated loudness exists
     {
-        play (1);
+        tone.play (1);
         stereo.timerCallback();
         loudness.timerCallback();
     }
@@ -146,10 +131,10 @@ TEST_F (EditorSidePanels, PanelsFollowTheProcessorWhileOpenAndNothingAfterClosin
     // The reset button reaches the processor's meter.
     ASSERT_GT (processor.getIntegratedLufs(), -99.5f);
     loudness.getResetButton().triggerClick();
-    ASSERT_TRUE (runUntil ([&] { play (1); return processor.getIntegratedLufs() <= -99.5f; }));
+    ASSERT_TRUE (runUntil ([&] { tone.play (1); return processor.getIntegratedLufs() <= -99.5f; }));
 
     editor.reset();
-    play (4); // the registry no longer holds the closed editor's panels
+    tone.play (4); // the registry no longer holds the closed editor's panels
 }
 
 TEST_F (EditorSidePanels, GalleryWithEachPanelInTheSideColumn)

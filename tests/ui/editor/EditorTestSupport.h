@@ -6,6 +6,7 @@
 
 #include "ui/kit/KitTestSupport.h"
 
+#include <cmath>
 #include <memory>
 
 // Helpers for the editor tests: a processor with its editor over a fresh user home.
@@ -36,4 +37,37 @@ namespace EditorTest
     {
         return ancestor.getLocalArea (&c, c.getLocalBounds());
     }
+
+    /** Plays blocks of a steady tone, 0.5 sin (0.13 n) (near 1 kHz at 48 kHz), into the first
+        channels of the processor's input, as a host would; the other channels stay silent.
+    */
+    class TonePlayer
+    {
+    public:
+        TonePlayer (QuarvaneAudioProcessor& processorToFeed, int toneChannels)
+            : processor (processorToFeed), channels (toneChannels)
+        {
+        }
+
+        void play (int blocks)
+        {
+            for (int b = 0; b < blocks; ++b)
+            {
+                block.clear();
+
+                for (int i = 0; i < block.getNumSamples(); ++i, ++frame)
+                    for (int channel = 0; channel < channels; ++channel)
+                        block.setSample (channel, i, 0.5f * std::sin (0.13f * static_cast<float> (frame)));
+
+                processor.processBlock (block, midi);
+            }
+        }
+
+    private:
+        QuarvaneAudioProcessor& processor;
+        const int channels;
+        juce::AudioBuffer<float> block { processor.getTotalNumInputChannels() + 2, 512 };
+        juce::MidiBuffer midi;
+        long long frame = 0;
+    };
 }

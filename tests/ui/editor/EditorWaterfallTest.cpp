@@ -137,35 +137,19 @@ TEST_F (EditorWaterfall, HearsTheProcessorsInputWhileOpenAndNothingAfterClosing)
     waterfall.stopTimer();
     e.setViewMode (ViewMode::Waterfall);
 
-    juce::AudioBuffer<float> block (processor.getTotalNumInputChannels() + 2, 512);
-    juce::MidiBuffer midi;
-    long long frame = 0;
-
-    const auto play = [&] (int blocks)
-    {
-        for (int b = 0; b < blocks; ++b)
-        {
-            block.clear();
-
-            for (int i = 0; i < block.getNumSamples(); ++i, ++frame)
-                for (int channel = 0; channel < 2; ++channel)
-                    block.setSample (channel, i, 0.5f * std::sin (0.13f * (float) frame));
-
-            processor.processBlock (block, midi);
-        }
-    };
+    TonePlayer tone (processor, 2);
 
     waterfall.timerCallback();      // takes the processor's sample rate
     EXPECT_EQ (waterfall.getSampleRate(), 48000.0);
 
     for (int tick = 0; tick < 12; ++tick)
     {
-        play (2);
+        tone.play (2);
         waterfall.timerCallback();
     }
 
     EXPECT_GE (waterfall.getPicture().getValue (0, 0), 0.0f) << "rows were added";
 
     editor.reset();
-    play (4);       // the registry no longer holds the closed editor's view
+    tone.play (4);       // the registry no longer holds the closed editor's view
 }
