@@ -28,17 +28,8 @@ EditorPanels::~EditorPanels()
     performanceDisplay.setProcessor (nullptr);
 }
 
-void EditorPanels::closePanels()
-{
-    closeThrough (calibrationPanel);
-    closeThrough (aboutPanel);
-}
-
 void EditorPanels::toggleCalibration()
 {
-    if (onPanelOpening)
-        onPanelOpening();
-
     closeThrough (aboutPanel);
 
     if (calibrationPanel != nullptr && calibrationPanel->isVisible())
@@ -60,9 +51,6 @@ void EditorPanels::toggleCalibration()
 
 void EditorPanels::toggleAbout()
 {
-    if (onPanelOpening)
-        onPanelOpening();
-
     closeThrough (calibrationPanel);
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())
@@ -117,10 +105,9 @@ void EditorPanels::closeGameOverlay()
 
 void EditorPanels::togglePerformanceDisplay()
 {
-    performanceVisible = ! performanceVisible;
-    performanceDisplay.setVisible (performanceVisible);
+    performanceDisplay.setVisible (! performanceDisplay.isVisible());
 
-    if (performanceVisible)
+    if (performanceDisplay.isVisible())
         performanceDisplay.toFront (false);
 }
 

@@ -33,9 +33,6 @@ public:
     /** Closes the calibration panel, then opens the about panel, or closes it when open. */
     void toggleAbout();
 
-    /** Called before either panel opens: closes panels held elsewhere (the preferences). */
-    std::function<void()> onPanelOpening;
-
     /** Starts the arcade game over the content, or closes the running one. */
     void toggleGameOverlay();
 
@@ -52,10 +49,7 @@ public:
     AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
     SpaceInvadersOverlay* getGameOverlay() const noexcept { return gameOverlay.get(); }
     PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
-    bool isPerformanceVisible() const noexcept { return performanceVisible; }
-
-    /** Closes whichever of the two panels is open, through its own close callback. */
-    void closePanels();
+    bool isPerformanceVisible() const noexcept { return performanceDisplay.isVisible(); }
 
 private:
     juce::Component& editor;
@@ -68,7 +62,6 @@ private:
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<SpaceInvadersOverlay> gameOverlay;
     PerformanceDisplay performanceDisplay;
-    bool performanceVisible = false;
 
     JUCE_DECLARE_NON_COPYABLE (EditorPanels)
 };
