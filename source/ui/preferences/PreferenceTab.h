@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** One page of the preference panel: a component that draws rounded section boxes behind its
+    groups of controls, with the three operations the panel calls on every page.
+
+    A page lays itself out by clearing sectionBoxes and taking sections off the top of its bounds
+    with addSection(); paint() draws every box with a positive size.
+*/
+class PreferenceTab : public juce::Component
+{
+public:
+    /** Re-applies fonts and palette colours to the page's labels and controls. Called for every
+        page when the panel is built and after every theme change. */
+    virtual void applyTheme() {}
+
+    /** Puts back the values captured when the page was built. */
+    virtual void revertChanges() {}
+
+    /** Applies the page's factory defaults. */
+    virtual void resetToDefaults() {}
+
+    void paint (juce::Graphics&) override;
+
+    /** The boxes drawn behind the page's sections, in page coordinates. */
+    const std::vector<juce::Rectangle<int>>& getSectionBoxes() const noexcept { return sectionBoxes; }
+
+    /** Sets the combo box's text and arrow colours to text, its background to background and its
+        outline to transparent, then repaints it. */
+    static void styleComboBox (juce::ComboBox&, juce::Colour text, juce::Colour background);
+
+    /** A row label: mono 14, never squeezed, right-aligned, in the theme's text colour. */
+    static void styleRowLabel (juce::Label&);
+
+    /** A section header: mono 14 bold, left-aligned, in the theme's translucent text colour. */
+    static void styleSectionHeader (juce::Label&);
+
+    /** A slider's value box: the theme's text on its surface, with no outline. */
+    static void styleValueBox (juce::Slider&);
+
+protected:
+    /** Takes a box of contentHeight + 16 (at most what is left) off the top of area, records it and
+        returns it shrunk by 8 on every side. */
+    juce::Rectangle<int> addSection (juce::Rectangle<int>& area, int contentHeight);
+
+    /** Records box as it is and returns it shrunk by 8 on every side. */
+    juce::Rectangle<int> addSectionBox (juce::Rectangle<int> box);
+
+    std::vector<juce::Rectangle<int>> sectionBoxes;
+};
