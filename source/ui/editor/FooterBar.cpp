@@ -5,11 +5,11 @@
 #include "ui/editor/FooterIcons.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/views/ChannelModeLabels.h"
 
 namespace
 {
     const juce::StringArray viewItems { "SPEC ", "SCOPE", "WTF  " };
-    const juce::StringArray channelItems { "M/S", "L/R", "TRN", "L+R" };
     const juce::StringArray verticalScaleItems { "0.5x", "0.75x", "1x", "2x", "5x" };
     const juce::StringArray timeDivisionItems { "1/16", "1/8", "1/4", "1/2", "1bar", "2bar", "4bar", "8bar" };
     constexpr float verticalScales[] { 0.5f, 0.75f, 1.0f, 2.0f, 5.0f };
@@ -56,7 +56,7 @@ FooterBar::FooterBar (IChannelDisplayState& displayState, juce::AudioProcessorVa
       spectrumControls (spectrum),
       scopeControls (scope),
       viewPill (viewItems, ThemePalette::controlBlue),
-      channelPill (channelItems, ThemePalette::controlBlue),
+      channelPill (channelModeLabels(), ThemePalette::controlBlue),
       primaryPill ("MID  ", ThemePalette::accentGreen, pillFontHeight),
       secondaryPill ("SIDE ", ThemePalette::accentYellow, pillFontHeight),
       referencePill ("REF", ThemePalette::controlBlue, pillFontHeight),
@@ -225,12 +225,19 @@ void FooterBar::wireActions()
             spectrumControls->loadTargetCurve ([safeTarget = juce::Component::SafePointer<ToggleButton> (&targetPill),
                                                 controls = spectrumControls] (bool loaded)
             {
-                if (! loaded || safeTarget == nullptr)
+                if (safeTarget == nullptr)
                     return;
 
-                safeTarget->setEnabled (true);
-                safeTarget->setToggleState (true, juce::dontSendNotification);
-                controls->setTargetCurveVisible (true);
+                // The pill follows whether a curve is loaded: a cancelled dialog kept the curve, a
+                // file that failed cleared it.
+                const auto hasCurve = controls->hasTargetCurve();
+                safeTarget->setEnabled (hasCurve);
+
+                if (loaded || ! hasCurve)
+                    safeTarget->setToggleState (loaded, juce::dontSendNotification);
+
+                if (loaded)
+                    controls->setTargetCurveVisible (true);
             });
         };
 

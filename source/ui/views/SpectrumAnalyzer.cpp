@@ -129,19 +129,6 @@ void SpectrumAnalyzer::notifyAudition (bool active, float frequencyHz, float q, 
         onAuditionFilter (active, frequencyHz, q, reject);
 }
 
-void SpectrumAnalyzer::saveTargetCurve()
-{
-    // Writing the held peaks to a file belongs to the target-curve file support, which
-    // reads and writes the files; the view only keeps and draws the curve.
-}
-
-void SpectrumAnalyzer::loadTargetCurve (std::function<void (bool)> onDone)
-{
-    // Without a file reader nothing can load: report it the way a cancelled dialog does.
-    if (onDone)
-        onDone (false);
-}
-
 void SpectrumAnalyzer::clearTargetCurve()
 {
     targetCurve.reset();

@@ -183,6 +183,26 @@ public:
     /** Shows a target curve read elsewhere (an invalid one clears it); true when one is shown. */
     bool showTargetCurve (TargetCurve loaded);
 
+    /** The target-curve file text of the held peaks as they are now; empty without peak hold. */
+    juce::String makeTargetCurveText() const;
+
+    /** Ends the save dialog. An empty file (a cancelled dialog) does nothing; otherwise the text
+        is written to the chosen file with the extension ".json", after asking first when that
+        extension leads to another file that exists.
+    */
+    void saveTargetCurveAs (const juce::File& chosen, const juce::String& text);
+
+    /** Writes the text to the file; a failure leaves the file untouched and is told in a short
+        alert. True when written.
+    */
+    bool writeTargetCurveFile (const juce::File& target, const juce::String& text);
+
+    /** Ends the load dialog. An empty file (a cancelled dialog) keeps the curve; otherwise the
+        file is read and shown, and a file that fails clears the curve. onDone (when set) hears
+        whether a curve was loaded, which is also returned.
+    */
+    bool loadTargetCurveFrom (const juce::File& chosen, const std::function<void (bool)>& onDone);
+
     /** Ends a band audition, reporting (false, 1000, 1, false); nothing when none runs. */
     void stopAudition();
 
@@ -211,6 +231,7 @@ public:
     float getSubBassLevel() const noexcept                     { return subBassLevel; }
     const SpectrumAnalysisScheduler& getAnalysis() const noexcept { return analysis; }
     const PeakHold& getPeakHold() const noexcept               { return peakHold; }
+    const TargetCurve& getTargetCurve() const noexcept         { return targetCurve; }
     ToggleButton& getFullscreenButton() noexcept               { return fullscreenButton; }
 
     /** The display scale of the cached curve layer: device resolution with high-DPI drawing
@@ -352,6 +373,8 @@ private:
     HintManager* hintManager = nullptr;
     HintToken hoverHint;
     int hintZone = 0;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;     // the target-curve dialog in progress
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

@@ -1,12 +1,34 @@
 #pragma once
 
+#include "ui/views/FrequencyAxis.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
-/** A saved spectrum shown as a dashed target over the live curves, with its drawing cache. */
+/** A saved spectrum shown as a dashed target over the live curves, with its drawing cache, and
+    the JSON file it is saved in and loaded from.
+
+    The file is one UTF-8 JSON object with CR LF line ends, written with its keys in this order:
+    "version" (1), "type" ("target_curve"), "fftSize", "numBins" (fftSize / 2 + 1), "sampleRate",
+    "minDb", "maxDb", "minFreq", "maxFreq" (the axis as shown), "channelMode" (its label), and the
+    arrays "primaryDb" and "secondaryDb" of numBins levels in dB. Reading takes the keys in any
+    order, checks "type", "fftSize", "numBins", "sampleRate" and both arrays, and ignores the rest.
+*/
 struct TargetCurve
 {
+    /** The largest bin count a file may give. */
+    static constexpr int maxBins = 65536;
+
+    /** The largest file read; a larger one is refused unread. */
+    static constexpr juce::int64 maxFileBytes = 8 * 1024 * 1024;
+
+    /** The most arrays and objects a file may open in all (the parser recurses into each). */
+    static constexpr int maxBrackets = 64;
+
+    /** The range a level read from a file is clamped to. */
+    static constexpr double lowestDb = -300.0, highestDb = 100.0;
+
     /** The plot geometry the paths were built for; -1 never matches a real plot. */
     struct GeometryKey
     {
@@ -41,4 +63,36 @@ struct TargetCurve
 
     /** Drops the curve and its cache: nothing loaded, memory released, a rebuild requested. */
     void reset();
+
+    //==============================================================================
+    /** The file text for the first numBins values of each vector; a value that is missing or not
+        finite is written as the axis's minDb (the floor).
+    */
+    static juce::String toJson (const std::vector<float>& primary, const std::vector<float>& secondary,
+                                int fftSize, int numBins, double sampleRate, const FrequencyAxis& axis,
+                                const juce::String& channelModeLabel);
+
+    /** Loads a target-curve file, true when it holds a valid curve. Resets first, so every
+        failure leaves no curve. Only a regular file of at most maxFileBytes is read.
+    */
+    bool fromJson (const juce::File& file);
+
+    /** Loads the curve from a file's bytes, by the same rules: "type" must be "target_curve";
+        "fftSize" at least 1, "numBins" 1 .. maxBins and "sampleRate" above 0 (each finite, a
+        fraction truncated for the integers); both arrays exactly numBins values, each finite
+        within the float range (a text holding a number reads as it, other values as 0), clamped
+        to lowestDb .. highestDb.
+    */
+    bool fromJsonText (const void* data, size_t size);
+
+    /** Writes the text with CR LF line ends into a temporary file beside the target, which then
+        replaces the target. False when any step fails; the target is then untouched and the
+        temporary file gone.
+    */
+    static bool writeFile (const juce::File& target, const juce::String& text);
+
+    /** The file a chosen name is saved as: its extension becomes ".json" unless it already is
+        one, in any case.
+    */
+    static juce::File withJsonExtension (const juce::File& chosen);
 };

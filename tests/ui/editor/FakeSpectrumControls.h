@@ -12,7 +12,7 @@ struct FakeSpectrumControls : ISpectrumControls
     bool primaryVisible = true, secondaryVisible = true, ghostVisible = true, frozen = false;
     int channelMode = 0;
     bool sidechainPresent = false, sidechainAsMain = false;
-    bool peakHold = false, targetVisible = false, targetLoaded = false, loadSucceeds = true;
+    bool peakHold = false, targetVisible = false, targetLoaded = false, loadSucceeds = true, loadCancelled = false;
     int saves = 0;
 
     void setPrimaryVisible (bool v) override    { primaryVisible = v; }
@@ -29,12 +29,14 @@ struct FakeSpectrumControls : ISpectrumControls
     void notifyAudition (bool, float, float, bool) override {}
     void saveTargetCurve() override             { ++saves; }
 
+    /** A cancelled load keeps the curve; one that fails clears it, as the spectrum does. */
     void loadTargetCurve (std::function<void (bool)> onDone) override
     {
-        targetLoaded = targetLoaded || loadSucceeds;
+        if (! loadCancelled)
+            targetLoaded = loadSucceeds;
 
         if (onDone)
-            onDone (loadSucceeds);
+            onDone (loadSucceeds && ! loadCancelled);
     }
 
     void clearTargetCurve() override            { targetLoaded = false; }

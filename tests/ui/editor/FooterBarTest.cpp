@@ -212,7 +212,7 @@ TEST_F (FooterBarTest, ConcurrencyOutputEnableChangedOnAnotherThreadReachesTheIc
     EXPECT_TRUE (footer.primaryPill.zoneOn);
 }
 
-TEST_F (FooterBarTest, HoldEnablesSaveAndALoadedCurveEnablesTarget)
+TEST_F (FooterBarTest, HoldEnablesSaveAndTargetFollowsWhetherACurveIsLoaded)
 {
     const OnDesktop shown (footer);
     EXPECT_FALSE (footer.savePill.isEnabled());
@@ -233,6 +233,24 @@ TEST_F (FooterBarTest, HoldEnablesSaveAndALoadedCurveEnablesTarget)
     EXPECT_TRUE (footer.targetPill.isEnabled());
     EXPECT_TRUE (footer.targetPill.getToggleState());
     EXPECT_TRUE (spectrum.targetVisible);
+
+    // TARGET follows whether a curve is loaded after every attempt: a cancelled dialog keeps the
+    // curve (and the pill as it was), a file that fails clears it.
+    click (footer.targetPill, { 10.0f, 14.0f });
+    spectrum.loadCancelled = true;
+    click (footer.loadPill, { 10.0f, 14.0f });
+    EXPECT_TRUE (footer.targetPill.isEnabled());
+    EXPECT_FALSE (footer.targetPill.getToggleState());
+
+    spectrum.loadCancelled = false;
+    spectrum.loadSucceeds = false;
+    click (footer.loadPill, { 10.0f, 14.0f });
+    EXPECT_FALSE (footer.targetPill.isEnabled());
+    EXPECT_FALSE (footer.targetPill.getToggleState());
+
+    spectrum.loadSucceeds = true;
+    click (footer.loadPill, { 10.0f, 14.0f });
+    EXPECT_TRUE (footer.targetPill.isEnabled() && footer.targetPill.getToggleState());
 
     click (footer.holdPill, { 10.0f, 14.0f });
     EXPECT_FALSE (footer.savePill.isEnabled());

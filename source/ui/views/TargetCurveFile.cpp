@@ -1,0 +1,206 @@
+#include "ui/views/TargetCurve.h"
+
+#include "services/GuardedJson.h"
+
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    const juce::String curveType { "target_curve" };
+
+    juce::var levelArray (const std::vector<float>& levels, int numBins, float floorDb)
+    {
+        juce::Array<juce::var> values;
+        values.ensureStorageAllocated (numBins);
+
+        for (size_t i = 0; i < static_cast<size_t> (numBins); ++i)
+        {
+            const auto level = i < levels.size() ? levels[i] : floorDb;
+            values.add (static_cast<double> (std::isfinite (level) ? level : floorDb));
+        }
+
+        return values;
+    }
+
+    /** The whole file when it is a regular file of at most maxFileBytes; nothing else is read.
+        The checks are made on the opened file itself, so that a name swapped meanwhile (for a
+        pipe or a larger file) cannot slip past them, and opening a pipe never waits for a writer.
+    */
+    bool readRegularFile (const juce::File& file, juce::MemoryBlock& content)
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+        if (descriptor < 0)
+            return false;
+
+        struct stat info {};
+        auto ok = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode)
+               && info.st_size > 0 && info.st_size <= TargetCurve::maxFileBytes;
+
+        if (ok)
+        {
+            // One byte more than fstat gave is asked for: a file that changed meanwhile is refused.
+            const auto expected = static_cast<size_t> (info.st_size);
+            content.setSize (expected + 1);
+            size_t total = 0;
+
+            while (ok && total < content.getSize())
+            {
+                const auto got = ::read (descriptor, static_cast<char*> (content.getData()) + total, content.getSize() - total);
+
+                if (got == 0)
+                    break;
+
+                if (got > 0)
+                    total += static_cast<size_t> (got);
+                else
+                    ok = errno == EINTR;
+            }
+
+            ok = ok && total == expected;
+            content.setSize (ok ? total : 0);
+        }
+
+        ::close (descriptor);
+        return ok;
+    }
+
+    /** A var as JUCE converts it to a number, when that is finite and within lowest .. highest. */
+    bool numberWithin (const juce::var& value, double lowest, double highest, double& result)
+    {
+        result = static_cast<double> (value);
+        return std::isfinite (result) && result >= lowest && result <= highest;
+    }
+
+    /** The levels of an array of exactly numBins values, each finite within the float range,
+        clamped to the level range.
+    */
+    bool readLevels (const juce::var& value, int numBins, std::vector<float>& levels)
+    {
+        const auto* array = value.getArray();
+
+        if (array == nullptr || array->size() != numBins)
+            return false;
+
+        levels.resize (static_cast<size_t> (numBins));
+        constexpr auto largestFloat = static_cast<double> (std::numeric_limits<float>::max());
+
+        for (int i = 0; i < numBins; ++i)
+        {
+            double level = 0.0;
+
+            if (! numberWithin (array->getReference (i), -largestFloat, largestFloat, level))
+                return false;
+
+            levels[static_cast<size_t> (i)] = static_cast<float> (juce::jlimit (TargetCurve::lowestDb, TargetCurve::highestDb, level));
+        }
+
+        return true;
+    }
+}
+
+//==============================================================================
+juce::String TargetCurve::toJson (const std::vector<float>& primary, const std::vector<float>& secondary,
+                                  int fftSize, int numBins, double sampleRate, const FrequencyAxis& axis,
+                                  const juce::String& channelModeLabel)
+{
+    auto* object = new juce::DynamicObject();
+    const juce::var document (object);
+
+    object->setProperty ("version", 1);
+    object->setProperty ("type", curveType);
+    object->setProperty ("fftSize", fftSize);
+    object->setProperty ("numBins", numBins);
+    object->setProperty ("sampleRate", sampleRate);
+    object->setProperty ("minDb", axis.minDb);
+    object->setProperty ("maxDb", axis.maxDb);
+    object->setProperty ("minFreq", axis.minHz);
+    object->setProperty ("maxFreq", axis.maxHz);
+    object->setProperty ("channelMode", channelModeLabel);
+    object->setProperty ("primaryDb", levelArray (primary, numBins, axis.minDb));
+    object->setProperty ("secondaryDb", levelArray (secondary, numBins, axis.minDb));
+
+    return juce::JSON::toString (document, false, 15);
+}
+
+bool TargetCurve::fromJson (const juce::File& file)
+{
+    reset();
+    juce::MemoryBlock content;
+    return readRegularFile (file, content) && fromJsonText (content.getData(), content.getSize());
+}
+
+bool TargetCurve::fromJsonText (const void* data, size_t size)
+{
+    reset();
+
+    if (size == 0 || size > static_cast<size_t> (maxFileBytes))
+        return false;
+
+    const auto document = GuardedJson::parse (data, size, maxBrackets);
+
+    if (! document.isObject() || document["type"].toString() != curveType)
+        return false;
+
+    double fileFftSize = 0.0, fileNumBins = 0.0, fileSampleRate = 0.0;
+
+    // Checked before the conversions to int: the integers are truncated as JUCE truncates a var.
+    if (! numberWithin (document["fftSize"], 1.0, std::numeric_limits<int>::max(), fileFftSize)
+        || ! numberWithin (document["numBins"], 1.0, maxBins, fileNumBins)
+        || ! numberWithin (document["sampleRate"], 0.0, std::numeric_limits<double>::max(), fileSampleRate)
+        || fileSampleRate <= 0.0)
+        return false;
+
+    const auto bins = static_cast<int> (fileNumBins);
+
+    if (! readLevels (document["primaryDb"], bins, primaryDb) || ! readLevels (document["secondaryDb"], bins, secondaryDb))
+    {
+        reset();
+        return false;
+    }
+
+    fftSize = static_cast<int> (fileFftSize);
+    numBins = bins;
+    sampleRate = fileSampleRate;
+    valid = true;
+    return true;
+}
+
+//==============================================================================
+bool TargetCurve::writeFile (const juce::File& target, const juce::String& text)
+{
+    if (target == juce::File() || target.isDirectory())
+        return false;
+
+    // Every line feed not already after a carriage return becomes CR LF.
+    juce::MemoryOutputStream content;
+    content.writeText (text, false, false, "\r\n");
+
+    juce::TemporaryFile temporary (target);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+
+        if (! out.openedOk() || ! out.write (content.getData(), content.getDataSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // The temporary file deletes itself unless it has replaced the target.
+    return temporary.getFile().getSize() == static_cast<juce::int64> (content.getDataSize())
+        && temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::File TargetCurve::withJsonExtension (const juce::File& chosen)
+{
+    return chosen.hasFileExtension ("json") ? chosen : chosen.withFileExtension ("json");
+}
