@@ -1,0 +1,159 @@
+#include "SpectrumTestSupport.h"
+
+#include "ui/editor/DialogTestSupport.h"
+
+using namespace SpectrumTest;
+
+namespace
+{
+    struct SpectrumTargetCurve : SpectrumFixture
+    {
+        SpectrumTargetCurve() { folder.createDirectory(); }
+
+        void holdPeaks (float sineHz)
+        {
+            view->setPeakHold (true);
+            Signal signal { sineHz, 0.25f, 0.3f, false };
+            feed (*view, signal, settleFrames);
+        }
+
+        std::function<void (bool)> recordReport() { return [this] (bool loaded) { reports.push_back (loaded); }; }
+
+        int numberOfFiles() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
+
+        const juce::File folder = home.getHome().getChildFile ("curves");
+        std::vector<bool> reports;
+    };
+}
+
+// What is saved is the held peaks as they were when the save began; loading them back gives the
+// same floats, with N / 2 + 1 bins and the minimum frequency in use (a bin width here).
+TEST_F (SpectrumTargetCurve, SavesTheHeldPeaksAndLoadsThemBackExactly)
+{
+    for (const auto rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto& shown = makeView (1100, 600);
+        shown.setSampleRate (rate);
+        shown.timerCallback();
+        shown.setFrequencyRange (1.0f, 20000.0f);
+        holdPeaks (1000.0f);
+
+        const auto text = shown.makeTargetCurveText();
+        const auto saved = shown.getPeakHold();
+        holdPeaks (3000.0f);     // the peaks move on; the text keeps what it was given
+
+        const auto chosen = folder.getChildFile ("curve");
+        shown.saveTargetCurveAs (chosen, text);
+        const auto file = folder.getChildFile ("curve.json");
+        ASSERT_TRUE (file.existsAsFile());
+
+        const auto document = juce::JSON::parse (file);
+        EXPECT_EQ (static_cast<int> (document["fftSize"]), 8192);
+        EXPECT_EQ (static_cast<int> (document["numBins"]), 4097);
+        EXPECT_EQ (static_cast<double> (document["sampleRate"]), rate);
+        EXPECT_EQ (static_cast<float> (document["minFreq"]), static_cast<float> (rate / 8192.0));
+        EXPECT_EQ (static_cast<float> (document["minFreq"]), shown.getMinFrequency());
+        EXPECT_EQ (document["channelMode"].toString(), "M/S");
+
+        EXPECT_TRUE (shown.loadTargetCurveFrom (file, recordReport()));
+        EXPECT_TRUE (shown.hasTargetCurve());
+        EXPECT_EQ (shown.getTargetCurve().primaryDb, saved.mainPrimary);
+        EXPECT_EQ (shown.getTargetCurve().secondaryDb, saved.mainSecondary);
+        EXPECT_NE (shown.getTargetCurve().primaryDb, shown.getPeakHold().mainPrimary);
+        EXPECT_EQ (reports, std::vector<bool> { true });
+        reports.clear();
+        file.deleteFile();
+    }
+}
+
+// Without peak hold there is nothing to save and no dialog opens.
+TEST_F (SpectrumTargetCurve, NothingIsSavedWithoutHeldPeaks)
+{
+    const KitTest::OnDesktop shown { *view };
+    EXPECT_TRUE (view->makeTargetCurveText().isEmpty());
+    view->saveTargetCurve();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    view->saveTargetCurveAs (folder.getChildFile ("curve.json"), {});
+    EXPECT_EQ (numberOfFiles(), 0);
+}
+
+// How the two dialogs end: a cancelled load keeps the curve, a file that fails clears it; a
+// cancelled save writes nothing; a name that the extension turns into another existing file is
+// asked about; a failed write is told.
+TEST_F (SpectrumTargetCurve, TheDialogsEndingsKeepClearAskOrTell)
+{
+    const KitTest::OnDesktop shown { *view };
+    holdPeaks (1000.0f);
+    const auto text = view->makeTargetCurveText();
+    const auto file = folder.getChildFile ("curve.json");
+    ASSERT_TRUE (view->writeTargetCurveFile (file, text));
+    ASSERT_TRUE (view->loadTargetCurveFrom (file, recordReport()));
+
+    EXPECT_FALSE (view->loadTargetCurveFrom (juce::File(), recordReport()));
+    EXPECT_TRUE (view->hasTargetCurve()) << "a cancelled load keeps the curve";
+
+    const auto broken = folder.getChildFile ("broken.json");
+    ASSERT_TRUE (broken.replaceWithText ("{\"type\": \"target_curve\", \"numBins\": 70000}"));
+    EXPECT_FALSE (view->loadTargetCurveFrom (broken, recordReport()));
+    EXPECT_FALSE (view->hasTargetCurve()) << "a refused file leaves no curve";
+    EXPECT_FALSE (view->loadTargetCurveFrom (broken, {}));
+    EXPECT_EQ (reports, (std::vector<bool> { true, false, false }));
+
+    view->saveTargetCurveAs (juce::File(), text);
+    EXPECT_EQ (numberOfFiles(), 2);
+
+    // "curve" leads to the existing curve.json, which the dialog did not ask about.
+    ASSERT_TRUE (file.replaceWithText ("older"));
+    view->saveTargetCurveAs (folder.getChildFile ("curve"), text);
+    EXPECT_TRUE (DialogTest::answerAlert ("Replace Target Curve", "Cancel"));
+    EXPECT_EQ (file.loadFileAsString(), "older");
+
+    view->saveTargetCurveAs (folder.getChildFile ("curve.TXT"), text);
+    EXPECT_TRUE (DialogTest::answerAlert ("Replace Target Curve", "Replace"));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (view->loadTargetCurveFrom (file, {}));
+
+    // The dialog itself asked about the very name it gave.
+    ASSERT_TRUE (file.replaceWithText ("older"));
+    view->saveTargetCurveAs (file, text);
+    EXPECT_FALSE (DialogTest::alertIsOpen());
+    EXPECT_TRUE (view->loadTargetCurveFrom (file, {}));
+    EXPECT_EQ (numberOfFiles(), 2);
+
+    EXPECT_FALSE (view->writeTargetCurveFile (folder.getChildFile ("missing/curve.json"), text));
+    EXPECT_TRUE (DialogTest::answerAlert ("Target Curve Not Saved", "OK"));
+    EXPECT_EQ (numberOfFiles(), 2);
+}
+
+// A file of another size than the spectrum's bins is read and drawn only as far as both go.
+TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsBothGo)
+{
+    const auto red = juce::Colour (0xffff0000);
+    view->setReferencePrimaryColour (red);
+    view->setReferenceSecondaryColour (red);
+
+    for (const auto bins : { 3, 2049, 65536 })
+    {
+        SCOPED_TRACE (bins);
+        const std::vector<float> levels (static_cast<size_t> (bins), -40.0f);
+        const auto file = folder.getChildFile ("sized.json");
+        ASSERT_TRUE (TargetCurve::writeFile (file, TargetCurve::toJson (levels, levels, 2 * (bins - 1), bins, sampleRate,
+                                                                       view->getFrequencyAxis(), "L/R")));
+        ASSERT_TRUE (view->loadTargetCurveFrom (file, {}));
+
+        // Bin 2048 of the spectrum's 4097 lies at 12 kHz.
+        const auto image = render (*view);
+        const auto nearTheTop = juce::Rectangle<float> (xOf (*view, 18000.0f), yOf (*view, -40.0f) - 2.0f, 20.0f, 4.0f).toNearestInt();
+        auto dashed = false;
+
+        for (int y = nearTheTop.getY(); y < nearTheTop.getBottom(); ++y)
+            for (int x = nearTheTop.getX(); x < nearTheTop.getRight(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getRed() > 160 && c.getGreen() < 90 && c.getBlue() < 90)
+                    dashed = true;
+
+        EXPECT_EQ (dashed, bins > 2049);
+    }
+}
