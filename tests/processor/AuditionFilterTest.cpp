@@ -54,24 +54,6 @@ namespace
 
         return error;
     }
-
-    /** Amplitude of the sine at the given frequency in the tail of a channel (least-squares fit). */
-    double fittedAmplitude (const juce::AudioBuffer<float>& buffer, int start, double frequency, double sampleRate)
-    {
-        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-
-        for (int i = start; i < buffer.getNumSamples(); ++i)
-        {
-            const double phase = juce::MathConstants<double>::twoPi * frequency * i / sampleRate;
-            const double s = std::sin (phase), c = std::cos (phase), y = buffer.getSample (0, i);
-            ss += s * s; cc += c * c; sc += s * c; ys += y * s; yc += y * c;
-        }
-
-        const double det = ss * cc - sc * sc;
-        const double a = (ys * cc - yc * sc) / det;
-        const double b = (yc * ss - ys * sc) / det;
-        return std::hypot (a, b);
-    }
 }
 
 // The stage's steady-state gain against the analytic response of two JUCE biquads in series.
@@ -94,7 +76,7 @@ TEST (AuditionFilter, MagnitudeResponseMatchesTheAnalyticBiquadResponse)
             processInBlocks (*stage, buffer);
 
             const double expected = std::pow (coefficients->getMagnitudeForFrequency (frequency, c.sampleRate), 2.0);
-            const double measured = fittedAmplitude (buffer, static_cast<int> (c.sampleRate), frequency, c.sampleRate) / amplitude;
+            const double measured = TestSignals::fittedAmplitude (buffer, static_cast<int> (c.sampleRate), frequency, c.sampleRate) / amplitude;
 
             if (expected > 1.0e-3)
                 EXPECT_NEAR (juce::Decibels::gainToDecibels (measured), juce::Decibels::gainToDecibels (expected), 0.05);

@@ -70,6 +70,26 @@ namespace TestSignals
         }
     }
 
+    /** Amplitude of the sine at the given frequency in a channel from sample start on
+        (least-squares fit of a sine and a cosine).
+    */
+    inline double fittedAmplitude (const juce::AudioBuffer<float>& buffer, int start, double frequency, double sampleRate, int channel = 0)
+    {
+        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+
+        for (int i = start; i < buffer.getNumSamples(); ++i)
+        {
+            const double phase = juce::MathConstants<double>::twoPi * frequency * i / sampleRate;
+            const double s = std::sin (phase), c = std::cos (phase), y = buffer.getSample (channel, i);
+            ss += s * s; cc += c * c; sc += s * c; ys += y * s; yc += y * c;
+        }
+
+        const double det = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / det;
+        const double b = (yc * ss - ys * sc) / det;
+        return std::hypot (a, b);
+    }
+
     /** A biquad in double precision, transposed direct form II like JUCE's IIR::Filter (so a
         change of coefficients acts on the state as it does there), fed with JUCE's coefficients
         or with five values (b0, b1, b2, a1, a2; a0 = 1). */
