@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (unit tests, the VST3 host test and the
 # standalone smoke test), the whole unit suite under AddressSanitizer + UndefinedBehaviorSanitizer
-# with bounded fuzzing runs of the host-state, preset, settings-file and version-document readers,
-# and the threaded tests (names containing "Concurrency") under ThreadSanitizer. Installs what it
-# needs first.
+# with bounded fuzzing runs of the host-state, preset, settings-file, version-document and
+# target-curve readers, and the threaded tests (names containing "Concurrency") under
+# ThreadSanitizer. Installs what it needs first.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -30,7 +30,7 @@ configure "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARVANE_SANITIZER=address -DQUARVANE_BUILD_FUZZERS=ON \
     -DQUARVANE_BUILD_BENCHMARKS=OFF -DQUARVANE_BUILD_HOST_TEST=OFF
 cmake --build "$root/build/asan" -j "$jobs" --target quarvane_tests quarvane_state_fuzzer quarvane_preset_fuzzer \
-    quarvane_settings_fuzzer quarvane_version_fuzzer
+    quarvane_settings_fuzzer quarvane_version_fuzzer quarvane_target_fuzzer
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
@@ -49,6 +49,7 @@ fuzz state "$root/tests/fuzz/corpus"
 fuzz preset "$root/tests/fuzz/preset-corpus"
 fuzz settings "$root/tests/fuzz/settings-corpus"
 fuzz version "$root/tests/fuzz/version-corpus" $((fuzz_seconds / 3))
+fuzz target "$root/tests/fuzz/target-curve-corpus" $((fuzz_seconds / 3))
 
 echo "==> ThreadSanitizer build"
 configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
