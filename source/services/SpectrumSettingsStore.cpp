@@ -18,6 +18,10 @@ namespace
     // The tilts of the four built-in guidelines, for a file that has never stored any.
     constexpr float builtInGuidelineSlopes[] { 0.0f, -3.0f, -4.5f, -6.0f };
 
+    // The stems of the four curve-colour keys, one key per theme each.
+    const char* const curveColourStems[] { "midColour", "sideColour", "refMidColour", "refSideColour" };
+    constexpr int numThemes = 3;
+
     const char* const referenceLineSuffixes[] { "Enabled", "Slope", "AnchorDb", "Colour", "Label" };
 
     juce::String referenceLineKey (int index, const char* suffix)
@@ -236,6 +240,44 @@ CurveColourDefaults curveColourDefaults (int themeIndex)
     const auto& theme = ThemePalette::coloursOf (themeIndex);
     return { juce::Colour (theme.accentGreen), juce::Colour (theme.accentYellow),
              juce::Colour (theme.accentBlue), juce::Colour (theme.accentPink) };
+}
+
+StoredCurveColours readStoredCurveColours()
+{
+    StoredCurveColours stored;
+    const ScopedSettings settings;
+
+    if (const auto* file = settings.getFile())
+    {
+        for (int theme = 0; theme < numThemes; ++theme)
+        {
+            for (const auto* stem : curveColourStems)
+            {
+                const auto key = indexedKey (stem, theme);
+                stored[key] = file->containsKey (key) ? std::optional<juce::String> (file->getValue (key)) : std::nullopt;
+            }
+        }
+    }
+
+    return stored;
+}
+
+void restoreStoredCurveColours (const StoredCurveColours& stored)
+{
+    const ScopedSettings settings;
+
+    if (auto* file = settings.getFile())
+    {
+        for (const auto& [key, text] : stored)
+        {
+            if (text)
+                file->setValue (key, *text);
+            else
+                file->removeValue (key);
+        }
+
+        file->saveIfNeeded();
+    }
 }
 
 } // namespace UserSettings

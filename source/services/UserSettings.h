@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
 
 /** Typed access to every key of the per-user settings file.
 
@@ -62,6 +64,16 @@ namespace UserSettings
     };
 
     CurveColourDefaults curveColourDefaults (int themeIndex);
+
+    /** The curve-colour keys of the three themes as the file holds them: each key with its
+        stored text, or nothing when it is absent.
+    */
+    using StoredCurveColours = std::map<juce::String, std::optional<juce::String>>;
+
+    StoredCurveColours readStoredCurveColours();
+
+    /** Puts the keys back as they were read: each stored text again, each absent key removed. */
+    void restoreStoredCurveColours (const StoredCurveColours& stored);
 
     //==============================================================================
     // Editor

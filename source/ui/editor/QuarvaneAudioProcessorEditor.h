@@ -122,6 +122,7 @@ private:
     void storeSettingsAtClose();
     void wireFooter();
     void setUpOscilloscope();
+    void wirePreferences();
     void wireHeader();
     void reportUsage (const AnalyticsEvent& event);
     void wireWaterfall();
