@@ -44,6 +44,9 @@ public:
     /** Row geometry shared by every page: rows 30 high with gaps of 4, sections 8 apart. */
     static constexpr int rowHeight = 30, rowGap = 4, sectionGap = 8;
 
+    /** The content height of that many rows (a section header counts as one). */
+    static constexpr int rowsHeight (int rows) noexcept { return rows > 0 ? rows * rowHeight + (rows - 1) * rowGap : 0; }
+
 protected:
     /** Takes a row of rowHeight off the top of area, then the gap below it (each at most what is
         left), and returns the row. A section header takes one at full width.

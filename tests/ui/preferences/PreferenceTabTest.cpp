@@ -75,7 +75,10 @@ TEST_F (PreferenceTabTest, RowsTakeLabelAndControlOffTheTopUntilNothingIsLeft)
         }
     } tab;
 
-    tab.setBounds (0, 0, 300, 100);
+    EXPECT_EQ (PreferenceTab::rowsHeight (4), 132);
+    EXPECT_EQ (PreferenceTab::rowsHeight (0), 0);
+
+    tab.setBounds (0, 0, 300, PreferenceTab::rowsHeight (3));
     EXPECT_EQ (tab.header.getBounds(), juce::Rectangle<int> (0, 0, 300, 30));
     EXPECT_EQ (tab.label.getBounds(), juce::Rectangle<int> (0, 34, 110, 30));
     EXPECT_EQ (tab.control.getBounds(), juce::Rectangle<int> (110, 34, 190, 30));
