@@ -14,14 +14,15 @@ namespace
     constexpr int buttonsLeft = 128, buttonWidth = 74, buttonGap = 4;
 }
 
-PreferencePanel::PreferencePanel (ISpectrumDisplaySettings* displaySettingsToStore,
-                                  juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrumToStore,
-                                  IOscilloscopeControls*, std::function<void()> themeHandler)
-    : displaySettings (displaySettingsToStore),
-      spectrum (spectrumToStore),
+PreferencePanel::PreferencePanel (ISpectrumDisplaySettings* displaySettings,
+                                  juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* analyser,
+                                  IOscilloscopeControls* scope, std::function<void()> themeHandler)
+    : spectrum (analyser),
       onThemeChanged (std::move (themeHandler)),
       coloursAtOpening (UserSettings::readStoredCurveColours()),
-      spectrumTab (displaySettingsToStore, parameters),
+      spectrumTab (displaySettings, parameters),
+      lookTab (displaySettings, scope, &onUiScaleChanged, &onBandHintsChanged, &onPianoKeysChanged,
+               [this] { themeChanged(); }),
       systemTab (&onHighDpiChanged),
       pages { &spectrumTab, &tracesTab, &refLinesTab, &lookTab, &systemTab, &keysTab },
       analyzerPill ("Analyzer", ThemePalette::neutralGrey, pillFontHeight),

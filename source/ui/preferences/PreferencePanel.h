@@ -2,6 +2,7 @@
 
 #include "services/UserSettings.h"
 #include "ui/kit/PillButton.h"
+#include "ui/preferences/LookTab.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/preferences/SpectrumTab.h"
 #include "ui/preferences/SystemTab.h"
@@ -13,8 +14,6 @@
 #include <functional>
 
 class SpectrumAnalyzer;
-struct IOscilloscopeControls;
-struct ISpectrumDisplaySettings;
 
 /** The editor's settings overlay: the title "Settings", six tab pills over six pages, and the
     pills "Save", "Cancel" and "Reset".
@@ -77,7 +76,6 @@ private:
     void forEachPage (void (PreferenceTab::*operation)());
     void storeSpectrumAndTheme();
 
-    ISpectrumDisplaySettings* const displaySettings;
     SpectrumAnalyzer* const spectrum;
     const std::function<void()> onThemeChanged;
 
@@ -87,7 +85,7 @@ private:
     SpectrumTab spectrumTab;
     PreferenceTab tracesTab;
     PreferenceTab refLinesTab;
-    PreferenceTab lookTab;
+    LookTab lookTab;
     SystemTab systemTab;
     PreferenceTab keysTab;
 

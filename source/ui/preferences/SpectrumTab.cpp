@@ -169,20 +169,20 @@ void SpectrumTab::resized()
     sectionBoxes.clear();
     auto area = getLocalBounds();
 
-    auto general = addSection (area, 132);
+    auto general = addSection (area, rowsHeight (4));
     layoutRow (general, interpolationLabel, interpolationToggle, labelWidth);
     layoutRow (general, simplifyLabel, simplifyToggle, labelWidth);
     layoutRow (general, scaleLabel, scaleCombo, labelWidth);
     layoutRow (general, transientLabel, transientSlider, labelWidth);
     area.removeFromTop (sectionGap);
 
-    auto frequency = addSection (area, 98);
+    auto frequency = addSection (area, rowsHeight (3));
     frequencyHeader.setBounds (takeRow (frequency));
     layoutRow (frequency, minHzLabel, minHzSlider, labelWidth);
     layoutRow (frequency, maxHzLabel, maxHzSlider, labelWidth);
     area.removeFromTop (sectionGap);
 
-    auto level = addSection (area, 98);
+    auto level = addSection (area, rowsHeight (3));
     levelHeader.setBounds (takeRow (level));
     layoutRow (level, minDbLabel, minDbSlider, labelWidth);
     layoutRow (level, maxDbLabel, maxDbSlider, labelWidth);

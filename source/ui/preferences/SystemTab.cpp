@@ -68,7 +68,7 @@ void SystemTab::resized()
 {
     sectionBoxes.clear();
     auto area = getLocalBounds();
-    auto rows = addSection (area, 64);
+    auto rows = addSection (area, rowsHeight (2));
     layoutRow (rows, analyticsLabel, analyticsCombo, labelWidth);
     layoutRow (rows, highDpiLabel, highDpiCombo, labelWidth);
 }

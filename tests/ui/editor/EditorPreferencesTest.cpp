@@ -1,5 +1,6 @@
 #include "ui/preferences/PreferenceTestSupport.h"
 
+#include "ui/preferences/LookTab.h"
 #include "ui/preferences/SpectrumTab.h"
 
 #include <functional>
@@ -176,4 +177,30 @@ TEST_F (EditorPreferences, OpeningAndClosingManyTimesLeavesNothingBehind)
     EXPECT_EQ (window.getPanels().getPreferencePanel(), nullptr);
     EXPECT_EQ (window.getOverlays().getBackdrop(), nullptr);
     EXPECT_EQ (root.getNumChildComponents(), childrenBefore);
+}
+
+// A theme chosen on the "Display" page, then a Reset, then Cancel: the theme and the user's curve
+// colour of the opening theme come back on screen and in the file.
+TEST_F (EditorPreferences, CancelAfterAThemeChangeAndAResetRestoresTheThemeAndItsColours)
+{
+    const juce::Colour custom (0xff123456u);
+    openWith ({ { "uiTheme", "0" }, { "midColour_0", juce::String ((int) custom.getARGB()) } });
+    ASSERT_EQ (ThemePalette::themeIndex, 0);
+    ASSERT_EQ (editor->getSpectrum().getPrimaryColour(), custom);
+
+    auto* panel = clickSettings();
+    ASSERT_NE (panel, nullptr);
+    auto& display = dynamic_cast<LookTab&> (panel->getPage (3));
+    display.themeCombo.setText ("Light", juce::sendNotificationSync);
+    ASSERT_EQ (ThemePalette::themeIndex, 1);
+
+    panel->resetAll();
+    EXPECT_EQ (ThemePalette::themeIndex, 2);
+    EXPECT_EQ (stored ("uiTheme"), 2.0);
+
+    panel->cancel();
+    EXPECT_EQ (ThemePalette::themeIndex, 0);
+    EXPECT_EQ (stored ("uiTheme"), 0.0);
+    EXPECT_EQ (editor->getSpectrum().getPrimaryColour(), custom);
+    EXPECT_EQ (home.readStoredValue ("midColour_0"), juce::String ((int) custom.getARGB()));
 }

@@ -19,11 +19,12 @@ namespace
         QuarvaneAudioProcessor processor;
         SpectrumAnalyzer spectrum;
         juce::StringArray calls;
+        int themeChanges = 0;
 
         std::unique_ptr<PreferencePanel> makePanel()
         {
             return std::make_unique<PreferencePanel> (&spectrum, processor.parameters, &spectrum, nullptr,
-                                                      [this] { calls.add ("theme"); });
+                                                      [this] { ++themeChanges; });
         }
 
         static void clickAndWait (juce::Button& button)
@@ -134,7 +135,7 @@ TEST_F (PreferencePanelTest, ThemeChangeRunsTheOwnersHandlerThenRestylesEveryPag
     auto panel = makePanel();
     useTheme (1);
     panel->themeChanged();
-    EXPECT_EQ (calls, juce::StringArray ({ "theme" }));
+    EXPECT_EQ (themeChanges, 1);
 
     auto& analyzer = dynamic_cast<SpectrumTab&> (panel->getPage (0));
     EXPECT_EQ (analyzer.scaleCombo.findColour (juce::ComboBox::textColourId), juce::Colour (ThemePalette::text));
