@@ -8,8 +8,7 @@ namespace
 {
     constexpr int headerHeight = 18;
     constexpr int gap = 4;
-    constexpr int rowHeight = 30;
-    constexpr int rowGap = 8;
+    constexpr int linePitch = PreferenceTab::rowHeight + 8;   // each line's row and the gap below it
     constexpr int leadWidth = 60;         // above the toggles and swatches
     constexpr int sliderWidth = 140;
     constexpr int toggleWidth = 26;
@@ -205,7 +204,7 @@ void RefLinesTab::resized()
     sectionBoxes.clear();
     auto area = getLocalBounds();
     const auto count = lines->getLineCount();
-    auto section = addSection (area, count * (rowHeight + rowGap) + headerHeight + gap + rowHeight);
+    auto section = addSection (area, count * linePitch + headerHeight + gap + rowHeight);
 
     auto header = section.removeFromTop (headerHeight);
     header.removeFromLeft (leadWidth);
@@ -218,8 +217,7 @@ void RefLinesTab::resized()
 
     for (int i = 0; i < count; ++i)
     {
-        getRow (i).setBounds (section.removeFromTop (rowHeight));
-        section.removeFromTop (rowGap);
+        getRow (i).setBounds (section.removeFromTop (linePitch).withHeight (rowHeight));
     }
 
     addButton.setBounds (section.removeFromTop (rowHeight).withWidth (addWidth));

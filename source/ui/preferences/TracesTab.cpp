@@ -7,13 +7,8 @@
 
 namespace
 {
-    constexpr int headerHeight = 30;
-    constexpr int rowHeight = 30;
-    constexpr int rowGap = 4;
     constexpr int labelWidth = 120;
-    constexpr int sectionGap = 8;
     constexpr int buttonStripHeight = 38;   // the panel's Save, Cancel and Reset lie over it
-    constexpr int coloursContentHeight = headerHeight + TracesTab::numColours * (rowGap + rowHeight);
 
     const char* const rowNames[] { "Primary", "Secondary", "Reference P", "Reference S" };
 
@@ -127,22 +122,16 @@ void TracesTab::resized()
     sectionBoxes.clear();
     auto area = getLocalBounds();
 
-    auto colours = addSection (area, coloursContentHeight);
-    coloursHeader.setBounds (colours.removeFromTop (headerHeight));
+    auto colours = addSection (area, rowsHeight (1 + numColours));
+    coloursHeader.setBounds (takeRow (colours));
 
-    for (int i = 0; i < numColours; ++i)
-    {
-        colours.removeFromTop (rowGap);
-        auto row = colours.removeFromTop (rowHeight);
-        rowLabels[static_cast<size_t> (i)].setBounds (row.removeFromLeft (juce::jmin (labelWidth, row.getWidth())));
-        swatches[static_cast<size_t> (i)].setBounds (row);
-    }
+    for (size_t i = 0; i < numColours; ++i)
+        layoutRow (colours, rowLabels[i], swatches[i], labelWidth);
 
     // The lowest strip stays clear of the panel's buttons.
     area.removeFromTop (sectionGap);
     auto stacking = addSectionBox (area.withHeight (juce::jmax (0, area.getHeight() - buttonStripHeight)));
-    stackingHeader.setBounds (stacking.removeFromTop (headerHeight));
-    stacking.removeFromTop (rowGap);
+    stackingHeader.setBounds (takeRow (stacking));
 
     if (curveOrderPanel != nullptr)
         curveOrderPanel->setBounds (stacking);
