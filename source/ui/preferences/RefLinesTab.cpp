@@ -35,6 +35,7 @@ RefLinesTab::Row::Row()
     setUpSlider (anchor, -60.0, 12.0, 1.0);
     anchor.setTextValueSuffix ("dB");
     label.setMultiLine (false);
+    label.setJustification (juce::Justification::centredLeft);
     remove.setClickingTogglesState (false);
 
     for (auto* c : std::initializer_list<juce::Component*> { &enable, &colour, &slope, &anchor, &label, &remove })
@@ -53,7 +54,9 @@ void RefLinesTab::Row::resized()
     anchor.setBounds (area.removeFromLeft (sliderWidth));
     area.removeFromLeft (gap);
 
-    remove.setBounds (area.removeFromRight (removeSide).withSizeKeepingCentre (removeSide, removeSide));
+    // At least 20 x 20, and wide enough that the pill's padding leaves room for its "x".
+    const auto removeWidth = juce::jmax (removeSide, juce::roundToInt (std::ceil (getMonoBoldFont (14.0f).getStringWidthFloat (remove.getButtonText()))) + 16);
+    remove.setBounds (area.removeFromRight (removeWidth).withSizeKeepingCentre (removeWidth, removeSide));
     area.removeFromRight (gap);
     label.setBounds (area);
 }

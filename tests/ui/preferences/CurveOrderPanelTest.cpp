@@ -207,3 +207,31 @@ TEST_F (CurveOrderPanelTest, ResetStoresTheDefaultOrderAndHandsItToTheScope)
     EXPECT_EQ (scope->getTraceOrder(), (std::vector<int> { 1, 2, 0 }));
     EXPECT_EQ (shownNames().joinIntoString (","), "Ghost,Secondary,Primary");
 }
+
+TEST_F (CurveOrderPanelTest, TheDraggedAndHoveredRowsAreTintedOnTheSurface)
+{
+    for (const auto theme : KitTest::themes)
+    {
+        useTheme (theme);
+        makePanel();
+        const auto bottomOfFirst = panel->rowBounds (0).getBottom() - 1;
+        press (bottomOfFirst);
+        dragTo (bottomOfFirst + 10);           // over the second row, too short to swap
+        ASSERT_EQ (panel->getDragRow(), 0);
+        ASSERT_EQ (panel->getHoverRow(), 1);
+
+        const juce::Colour surface (ThemePalette::surface);
+        const auto image = KitTest::render (*panel, 1.0f, juce::Colours::red);
+        const auto blank = [&] (int row) { return panel->rowBounds (row).getCentre() + juce::Point<int> (60, 0); };
+
+        EXPECT_TRUE (KitTest::pixelIs (image, 2, 2, surface)) << theme;
+        EXPECT_TRUE (KitTest::pixelIs (image, blank (0).x, blank (0).y, KitTest::over (surface, ThemePalette::controlBlue, 0x4c), 2)) << theme;
+        EXPECT_TRUE (KitTest::pixelIs (image, blank (1).x, blank (1).y, KitTest::over (surface, ThemePalette::controlBlue, 0x26), 2)) << theme;
+        EXPECT_TRUE (KitTest::pixelIs (image, blank (2).x, blank (2).y, surface)) << theme;
+
+        // The names in the muted text colour, at the left of each row.
+        const auto name = juce::Rectangle<int> (16, panel->rowBounds (2).getY(), 80, 32);
+        EXPECT_LE (KitTest::channelDistance (KitTest::inkIn (image, name, surface), juce::Colour (ThemePalette::textMuted)), 40) << theme;
+        release (bottomOfFirst + 10);
+    }
+}

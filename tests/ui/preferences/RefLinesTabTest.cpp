@@ -227,8 +227,12 @@ TEST_F (RefLinesTabTest, RowsLineUpUnderTheHeadersAndFollowTheTheme)
     EXPECT_EQ (row.slope.getX(), 60);
     EXPECT_EQ (row.anchor.getX(), 204);
     EXPECT_EQ (row.label.getX(), 348);
-    EXPECT_EQ (row.remove.getBounds(), juce::Rectangle<int> (480 - 20, 5, 20, 20));
-    EXPECT_EQ (row.label.getRight(), 480 - 24);
+    // The "x" pill: 20 high, centred, at the right end, wide enough to show its letter.
+    const auto remove = row.remove.getBounds();
+    EXPECT_EQ (remove.withWidth (20), juce::Rectangle<int> (remove.getX(), 5, 20, 20));
+    EXPECT_EQ (remove.getRight(), 480);
+    EXPECT_GE (remove.getWidth(), juce::roundToInt (getMonoBoldFont (14.0f).getStringWidthFloat ("x")) + 16);
+    EXPECT_EQ (row.label.getRight(), remove.getX() - 4);
 
     for (const auto theme : KitTest::themes)
     {
