@@ -18,9 +18,16 @@ namespace
     // The tilts of the four built-in guidelines, for a file that has never stored any.
     constexpr float builtInGuidelineSlopes[] { 0.0f, -3.0f, -4.5f, -6.0f };
 
-    // The stems of the four curve-colour keys, one key per theme each.
     const char* const curveColourStems[] { "midColour", "sideColour", "refMidColour", "refSideColour" };
     constexpr int numThemes = 3;
+
+    template <typename Visit>
+    void forEachCurveColourKey (Visit&& visit)
+    {
+        for (int theme = 0; theme < numThemes; ++theme)
+            for (const auto* stem : curveColourStems)
+                visit (indexedKey (stem, theme));
+    }
 
     const char* const referenceLineSuffixes[] { "Enabled", "Slope", "AnchorDb", "Colour", "Label" };
 
@@ -235,49 +242,44 @@ void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours
     applyIfStored (stored ("refSideColour"), colours, &IColorSettings::setReferenceSecondaryColour);
 }
 
-CurveColourDefaults curveColourDefaults (int themeIndex)
+juce::StringPairArray loadStoredCurveColours()
 {
-    const auto& theme = ThemePalette::coloursOf (themeIndex);
-    return { juce::Colour (theme.accentGreen), juce::Colour (theme.accentYellow),
-             juce::Colour (theme.accentBlue), juce::Colour (theme.accentPink) };
-}
-
-StoredCurveColours readStoredCurveColours()
-{
-    StoredCurveColours stored;
+    juce::StringPairArray keys;
     const ScopedSettings settings;
 
     if (const auto* file = settings.getFile())
-    {
-        for (int theme = 0; theme < numThemes; ++theme)
+        forEachCurveColourKey ([&] (const juce::String& key)
         {
-            for (const auto* stem : curveColourStems)
-            {
-                const auto key = indexedKey (stem, theme);
-                stored[key] = file->containsKey (key) ? std::optional<juce::String> (file->getValue (key)) : std::nullopt;
-            }
-        }
-    }
+            if (file->containsKey (key))
+                keys.set (key, file->getValue (key));
+        });
 
-    return stored;
+    return keys;
 }
 
-void restoreStoredCurveColours (const StoredCurveColours& stored)
+void replaceStoredCurveColours (const juce::StringPairArray& keys)
 {
     const ScopedSettings settings;
 
     if (auto* file = settings.getFile())
     {
-        for (const auto& [key, text] : stored)
+        forEachCurveColourKey ([&] (const juce::String& key)
         {
-            if (text)
-                file->setValue (key, *text);
+            if (keys.containsKey (key))
+                file->setValue (key, keys[key]);
             else
                 file->removeValue (key);
-        }
+        });
 
         file->saveIfNeeded();
     }
+}
+
+CurveColourDefaults curveColourDefaults (int themeIndex)
+{
+    const auto& theme = ThemePalette::coloursOf (themeIndex);
+    return { juce::Colour (theme.accentGreen), juce::Colour (theme.accentYellow),
+             juce::Colour (theme.accentBlue), juce::Colour (theme.accentPink) };
 }
 
 } // namespace UserSettings

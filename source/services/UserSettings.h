@@ -6,8 +6,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
-#include <optional>
 
 /** Typed access to every key of the per-user settings file.
 
@@ -55,6 +53,16 @@ namespace UserSettings
     /** Applies the curve colours stored for the current theme; absent keys call nothing. */
     void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours);
 
+    /** The curve colour keys of all three themes ("midColour_0" .. "refSideColour_2") that the
+        file holds, with their stored text.
+    */
+    juce::StringPairArray loadStoredCurveColours();
+
+    /** Makes the twelve curve colour keys exactly the given ones in one opening of the file: each
+        given key is stored, every other one removed (an empty set removes all twelve).
+    */
+    void replaceStoredCurveColours (const juce::StringPairArray& keys);
+
     /** A theme's default curve colours: its four accents, fixed per index (Dark for any index
         other than 1 and 2), whatever the live palette holds.
     */
@@ -64,16 +72,6 @@ namespace UserSettings
     };
 
     CurveColourDefaults curveColourDefaults (int themeIndex);
-
-    /** The curve-colour keys of the three themes as the file holds them: each key with its
-        stored text, or nothing when it is absent.
-    */
-    using StoredCurveColours = std::map<juce::String, std::optional<juce::String>>;
-
-    StoredCurveColours readStoredCurveColours();
-
-    /** Puts the keys back as they were read: each stored text again, each absent key removed. */
-    void restoreStoredCurveColours (const StoredCurveColours& stored);
 
     //==============================================================================
     // Editor

@@ -1,7 +1,9 @@
 #include "ui/preferences/PreferencePanel.h"
 
 #include "ui/kit/MonoFont.h"
+#include "services/UserSettings.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 namespace
@@ -19,8 +21,9 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings* displaySettings,
                                   IOscilloscopeControls* scope, std::function<void()> themeHandler)
     : spectrum (analyser),
       onThemeChanged (std::move (themeHandler)),
-      coloursAtOpening (UserSettings::readStoredCurveColours()),
       spectrumTab (displaySettings, parameters),
+      tracesTab (displaySettings, &onColoursChanged, analyser, dynamic_cast<OscilloscopeView*> (scope)),
+      refLinesTab (displaySettings),
       lookTab (displaySettings, scope, &onUiScaleChanged, &onBandHintsChanged, &onPianoKeysChanged,
                [this] { themeChanged(); }),
       systemTab (&onHighDpiChanged),
@@ -95,13 +98,11 @@ void PreferencePanel::save()
 
 void PreferencePanel::cancel()
 {
-    // The colour keys go back first, so that a page that puts the theme back reads the curve
-    // colours the user had, whatever a Reset or another writer stored meanwhile.
-    UserSettings::restoreStoredCurveColours (coloursAtOpening);
     forEachPage (&PreferenceTab::revertChanges);
 
     // A Reset (or a shortcut) may have stored other values since the panel opened: the file gets
-    // what the screen shows again.
+    // what the screen shows again. The "Traces" page has put back the colour keys of every theme
+    // and the "Display" page the theme, so the current theme's colours are stored as they were.
     storeSpectrumAndTheme();
 
     if (onClose)

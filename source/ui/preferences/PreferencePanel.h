@@ -1,11 +1,12 @@
 #pragma once
 
-#include "services/UserSettings.h"
 #include "ui/kit/PillButton.h"
 #include "ui/preferences/LookTab.h"
 #include "ui/preferences/PreferenceTab.h"
+#include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/SpectrumTab.h"
 #include "ui/preferences/SystemTab.h"
+#include "ui/preferences/TracesTab.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,8 +21,8 @@ class SpectrumAnalyzer;
 
     The pages work on the live objects at once. Save stores the spectrum's settings and the
     theme and closes; Cancel makes every page put back what it captured when the panel was
-    built, stores that state again (the spectrum's settings, the theme and the curve-colour keys
-    as they were at opening) and closes; Reset applies and stores every page's factory values and
+    built (the "Traces" page the curve-colour keys of every theme as the file held them), stores
+    the spectrum's settings and the theme again and closes; Reset applies and stores every page's factory values and
     stays open. The editor builds a new panel on every opening. Message thread only.
 */
 class PreferencePanel : public juce::Component
@@ -79,12 +80,9 @@ private:
     SpectrumAnalyzer* const spectrum;
     const std::function<void()> onThemeChanged;
 
-    // What a Cancel writes back: the curve-colour keys of every theme as the panel found them.
-    const UserSettings::StoredCurveColours coloursAtOpening;
-
     SpectrumTab spectrumTab;
-    PreferenceTab tracesTab;
-    PreferenceTab refLinesTab;
+    TracesTab tracesTab;
+    RefLinesTab refLinesTab;
     LookTab lookTab;
     SystemTab systemTab;
     PreferenceTab keysTab;

@@ -1,6 +1,7 @@
 #include "ui/preferences/PreferenceTestSupport.h"
 
 #include "processor/ParameterIds.h"
+#include "services/UserSettings.h"
 #include "ui/preferences/SpectrumTab.h"
 
 #include <functional>
