@@ -75,6 +75,8 @@ TEST_F (EditorPreferences, EveryWayOutButSaveCancelsThePanel)
         { "SETTINGS again", [this] (PreferencePanel&) { settingsPill().triggerClick(); } },
         { "a backdrop click", [this] (PreferencePanel&)
           { KitTest::click (*editor->getOverlays().getBackdrop(), { 5.0f, 5.0f }); } },
+        { "Escape", [this] (PreferencePanel&)
+          { EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); } },
         { "the about panel", [&panels] (PreferencePanel&) { panels.toggleAbout(); } },
         { "the calibration panel", [&panels] (PreferencePanel&) { panels.toggleCalibration(); } },
     };
