@@ -13,11 +13,39 @@ fuzz_seconds=${QUARVANE_FUZZ_SECONDS:-30}
 # Large enough for the editor's largest window (2200 x 1200 at UI scale 2).
 xvfb=(xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp")
 status=0
+failed_steps=()
+failed_fuzz_logs=()
 
 run() {
     echo "==> $*"
-    "$@" || status=1
+    "$@" || { status=1; failed_steps+=("$*"); }
 }
+
+# At the end of a failed run: which steps failed and, for each test suite, which tests, each run
+# once more with its output, so the end of the log tells what went wrong and whether it repeats.
+report_failures() {
+    echo "==> Failed steps:"
+    printf '    %s\n' "${failed_steps[@]}"
+
+    local log
+    for log in "${failed_fuzz_logs[@]}"; do
+        echo "==> The end of $log:"
+        tail -n 60 "$log"
+    done
+
+    local dir
+    for dir in release asan tsan; do
+        local failed_list="$root/build/$dir/Testing/Temporary/LastTestsFailed.log"
+        [ -s "$failed_list" ] || continue
+        echo "==> Failed tests in build/$dir:"
+        sed 's/^/    /' "$failed_list"
+        echo "==> Once more, with their output:"
+        "${xvfb[@]}" ctest --test-dir "$root/build/$dir" --rerun-failed --output-on-failure 2>&1 | tail -n 150 || true
+    done
+}
+
+# Failures of an earlier run in the same build folders must not show up in this run's report.
+rm -f "$root"/build/*/Testing/Temporary/LastTestsFailed*.log
 
 echo "==> Release build"
 configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
@@ -42,8 +70,18 @@ fuzz() {
     local corpus="$root/build/asan/fuzz-corpus-$target"
     mkdir -p "$corpus"
     cp "$seeds"/* "$corpus/"
-    run timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_${target}_fuzzer" -max_total_time="$seconds" \
-        -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$root/build/asan/$target-" "$corpus"
+    local log="$root/build/asan/fuzz-$target.log"
+    # The fuzzer's output goes to its log; a failed run shows the log's end in the final report.
+    run fuzz_logged "$log" timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_${target}_fuzzer" \
+        -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$root/build/asan/$target-" "$corpus"
+    tail -n 12 "$log"
+}
+
+fuzz_logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { failed_fuzz_logs+=("$log"); return 1; }
 }
 fuzz state "$root/tests/fuzz/corpus"
 fuzz preset "$root/tests/fuzz/preset-corpus"
@@ -61,6 +99,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 run ctest --test-dir "$root/build/tsan" -j "$jobs" -L unit --output-on-failure --no-tests=error
 
 if [ "$status" -ne 0 ]; then
+    report_failures
     echo "Some tests failed" >&2
 fi
 exit "$status"

@@ -11,8 +11,14 @@ namespace
                                                           juce::NormalisableRange<float> range, float defaultValue,
                                                           const juce::String& label, bool automatable)
     {
+        auto attributes = Attributes().withLabel (label).withAutomatable (automatable);
+
+        // A continuous range would show seven decimals of float noise (1000 Hz as 999.9999390).
+        if (range.interval == 0.0f)
+            attributes = attributes.withStringFromValueFunction ([] (float value, int) { return juce::String (value, 1); });
+
         return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
-                                                            Attributes().withLabel (label).withAutomatable (automatable));
+                                                            std::move (attributes));
     }
 
     std::unique_ptr<juce::AudioParameterBool> makeBool (const juce::String& id, const juce::String& name,

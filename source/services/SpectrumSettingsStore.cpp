@@ -18,6 +18,17 @@ namespace
     // The tilts of the four built-in guidelines, for a file that has never stored any.
     constexpr float builtInGuidelineSlopes[] { 0.0f, -3.0f, -4.5f, -6.0f };
 
+    const char* const curveColourStems[] { "midColour", "sideColour", "refMidColour", "refSideColour" };
+    constexpr int numThemes = 3;
+
+    template <typename Visit>
+    void forEachCurveColourKey (Visit&& visit)
+    {
+        for (int theme = 0; theme < numThemes; ++theme)
+            for (const auto* stem : curveColourStems)
+                visit (indexedKey (stem, theme));
+    }
+
     const char* const referenceLineSuffixes[] { "Enabled", "Slope", "AnchorDb", "Colour", "Label" };
 
     juce::String referenceLineKey (int index, const char* suffix)
@@ -229,6 +240,39 @@ void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours
     applyIfStored (stored ("sideColour"), colours, &IColorSettings::setSecondaryColour);
     applyIfStored (stored ("refMidColour"), colours, &IColorSettings::setReferencePrimaryColour);
     applyIfStored (stored ("refSideColour"), colours, &IColorSettings::setReferenceSecondaryColour);
+}
+
+juce::StringPairArray loadStoredCurveColours()
+{
+    juce::StringPairArray keys;
+    const ScopedSettings settings;
+
+    if (const auto* file = settings.getFile())
+        forEachCurveColourKey ([&] (const juce::String& key)
+        {
+            if (file->containsKey (key))
+                keys.set (key, file->getValue (key));
+        });
+
+    return keys;
+}
+
+void replaceStoredCurveColours (const juce::StringPairArray& keys)
+{
+    const ScopedSettings settings;
+
+    if (auto* file = settings.getFile())
+    {
+        forEachCurveColourKey ([&] (const juce::String& key)
+        {
+            if (keys.containsKey (key))
+                file->setValue (key, keys[key]);
+            else
+                file->removeValue (key);
+        });
+
+        file->saveIfNeeded();
+    }
 }
 
 CurveColourDefaults curveColourDefaults (int themeIndex)

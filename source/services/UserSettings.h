@@ -53,6 +53,16 @@ namespace UserSettings
     /** Applies the curve colours stored for the current theme; absent keys call nothing. */
     void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours);
 
+    /** The curve colour keys of all three themes ("midColour_0" .. "refSideColour_2") that the
+        file holds, with their stored text.
+    */
+    juce::StringPairArray loadStoredCurveColours();
+
+    /** Makes the twelve curve colour keys exactly the given ones in one opening of the file: each
+        given key is stored, every other one removed (an empty set removes all twelve).
+    */
+    void replaceStoredCurveColours (const juce::StringPairArray& keys);
+
     /** A theme's default curve colours: its four accents, fixed per index (Dark for any index
         other than 1 and 2), whatever the live palette holds.
     */

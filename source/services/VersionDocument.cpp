@@ -1,6 +1,6 @@
 #include "services/VersionDocument.h"
 
-#include "services/GuardedJson.h"
+#include "services/JsonTextGate.h"
 
 namespace VersionDocument
 {
@@ -10,7 +10,7 @@ juce::String readVersion (const void* body, size_t size)
     if (size > maxBodyBytes)
         return {};
 
-    const auto document = GuardedJson::parse (body, size, maxBrackets);
+    const auto document = JsonTextGate::parse (body, size, maxBrackets);
 
     if (! document.isObject())
         return {};

@@ -391,3 +391,28 @@ TEST_F (UserSettingsSpectrumTest, ThemeColourHelpersWorkOnTheCallersOpenFile)
     EXPECT_EQ (analyser.calls, Calls { "setReferenceSecondaryColour" });
     EXPECT_EQ (analyser.referenceSecondary, juce::Colour (0x80FF0000));
 }
+
+TEST_F (UserSettingsSpectrumTest, StoredCurveColoursOfEveryThemeAreCapturedAndPutBackExactly)
+{
+    home.writeStoredValues ({ { "midColour_0", storedInt (0xFF112233) }, { "refSideColour_2", storedInt (0xFF445566) },
+                              { "sideColour_1", "not a number" }, { "minDb", "-70" } });
+
+    const auto captured = UserSettings::loadStoredCurveColours();
+    EXPECT_EQ (captured.size(), 3);
+    EXPECT_EQ (captured["sideColour_1"], "not a number");       // the text as stored, good or not
+
+    // Gone, then one key changed and another added in between: the capture puts back exactly its own.
+    UserSettings::replaceStoredCurveColours ({});
+    auto stored = home.readStoredValues();
+    EXPECT_EQ (stored.size(), 1u);
+    EXPECT_EQ (stored["minDb"], "-70");
+
+    home.writeStoredValues ({ { "midColour_0", storedInt (0xFF000000) }, { "refMidColour_1", storedInt (0xFF000000) },
+                              { "minDb", "-70" } });
+    UserSettings::replaceStoredCurveColours (captured);
+    stored = home.readStoredValues();
+    const std::map<juce::String, juce::String> expected { { "midColour_0", storedInt (0xFF112233) },
+                                                          { "refSideColour_2", storedInt (0xFF445566) },
+                                                          { "sideColour_1", "not a number" }, { "minDb", "-70" } };
+    EXPECT_EQ (stored, expected);
+}

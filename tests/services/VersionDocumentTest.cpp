@@ -64,13 +64,12 @@ TEST (VersionDocument, RefusesLongDeepOrMalformedBodiesWhole)
     const char zeroInside[] = "{\"version\": \"1.3.0\", \"x\": -\0\xb1\xb1}";
     EXPECT_EQ (read (std::string (zeroInside, sizeof (zeroInside) - 1)), "");
 
-    // JUCE reads a number's integer digits into a 64-bit integer and its exponent into an int:
-    // longer runs would overflow them.
+    // JUCE reads a number's digits into a 64-bit integer and its exponent into an int: longer
+    // runs would overflow them.
     const struct { const char* number; bool taken; } numbers[] {
         { "123456789012345678", true },
         { "1234567890123456789", false },
         { "12345678901234567890.5", false },
-        { "0.0000123456789012345678901", true },   // a fraction's digits overflow nothing
         { "-1.5e123456789", true },
         { "\"12345678901234567890\"", false },  // counted in strings too
         { "5e9999999310", false },

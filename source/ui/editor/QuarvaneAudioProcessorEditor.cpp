@@ -2,6 +2,7 @@
 
 #include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "ui/editor/AnalyserSettingChoices.h"
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
@@ -21,6 +22,41 @@ namespace
 
         for (auto* child : component.getChildren())
             repaintTree (*child);
+    }
+
+    /** Sets the pill without notification and runs its click handler, as a click would. */
+    void setPill (ToggleButton& pill, bool on)
+    {
+        pill.setToggleState (on, juce::dontSendNotification);
+
+        if (pill.onClick)
+            pill.onClick();
+    }
+
+    void clickPill (ToggleButton& pill)
+    {
+        setPill (pill, ! pill.getToggleState());
+    }
+
+    /** A click on the label part of a split pill (MID, SIDE): the curve shows or hides. */
+    void clickLabelPart (ToggleButton& pill)
+    {
+        pill.setToggleState (! pill.getToggleState(), juce::dontSendNotification);
+
+        if (pill.onToggle)
+            pill.onToggle();
+    }
+
+    /** Selects the item after the pill's current one, wrapping after count items, and runs the
+        pill's change handler as a choice from its menu would.
+    */
+    void stepPill (DropdownPill& pill, size_t count)
+    {
+        const auto next = (juce::jmax (0, pill.getSelectedIndex()) + 1) % static_cast<int> (count);
+        pill.setSelectedIndex (next);
+
+        if (pill.onChange)
+            pill.onChange (next);
     }
 }
 
@@ -75,6 +111,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.addAndMakeVisible (footerBar);
 
     readSettingsAtStart();
+    wirePreferences();
     wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
@@ -82,6 +119,9 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     headerBar->attachHintManager (&hintManager);
     stereoMeteringPanel.setHintManager (&hintManager);
     lufsMeterPanel.setHintManager (&hintManager);
+
+    setWantsKeyboardFocus (true);
+    installShortcuts();
 
     constructed = true;
     resized();
@@ -196,14 +236,16 @@ void QuarvaneAudioProcessorEditor::wireFooter()
     footerBar.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
     footerBar.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
 
-    footerBar.referencePill.onClick = [this]
-    {
-        const auto on = footerBar.referencePill.getToggleState();
-        audioProcessor.sidechainAsMain.store (on);
+    footerBar.referencePill.onClick = [this] { setReferenceOverlay (footerBar.referencePill.getToggleState()); };
+}
 
-        for (auto* view : visualizers())
-            view->setSidechainAsMain (on);
-    };
+void QuarvaneAudioProcessorEditor::setReferenceOverlay (bool on)
+{
+    footerBar.setReferenceActive (on);
+    audioProcessor.sidechainAsMain.store (on);
+
+    for (auto* view : visualizers())
+        view->setSidechainAsMain (on);
 }
 
 void QuarvaneAudioProcessorEditor::setUpOscilloscope()
@@ -343,9 +385,24 @@ void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
     });
 }
 
+void QuarvaneAudioProcessorEditor::wirePreferences()
+{
+    panels.makePreferencePanel = [this]
+    {
+        auto panel = std::make_unique<PreferencePanel> (&spectrumAnalyzer, audioProcessor.parameters, &spectrumAnalyzer,
+                                                        &oscilloscopeView, [this] { applyTheme(); });
+        panel->onColoursChanged = [this] { syncScopeColours(); };
+        panel->onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
+        panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
+        panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
+        panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
+        return panel;
+    };
+}
+
 void QuarvaneAudioProcessorEditor::wireHeader()
 {
-    headerBar = std::make_unique<HeaderBar> ([] {});
+    headerBar = std::make_unique<HeaderBar> ([this] { panels.togglePreferences(); });
 
     presetManager.getDisplayState = [this] { return displayBinding.saveUiState (static_cast<int> (viewMode)); };
     presetManager.onParametersReplaced = [this]
@@ -392,10 +449,6 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     contentRoot.addAndMakeVisible (*headerBar);
 }
 
-bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
-{
-    return key.getKeyCode() == juce::KeyPress::escapeKey && panels.closeCalibrationOnEscape();
-}
 
 void QuarvaneAudioProcessorEditor::showSavePresetDialog()
 {
@@ -508,23 +561,11 @@ void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
 
 void QuarvaneAudioProcessorEditor::timerCallback()
 {
-    pollSidechainState();
+    uiController.pollSidechainState();
     footerBar.syncPendingOutputEnables();
     oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());
     headerBar->refreshPresetName();
     flushUiStateToProcessor();
-}
-
-void QuarvaneAudioProcessorEditor::pollSidechainState()
-{
-    const auto active = audioProcessor.sidechainActive.load();
-
-    if (! sidechainPolled || active != lastSidechainActive)
-    {
-        sidechainPolled = true;
-        lastSidechainActive = active;
-        handleSidechainActiveChanged (active);
-    }
 }
 
 void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
@@ -538,4 +579,132 @@ void QuarvaneAudioProcessorEditor::handleSidechainActiveChanged (bool active)
         view->setSidechainPresent (active);
         view->setSidechainAsMain (false);
     }
+}
+
+//==============================================================================
+void QuarvaneAudioProcessorEditor::installShortcuts()
+{
+    using namespace AnalyserSettingChoices;
+    constexpr size_t channelModesByKey = 3; // Mono sum is chosen on the pill only
+    constexpr size_t fftSizes = 7;
+
+    auto& footer = footerBar;
+    auto& hints = hintBar;
+    UIController::Callbacks actions;
+
+    actions.isSidechainActive = [this] { return audioProcessor.sidechainActive.load(); };
+    actions.onSidechainActiveChanged = [this] (bool active) { handleSidechainActiveChanged (active); };
+    actions.getPillState = [this, &footer]
+    {
+        return UIController::PillState { spectrumAnalyzer.isFrozen(), footer.primaryPill.getToggleState(),
+                                         footer.secondaryPill.getToggleState(), footer.referencePill.getToggleState(),
+                                         footer.stereoPill.getToggleState() };
+    };
+    actions.setFrozen = [&footer] (bool frozen) { setPill (footer.freezePill, frozen); };
+    actions.clickPrimaryPill = [&footer] { clickLabelPart (footer.primaryPill); };
+    actions.clickSecondaryPill = [&footer] { clickLabelPart (footer.secondaryPill); };
+    actions.togglePrimaryOutput = [&footer] { footer.toggleOutputEnable (false); };
+    actions.toggleSecondaryOutput = [&footer] { footer.toggleOutputEnable (true); };
+    actions.setReferenceOverlay = [this] (bool on) { setReferenceOverlay (on); };
+    actions.toggleGhost = [&footer] { clickPill (footer.ghostPill); };
+    actions.togglePeakHold = [&footer] { clickPill (footer.holdPill); };
+    actions.toggleFullscreen = [this]
+    {
+        setFullscreen (! fullscreen);
+        spectrumAnalyzer.setFullscreenButtonState (fullscreen);
+    };
+    actions.cycleChannelMode = [&footer] { stepPill (footer.channelPill, channelModesByKey); };
+    actions.cycleSlope = [&hints] { stepPill (hints.slopePill, slopes.size()); };
+    actions.cycleDecay = [&hints] { stepPill (hints.decayPill, curveDecays.size()); };
+    actions.cycleOverlap = [&hints] { stepPill (hints.overlapPill, overlapFactors.size()); };
+    actions.cycleFftSize = [&hints] { stepPill (hints.fftPill, fftSizes); };
+    actions.toggleTargetCurve = [&footer]
+    {
+        if (footer.targetPill.isEnabled())
+            clickPill (footer.targetPill);
+    };
+    actions.togglePerformance = [this] { panels.togglePerformanceDisplay(); };
+    actions.cycleViewMode = [this]
+    {
+        const auto next = (static_cast<int> (viewMode) + 1) % 3;
+        setViewMode (viewModeFromInt (next));
+        footerBar.setViewMode (next);
+    };
+    actions.toggleSpectralColoring = [this]
+    {
+        if (viewMode == ViewMode::Oscilloscope)
+            clickPill (footerBar.spectralPill);
+    };
+    actions.toggleSplitView = [this] { toggleSplitView(); };
+
+    uiController.setSpectrumControls (&spectrumAnalyzer);
+    uiController.setCallbacks (actions);
+    UserSettings::loadKeyRemaps (uiController.keyCodes);
+}
+
+void QuarvaneAudioProcessorEditor::toggleSplitView()
+{
+    if (viewMode == ViewMode::Oscilloscope)
+    {
+        IOscilloscopeControls& scope = oscilloscopeView;
+        const auto split = ! scope.isSplitView();
+        scope.setSplitView (split);
+        UserSettings::setSplitView (split);
+    }
+    else if (viewMode == ViewMode::Spectrum)
+    {
+        ISpectrumDisplaySettings& spectrum = spectrumAnalyzer;
+        const auto split = ! spectrum.isSplitSpectrum();
+        spectrum.setSplitSpectrum (split);
+        UserSettings::setSplitSpectrum (split);
+    }
+}
+
+bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (! uiController.keyCaptureHook)
+    {
+        const auto modifiers = key.getModifiers();
+        const auto plainEscape = key.getKeyCode() == juce::KeyPress::escapeKey
+                                 && ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown());
+
+        // The game takes every key while it runs.
+        if (panels.getGameOverlay() != nullptr)
+        {
+            if (plainEscape)
+                panels.closeGameOverlay();
+
+            return true;
+        }
+
+        if (plainEscape && (panels.cancelPreferences() || panels.closeCalibrationOnEscape()))
+            return true;
+
+        if (! UserSettings::getKeyboardShortcutsEnabled())
+            return false;
+    }
+
+    return uiController.handleKeyPress (key);
+}
+
+bool QuarvaneAudioProcessorEditor::keyStateChanged (bool isKeyDown)
+{
+    return followCtrl (isKeyDown);
+}
+
+void QuarvaneAudioProcessorEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    followCtrl (false);
+    juce::AudioProcessorEditor::modifierKeysChanged (modifiers);
+}
+
+bool QuarvaneAudioProcessorEditor::followCtrl (bool isKeyDown)
+{
+    if (panels.getGameOverlay() != nullptr || ! UserSettings::getKeyboardShortcutsEnabled())
+    {
+        uiController.ctrlHeld = false; // a Ctrl press seen before does not count afterwards
+        return false;
+    }
+
+    return uiController.handleKeyStateChange (isKeyDown);
 }

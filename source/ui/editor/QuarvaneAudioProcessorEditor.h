@@ -11,6 +11,7 @@
 #include "ui/editor/HintBar.h"
 #include "ui/editor/HintManager.h"
 #include "ui/editor/OverlayHost.h"
+#include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
@@ -100,14 +101,25 @@ public:
     OscilloscopeView& getOscilloscopeView() noexcept { return oscilloscopeView; }
     StereoMeteringPanel& getStereoMeteringPanel() noexcept { return stereoMeteringPanel; }
     LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
+    UIController& getUIController() noexcept { return uiController; }
 
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    /** Escape closes the calibration panel; every other key goes on to the host. */
+    /** A pending key capture takes the key first; then the open game eats every key (Escape
+        closes it), Escape cancels the preferences or closes the calibration panel, and the
+        shortcuts get the rest while they are switched on. Keys that nothing uses go on to the host.
+    */
     bool keyPressed (const juce::KeyPress&) override;
+
+    /** Ctrl alone toggles the reference overlay (see UIController); X11 reports modifier keys
+        only as modifier changes, other platforms as key-state changes too.
+    */
+    bool keyStateChanged (bool isKeyDown) override;
+    void modifierKeysChanged (const juce::ModifierKeys&) override;
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
@@ -122,18 +134,23 @@ private:
     void storeSettingsAtClose();
     void wireFooter();
     void setUpOscilloscope();
+    void wirePreferences();
     void wireHeader();
     void reportUsage (const AnalyticsEvent& event);
     void wireWaterfall();
     void wireSidePanels();
     void openSidePanel (bool stereo, bool open);
     void restoreWaterfallChannelMode();
-    void pollSidechainState();
     void handleSidechainActiveChanged (bool active);
+    void setReferenceOverlay (bool on);
+    void installShortcuts();
+    void toggleSplitView();
+    bool followCtrl (bool isKeyDown);
     void setScaledLimits();
     void dragDivider (float dx);
 
     QuarvaneAudioProcessor& audioProcessor;
+    UIController uiController;
     std::shared_ptr<QuarvaneLnfHolder> lookAndFeelHolder = getSharedLookAndFeel();
     ContentRoot contentRoot;
     float uiScale = 1.0f;
@@ -161,8 +178,6 @@ private:
 
     std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;
-    bool sidechainPolled = false;
-    bool lastSidechainActive = false;
 
     // A divider drag moves the side column by the whole distance from the press.
     int widthAtDividerPress = EditorLayout::defaultSideColumnWidth;

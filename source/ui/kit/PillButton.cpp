@@ -18,6 +18,15 @@ void PillButton::setIcon (const juce::String& svgText)
     repaint();
 }
 
+void PillButton::setAccentColour (juce::uint32 newAccent)
+{
+    if (newAccent == accentColour)
+        return;
+
+    accentColour = newAccent;
+    repaint();
+}
+
 void PillButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {
     using namespace PillPainting;

@@ -20,10 +20,14 @@ public:
     */
     void setIcon (const juce::String& svgText);
 
+    /** Replaces the accent colour; repaints only when it changes. */
+    void setAccentColour (juce::uint32 newAccent);
+    juce::uint32 getAccentColour() const noexcept { return accentColour; }
+
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    const juce::uint32 accentColour;
+    juce::uint32 accentColour;
     const float fontHeight;
     RecolourableIcon icon;
 

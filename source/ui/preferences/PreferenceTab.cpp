@@ -51,6 +51,21 @@ juce::Rectangle<int> PreferenceTab::addSectionBox (juce::Rectangle<int> box)
     return insideSection (box);
 }
 
+juce::Rectangle<int> PreferenceTab::takeRow (juce::Rectangle<int>& area)
+{
+    const auto row = area.removeFromTop (rowHeight);
+    area.removeFromTop (rowGap);
+    return row;
+}
+
+void PreferenceTab::layoutRow (juce::Rectangle<int>& area, juce::Label& label, juce::Component& control,
+                               int maxLabelWidth)
+{
+    auto row = takeRow (area);
+    label.setBounds (row.removeFromLeft (maxLabelWidth));
+    control.setBounds (row);
+}
+
 void PreferenceTab::styleComboBox (juce::ComboBox& combo, juce::Colour text, juce::Colour background)
 {
     combo.setColour (juce::ComboBox::textColourId, text);

@@ -41,7 +41,24 @@ public:
     /** A slider's value box: the theme's text on its surface, with no outline. */
     static void styleValueBox (juce::Slider&);
 
+    /** Row geometry shared by every page: rows 30 high with gaps of 4, sections 8 apart. */
+    static constexpr int rowHeight = 30, rowGap = 4, sectionGap = 8;
+
+    /** The content height of that many rows (a section header counts as one). */
+    static constexpr int rowsHeight (int rows) noexcept { return rows > 0 ? rows * rowHeight + (rows - 1) * rowGap : 0; }
+
 protected:
+    /** Takes a row of rowHeight off the top of area, then the gap below it (each at most what is
+        left), and returns the row. A section header takes one at full width.
+    */
+    static juce::Rectangle<int> takeRow (juce::Rectangle<int>& area);
+
+    /** Takes a row off the top of area: the label at most maxLabelWidth wide on its left, the
+        control in the rest.
+    */
+    static void layoutRow (juce::Rectangle<int>& area, juce::Label& label, juce::Component& control,
+                           int maxLabelWidth);
+
     /** Takes a box of contentHeight + 16 (at most what is left) off the top of area, records it and
         returns it shrunk by 8 on every side. */
     juce::Rectangle<int> addSection (juce::Rectangle<int>& area, int contentHeight);

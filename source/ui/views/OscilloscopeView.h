@@ -107,6 +107,10 @@ public:
     const std::vector<float>& getSecondaryHues() const noexcept   { return secondaryHue; }
     const ScopeZoom& getZoom() const noexcept       { return zoom; }
     const juce::Image& getTraceImage() const noexcept { return traceImage; }
+    juce::Colour getPrimaryTraceColour() const noexcept   { return primaryColour; }
+    juce::Colour getSecondaryTraceColour() const noexcept { return secondaryColour; }
+    juce::Colour getReferencePrimaryTraceColour() const noexcept   { return referencePrimaryColour; }
+    juce::Colour getReferenceSecondaryTraceColour() const noexcept { return referenceSecondaryColour; }
     juce::Rectangle<float> getPlotBounds() const noexcept { return plotBounds; }
 
     /** The span in milliseconds that the grid shows: the window, or what the history holds of it. */

@@ -1,6 +1,6 @@
 #include "ui/views/TargetCurve.h"
 
-#include "services/GuardedJson.h"
+#include "services/JsonTextGate.h"
 
 #include <cerrno>
 #include <cmath>
@@ -142,7 +142,7 @@ bool TargetCurve::fromJsonText (const void* data, size_t size)
     if (size == 0 || size > static_cast<size_t> (maxFileBytes))
         return false;
 
-    const auto document = GuardedJson::parse (data, size, maxBrackets);
+    const auto document = JsonTextGate::parse (data, size, maxBrackets);
 
     if (! document.isObject() || document["type"].toString() != curveType)
         return false;

@@ -174,3 +174,17 @@ TEST_F (PillButtonTest, ClickTogglesAndCallsOnClick)
     click (pill, { 40.0f, 12.0f });
     EXPECT_EQ (clicks, 3);
 }
+
+TEST_F (PillButtonTest, ANewAccentRecoloursTheBufferedPill)
+{
+    PillButton pill ("x", ThemePalette::text, 14.0f);
+    pill.setSize (40, 24);
+    const juce::Colour fill (ThemePalette::buttonFill);
+    const juce::Rectangle<int> textArea { 8, 4, 24, 16 };
+
+    EXPECT_LE (channelDistance (inkIn (render (pill, 1.0f, backdrop), textArea, fill), juce::Colour (ThemePalette::text)), 40);
+
+    pill.setAccentColour (ThemePalette::accentPink);
+    EXPECT_EQ (pill.getAccentColour(), ThemePalette::accentPink);
+    EXPECT_LE (channelDistance (inkIn (render (pill, 1.0f, backdrop), textArea, fill), juce::Colour (ThemePalette::accentPink)), 40);
+}

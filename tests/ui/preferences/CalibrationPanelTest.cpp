@@ -73,6 +73,14 @@ TEST_F (CalibrationPanelTest, EachControlDrivesItsParameter)
     EXPECT_NEAR (reopened.levelSlider.getValue(), -6.0, 0.01);
 }
 
+TEST_F (CalibrationPanelTest, TextBoxesShowTheValuesWithoutFloatNoise)
+{
+    // The frequency's range is continuous and skewed: 1000 Hz comes back as 999.99994 from it.
+    EXPECT_EQ (panel->freqSlider.getTextFromValue (panel->freqSlider.getValue()), "1000.0 Hz");
+    EXPECT_EQ (panel->levelSlider.getTextFromValue (panel->levelSlider.getValue()), "-18.0 dBFS");
+    EXPECT_EQ (panel->sweepSlider.getTextFromValue (panel->sweepSlider.getValue()), "10.0 s/dec");
+}
+
 TEST_F (CalibrationPanelTest, ReadoutFollowsTheTypeLevelAndFrequency)
 {
     panel->freqSlider.setValue (1000.0, juce::sendNotificationSync);

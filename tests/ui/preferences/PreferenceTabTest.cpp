@@ -58,3 +58,34 @@ TEST_F (PreferenceTabTest, BoxesAreOutlinedAndTintedInTheThemeOutline)
         EXPECT_TRUE (KitTest::pixelIs (image, box.getCentreX(), box.getBottom() + 4, ground)) << theme;
     }
 }
+
+TEST_F (PreferenceTabTest, RowsTakeLabelAndControlOffTheTopUntilNothingIsLeft)
+{
+    struct RowTab : PreferenceTab
+    {
+        juce::Label header, label, secondLabel;
+        juce::ComboBox control, secondControl;
+
+        void resized() override
+        {
+            auto area = getLocalBounds();
+            header.setBounds (takeRow (area));
+            layoutRow (area, label, control, 110);
+            layoutRow (area, secondLabel, secondControl, 110);
+        }
+    } tab;
+
+    EXPECT_EQ (PreferenceTab::rowsHeight (4), 132);
+    EXPECT_EQ (PreferenceTab::rowsHeight (0), 0);
+
+    tab.setBounds (0, 0, 300, PreferenceTab::rowsHeight (3));
+    EXPECT_EQ (tab.header.getBounds(), juce::Rectangle<int> (0, 0, 300, 30));
+    EXPECT_EQ (tab.label.getBounds(), juce::Rectangle<int> (0, 34, 110, 30));
+    EXPECT_EQ (tab.control.getBounds(), juce::Rectangle<int> (110, 34, 190, 30));
+    EXPECT_EQ (tab.secondLabel.getBounds(), juce::Rectangle<int> (0, 68, 110, 30));
+
+    tab.setBounds (0, 0, 80, 50);   // narrower than a label, shorter than two rows
+    EXPECT_EQ (tab.label.getBounds(), juce::Rectangle<int> (0, 34, 80, 16));
+    EXPECT_TRUE (tab.control.getBounds().isEmpty());
+    EXPECT_TRUE (tab.secondLabel.getBounds().isEmpty());
+}

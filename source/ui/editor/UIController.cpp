@@ -1,0 +1,174 @@
+#include "ui/editor/UIController.h"
+
+namespace
+{
+    void call (const std::function<void()>& callback)
+    {
+        if (callback)
+            callback();
+    }
+
+    /** Shift, Alt or a mouse button: anything that makes Ctrl part of a combination. */
+    bool anythingBesidesCtrl (const juce::ModifierKeys& modifiers) noexcept
+    {
+        return modifiers.isShiftDown() || modifiers.isAltDown() || modifiers.isAnyMouseButtonDown();
+    }
+
+    int mouseClicksSoFar()
+    {
+        return juce::Desktop::getInstance().getMouseButtonClickCounter();
+    }
+}
+
+const std::array<const char*, UIController::numActions> UIController::actionNames {
+    "Primary", "Secondary", "Reference", "Ghost", "Freeze", "Hold", "Cycle Mode", "Cycle Slope",
+    "Cycle Decay", "Cycle Overlap", "Cycle FFT", "Fullscreen", "Target", "Performance", "View Mode",
+    "Spectral Color", "Split View"
+};
+
+UIController::UIController()
+{
+    getDefaultKeyCodes (keyCodes);
+}
+
+void UIController::getDefaultKeyCodes (KeyCodes& codes) noexcept
+{
+    codes = { '1', '2', 'R', 'G', 'Z', 'H', juce::KeyPress::tabKey, 'S', 'D', 'O', 'F', 'W', 'T', 'P', 'V', 'C', 'X' };
+}
+
+int UIController::canonicalKeyCode (int keyCode) noexcept
+{
+    return keyCode >= 'a' && keyCode <= 'z' ? keyCode - ('a' - 'A') : keyCode;
+}
+
+//==============================================================================
+bool UIController::handleKeyPress (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+
+    if (ctrlHeld || modifiers.isCtrlDown())
+        ctrlCombined = true;
+
+    if (keyCaptureHook)
+    {
+        // One key only: a hook that wants another installs itself again.
+        const auto hook = std::exchange (keyCaptureHook, nullptr);
+        return hook (key);
+    }
+
+    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return false;
+
+    const auto index = findAction (key);
+
+    if (index < 0)
+        return false;
+
+    runAction (index, modifiers.isShiftDown());
+    return true;
+}
+
+int UIController::findAction (const juce::KeyPress& key) const
+{
+    const auto code = canonicalKeyCode (key.getKeyCode());
+
+    for (int i = 0; i < numActions; ++i)
+        if (canonicalKeyCode (keyCodes[(size_t) i]) == code)
+            return i;
+
+    // Shift turns the key's character into another one ('1' into '!' on many layouts): the two
+    // Shift actions are found by their key being held.
+    if (key.getModifiers().isShiftDown() && isKeyCurrentlyDown)
+        for (int i : { 0, 1 })
+            if (isKeyCurrentlyDown (keyCodes[(size_t) i]))
+                return i;
+
+    return -1;
+}
+
+void UIController::runAction (int index, bool shiftDown)
+{
+    switch (index)
+    {
+        case 0:  call (shiftDown ? callbacks.togglePrimaryOutput : callbacks.clickPrimaryPill); break;
+        case 1:  call (shiftDown ? callbacks.toggleSecondaryOutput : callbacks.clickSecondaryPill); break;
+
+        case 2:
+            if (callbacks.getPillState && callbacks.setReferenceOverlay)
+                callbacks.setReferenceOverlay (! callbacks.getPillState().sidechainAsMain);
+            break;
+
+        case 3:  call (callbacks.toggleGhost); break;
+
+        case 4:
+            if (callbacks.setFrozen && spectrumControls != nullptr)
+                callbacks.setFrozen (! spectrumControls->isFrozen());
+            break;
+
+        case 5:  call (callbacks.togglePeakHold); break;
+        case 6:  call (callbacks.cycleChannelMode); break;
+        case 7:  call (callbacks.cycleSlope); break;
+        case 8:  call (callbacks.cycleDecay); break;
+        case 9:  call (callbacks.cycleOverlap); break;
+        case 10: call (callbacks.cycleFftSize); break;
+        case 11: call (callbacks.toggleFullscreen); break;
+        case 12: call (callbacks.toggleTargetCurve); break;
+        case 13: call (callbacks.togglePerformance); break;
+        case 14: call (callbacks.cycleViewMode); break;
+        case 15: call (callbacks.toggleSpectralColoring); break;
+        case 16: call (callbacks.toggleSplitView); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+bool UIController::handleKeyStateChange (bool isKeyDown)
+{
+    if (! callbacks.isSidechainActive || ! callbacks.setReferenceOverlay)
+        return false;
+
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+    const auto ctrl = modifiers.isCtrlDown();
+
+    if (ctrl && ! ctrlHeld)
+    {
+        ctrlCombined = anythingBesidesCtrl (modifiers);
+        clicksAtCtrlPress = mouseClicksSoFar();
+    }
+    else if (ctrl)
+    {
+        // A key going down is never Ctrl itself here: modifier keys arrive as modifier changes.
+        ctrlCombined = ctrlCombined || isKeyDown || anythingBesidesCtrl (modifiers);
+    }
+    else if (ctrlHeld && ctrlUsedAlone (modifiers) && callbacks.isSidechainActive())
+    {
+        const auto overlayOn = callbacks.getPillState && callbacks.getPillState().sidechainAsMain;
+        callbacks.setReferenceOverlay (! overlayOn);
+    }
+
+    ctrlHeld = ctrl;
+    return isKeyDown && ctrl;
+}
+
+bool UIController::ctrlUsedAlone (const juce::ModifierKeys& modifiers) const
+{
+    return ! ctrlCombined && ! anythingBesidesCtrl (modifiers) && mouseClicksSoFar() == clicksAtCtrlPress;
+}
+
+//==============================================================================
+void UIController::pollSidechainState()
+{
+    if (! callbacks.isSidechainActive)
+        return;
+
+    const auto active = callbacks.isSidechainActive();
+
+    if (sidechainPolled && active == lastSidechainActive)
+        return;
+
+    sidechainPolled = true;
+    lastSidechainActive = active;
+
+    if (callbacks.onSidechainActiveChanged)
+        callbacks.onSidechainActiveChanged (active);
+}

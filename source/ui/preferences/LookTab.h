@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/preferences/PreferenceTab.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumDisplaySettings.h"
+
+#include <functional>
+
+/** The "Display" page: theme, UI scale, brightness, curve fill, the split layouts, the piano
+    keys, the hover readout and the band hints.
+
+    Every control acts at once. Theme, fill and tooltip live in the analyser and the palette and
+    are stored by the panel's Save or Reset; the other controls write their own settings key as
+    they change (brightness at the end of a drag). Cancel puts back the theme, fill, tooltip and
+    both split switches captured when the page was built, storing the split switches again; UI
+    scale, brightness, band hints and piano keys stay as they are.
+
+    The three callbacks are the panel's own members, handed by address: the page calls whatever
+    they hold at the time and skips an empty one. The analyser is required; without a scope the
+    split-scope switch works through the settings file alone. Message thread only.
+*/
+class LookTab : public PreferenceTab
+{
+public:
+    LookTab (ISpectrumDisplaySettings* settings, IOscilloscopeControls* scope,
+             std::function<void (float)>* onUiScaleChanged,
+             std::function<void (bool)>* onBandHintsChanged,
+             std::function<void (bool)>* onPianoKeysChanged,
+             std::function<void()> onThemeChanged);
+
+    void resized() override;
+    void applyTheme() override;
+    void revertChanges() override;
+    void resetToDefaults() override;
+
+    /** The UI scale of a scale-combo item id (1 .. 6); 1 for any other id. */
+    static float scaleForItem (int itemId) noexcept;
+
+    /** The scale-combo item that shows a UI scale: "200%" from 1.75 up, "150%" from 1.4,
+        "125%" from 1.15, "100%" from 0.875, "75%" from 0.625, else "50%". */
+    static int itemForScale (float scale) noexcept;
+
+private:
+    /** Shows and applies the values Cancel puts back (the factory values on Reset); stores the
+        split switches and re-applies the theme. */
+    void applyRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex);
+    void applyChosenTheme (int themeIndex);
+    void applyUiScale (float scale);
+    void applyBrightness (float brightness);
+    void storeBrightness();
+    void applySplitScope (bool split);
+    void applySplitSpectrum (bool split);
+    void applyPianoKeys (bool show);
+    void applyBandHints (bool show);
+
+    ISpectrumDisplaySettings* const settings;
+    IOscilloscopeControls* const scope;
+    std::function<void (float)>* const onUiScaleChanged;
+    std::function<void (bool)>* const onBandHintsChanged;
+    std::function<void (bool)>* const onPianoKeysChanged;
+    const std::function<void()> onThemeChanged;
+
+    const int capturedTheme;
+    const int capturedFillMode;
+    const bool capturedTooltip, capturedSplitScope, capturedSplitSpectrum;
+
+    bool draggingBrightness = false;
+    double brightnessAtDragStart = 0.0;
+
+public:
+    juce::Label appearanceHeader, layoutHeader, helpHeader;
+
+    juce::ComboBox themeCombo;
+    juce::Label themeLabel;
+    juce::ComboBox scaleCombo;
+    juce::Label scaleLabel;
+    juce::Slider brightnessSlider;
+    juce::Label brightnessLabel;
+    juce::ComboBox fillCombo;
+    juce::Label fillLabel;
+    juce::ToggleButton tooltipToggle;
+    juce::Label tooltipLabel;
+    juce::ToggleButton bandHintsToggle;
+    juce::Label bandHintsLabel;
+    juce::ToggleButton pianoKeysToggle;
+    juce::Label pianoKeysLabel;
+    juce::ToggleButton splitScopeToggle;
+    juce::Label splitScopeLabel;
+    juce::ToggleButton splitSpectrumToggle;
+    juce::Label splitSpectrumLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookTab)
+};

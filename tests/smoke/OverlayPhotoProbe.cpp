@@ -1,0 +1,147 @@
+// Where to click to open the standalone program's overlays, and whether a photo of its window
+// shows one of them. Every position comes from an editor built over the same user settings as
+// the program that was photographed (the same HOME), so the clicks and the checks follow the
+// layout rules the code uses.
+//
+//     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings or mark
+//         prints the control's centre as "X Y" in window pixels
+//     quarvane_overlay_photo_probe shows PHOTO OVERLAY    OVERLAY: about, calibration, arcade,
+//     quarvane_overlay_photo_probe absent PHOTO OVERLAY            performance or preferences
+//         compares the photo, where the editor places the overlay, with the editor's own
+//         drawing of it
+//
+// Exit status 0 when the answer is yes, 1 when it is no, 2 on bad use.
+
+#include "ui/editor/QuarvaneAudioProcessorEditor.h"
+#include "ui/kit/Logo.h"
+
+#include <iostream>
+
+namespace
+{
+    // Live content (meter numbers, the game's sprites, the readout's figures, the curves under a
+    // translucent overlay) differs between the photo and the drawing; the overlay's own surface,
+    // frame and labels do not.
+    constexpr double showsAtLeast = 0.6;
+    constexpr int channelTolerance = 24;
+
+    juce::Component* findControl (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
+    {
+        auto& header = editor.getHeaderBar();
+
+        if (name == "help" || name == "settings")
+            return header.findChildWithID ("quarvane." + name + "Pill");
+
+        if (name == "mark")
+            for (auto* child : header.getChildren())
+                if (dynamic_cast<Logo*> (child) != nullptr)
+                    return child;
+
+        return nullptr;
+    }
+
+    juce::Point<int> clickPoint (QuarvaneAudioProcessorEditor& editor, juce::Component& control)
+    {
+        auto centre = control.getLocalBounds().toFloat().getCentre();
+
+        if (auto* logo = dynamic_cast<Logo*> (&control))
+            centre = logo->getMarkArea().getCentre();
+
+        return editor.getLocalPoint (&control, centre).roundToInt();
+    }
+
+    /** Opens the overlay the way the program's controls do and returns it; null for an unknown name. */
+    juce::Component* openOverlay (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
+    {
+        auto& panels = editor.getPanels();
+
+        if (name == "about")        { panels.toggleAbout();              return panels.getAboutPanel(); }
+        if (name == "calibration")  { panels.toggleCalibration();        return panels.getCalibrationPanel(); }
+        if (name == "arcade")       { panels.toggleGameOverlay();        return panels.getGameOverlay(); }
+        if (name == "performance")  { panels.togglePerformanceDisplay(); return &panels.getPerformanceDisplay(); }
+
+        return nullptr;
+    }
+
+    int channelDistance (juce::Colour a, juce::Colour b)
+    {
+        return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                           std::abs (a.getBlue() - b.getBlue()));
+    }
+
+    /** Among the pixels of the area that the overlay changes, the share where the photo agrees
+        with the drawing that has the overlay. */
+    double agreement (const juce::Image& photo, const juce::Image& without, const juce::Image& with,
+                      juce::Rectangle<int> area)
+    {
+        int changed = 0, same = 0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                if (channelDistance (without.getPixelAt (x, y), with.getPixelAt (x, y)) > channelTolerance)
+                {
+                    ++changed;
+                    same += channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), with.getPixelAt (x, y)) <= channelTolerance ? 1 : 0;
+                }
+
+        return static_cast<double> (same) / static_cast<double> (juce::jmax (1, changed));
+    }
+
+    int usage (const char* program)
+    {
+        std::cerr << "usage: " << program << " where help|settings|mark\n"
+                  << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences\n";
+        return 2;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    if (argc < 3)
+        return usage (argv[0]);
+
+    const juce::String verb (argv[1]);
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QuarvaneAudioProcessor processor;
+    const std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    auto& editor = dynamic_cast<QuarvaneAudioProcessorEditor&> (*created);
+
+    if (verb == "where" && argc == 3)
+    {
+        editor.createComponentSnapshot (editor.getLocalBounds());   // the logo finds its letter as it paints
+        auto* control = findControl (editor, argv[2]);
+
+        if (control == nullptr)
+            return usage (argv[0]);
+
+        const auto point = clickPoint (editor, *control);
+        std::cout << point.x << " " << point.y << "\n";
+        return 0;
+    }
+
+    if ((verb != "shows" && verb != "absent") || argc != 4)
+        return usage (argv[0]);
+
+    const auto photo = juce::ImageFileFormat::loadFrom (juce::File (juce::CharPointer_UTF8 (argv[2])));
+
+    if (! photo.isValid())
+    {
+        std::cerr << "Cannot read " << argv[2] << "\n";
+        return 2;
+    }
+
+    const auto before = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    auto* overlay = openOverlay (editor, argv[3]);
+
+    if (overlay == nullptr)
+        return usage (argv[0]);
+
+    const auto area = editor.getLocalArea (overlay, overlay->getLocalBounds());
+    const auto share = agreement (photo, before.getClippedImage (area),
+                                  editor.createComponentSnapshot (area, true, 1.0f), area);
+    const auto shows = share >= showsAtLeast;
+
+    std::cout << argv[3] << " at " << area.toString() << ": " << juce::roundToInt (share * 100.0)
+              << "% of what the overlay changes agrees with its drawing\n";
+    return (shows == (verb == "shows")) ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The standalone program's overlays as a person opens them: started on JACK's dummy backend
+# under X with a tone playing, each overlay is opened once through the program's own controls
+# (a click, a menu item chosen with the keyboard, a key), photographed, read where the editor
+# places it, then closed with Escape and checked gone. The photos stay in the build tree as
+# standalone-overlay-NAME.png.
+set -euo pipefail
+
+program=$1
+wm=$2
+probe=$3
+photos=$4
+
+source "$(dirname "$0")/standalone_session.sh"
+trap session_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No X display: run under xvfb-run" >&2
+    exit 1
+fi
+
+session_start "$wm"
+session_unmute_input
+session_start_program "$program"
+session_play_tone
+sleep 2
+
+# xwd's own search by name misses JUCE's UTF-8 window titles; the window tree names them.
+window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
+[ -n "$window" ] || { echo "No window titled Quarvane" >&2; exit 1; }
+
+# click CONTROL: a left click at the centre the editor gives the control.
+click() {
+    local x y
+    read -r x y < <("$probe" where "$1")
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+# help_item N: opens the help menu and chooses its Nth item with the arrow keys.
+help_item() {
+    click help
+    sleep 0.5
+    local downs=()
+    for _ in $(seq 1 "$1"); do downs+=(Down); done
+    xdotool key "${downs[@]}" Return
+}
+
+# photo_shows NAME shows|absent: photographs the window and reads the overlay in the photo.
+photo_shows() {
+    sleep 1
+    local photo="$photos/standalone-overlay-$1.png"
+    [ "$2" = absent ] && photo="$session_work/closed-$1.png"
+    xwd -silent -id "$window" >"$session_work/window.xwd"
+    /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+    "$probe" "$2" "$photo" "$1"
+}
+
+mkdir -p "$photos"
+status=0
+
+# name, then how it opens
+while read -r name opening; do
+    $opening
+    photo_shows "$name" shows || status=1
+    xdotool key Escape
+    photo_shows "$name" absent || status=1
+done <<'OVERLAYS'
+about help_item 1
+calibration help_item 4
+arcade click mark
+OVERLAYS
+
+if ! kill -0 "$session_program_pid" 2>/dev/null; then
+    echo "The program is gone:" >&2
+    cat "$session_work/program.log" >&2
+    exit 1
+fi
+
+exit "$status"

@@ -1,0 +1,423 @@
+#include "ui/preferences/LookTab.h"
+
+#include "services/TemporaryUserHome.h"
+#include "services/UserSettings.h"
+#include "ui/editor/EditorTestSupport.h"
+#include "ui/kit/KitTestSupport.h"
+#include "ui/views/OscilloscopeView.h"
+#include "ui/views/SpectrumAnalyzer.h"
+
+#include <optional>
+
+using namespace KitTest;
+
+namespace
+{
+    struct LookTabTest : KitFixture
+    {
+        TemporaryUserHome home;
+        SpectrumAnalyzer spectrum;
+        OscilloscopeView scope;
+
+        // The panel's callbacks, handed to the page by address.
+        std::function<void (float)> onUiScaleChanged = [this] (float scale) { lastScale = scale; };
+        std::function<void (bool)> onBandHintsChanged = [this] (bool show) { lastBandHints = show; };
+        std::function<void (bool)> onPianoKeysChanged = [this] (bool show) { lastPianoKeys = show; };
+        std::optional<float> lastScale;
+        std::optional<bool> lastBandHints, lastPianoKeys;
+        int themeHandlerCalls = 0;
+
+        std::unique_ptr<LookTab> build (IOscilloscopeControls* withScope)
+        {
+            auto tab = std::make_unique<LookTab> (&spectrum, withScope, &onUiScaleChanged, &onBandHintsChanged,
+                                                  &onPianoKeysChanged, [this] { ++themeHandlerCalls; });
+            tab->setBounds (0, 0, 496, 464);
+            return tab;
+        }
+
+        /** The stored number of a key (booleans read 0 or 1), or nothing when it is absent. */
+        std::optional<double> stored (const char* key) const
+        {
+            if (const auto text = home.readStoredValue (key))
+                return text->getDoubleValue();
+
+            return std::nullopt;
+        }
+    };
+
+    /** What a control shows, as the value it stands for; combo items map through items. */
+    double shownBy (juce::Component& control, const std::vector<double>& items)
+    {
+        if (auto* combo = dynamic_cast<juce::ComboBox*> (&control))
+            return items.at ((size_t) combo->getSelectedItemIndex());
+
+        if (auto* toggle = dynamic_cast<juce::ToggleButton*> (&control))
+            return toggle->getToggleState() ? 1.0 : 0.0;
+
+        return dynamic_cast<juce::Slider&> (control).getValue();
+    }
+
+    /** Sets a control as a click, a chosen item or a key on the slider would. */
+    void operate (juce::Component& control, const std::vector<double>& items, double value)
+    {
+        if (auto* combo = dynamic_cast<juce::ComboBox*> (&control))
+        {
+            const auto item = std::find (items.begin(), items.end(), value) - items.begin();
+            combo->setSelectedItemIndex ((int) item, juce::sendNotificationSync);
+        }
+        else if (auto* toggle = dynamic_cast<juce::ToggleButton*> (&control))
+        {
+            toggle->setToggleState (value != 0.0, juce::sendNotificationSync);
+        }
+        else
+        {
+            dynamic_cast<juce::Slider&> (control).setValue (value, juce::sendNotificationSync);
+        }
+    }
+
+    /** One row of the page: where its value lives and what happens to it. */
+    struct Row
+    {
+        const char* name;
+        juce::Component& (*control) (LookTab&);
+        std::vector<double> items;                      // combo values in item order
+        void (*seed) (LookTabTest&, double);            // puts a value in place before the page is built
+        double (*live) (LookTabTest&);                  // the value in effect
+        const char* key;                                // the settings key
+        bool storedAtOnce;                              // written by the page as it changes
+        bool revertedByCancel;
+        double initial, changed, factory;
+    };
+
+    const std::vector<double> themeItems { 2, 0, 1 }, fillItems { 0, 1, 2 }, scaleItems { 0.5, 0.75, 1, 1.25, 1.5, 2 };
+
+    const Row rows[] {
+        { "Theme", [] (LookTab& t) -> juce::Component& { return t.themeCombo; }, themeItems,
+          [] (LookTabTest& f, double v) { f.useTheme ((int) v); },
+          [] (LookTabTest&) { return (double) ThemePalette::themeIndex; },
+          "uiTheme", false, true, 1, 0, 2 },
+        { "UI Scale", [] (LookTab& t) -> juce::Component& { return t.scaleCombo; }, scaleItems,
+          [] (LookTabTest& f, double v) { UserSettings::saveUiScale ((float) v); f.lastScale = (float) v; },
+          [] (LookTabTest& f) { return (double) f.lastScale.value_or (-1.0f); },
+          "uiScale", true, false, 1.25, 1.5, 1 },
+        { "Brightness", [] (LookTab& t) -> juce::Component& { return t.brightnessSlider; }, {},
+          [] (LookTabTest& f, double v) { f.spectrum.setBrightness ((float) v); f.scope.setBrightness ((float) v); },
+          [] (LookTabTest& f) { return f.scope.getBrightness() == f.spectrum.getBrightness() ? (double) f.spectrum.getBrightness() : -1.0; },
+          "displayBrightness", true, false, 0.5, 1.5, 1 },
+        { "Fill", [] (LookTab& t) -> juce::Component& { return t.fillCombo; }, fillItems,
+          [] (LookTabTest& f, double v) { f.spectrum.setFillMode ((int) v); },
+          [] (LookTabTest& f) { return (double) f.spectrum.getFillMode(); },
+          "fillMode", false, true, 2, 1, 0 },
+        { "Split Scope", [] (LookTab& t) -> juce::Component& { return t.splitScopeToggle; }, {},
+          [] (LookTabTest& f, double v) { f.scope.setSplitView (v != 0); UserSettings::setSplitView (v != 0); },
+          [] (LookTabTest& f) { return f.scope.isSplitView() ? 1.0 : 0.0; },
+          "splitView", true, true, 1, 0, 0 },
+        { "Split Spectrum", [] (LookTab& t) -> juce::Component& { return t.splitSpectrumToggle; }, {},
+          [] (LookTabTest& f, double v) { f.spectrum.setSplitSpectrum (v != 0); UserSettings::setSplitSpectrum (v != 0); },
+          [] (LookTabTest& f) { return f.spectrum.isSplitSpectrum() ? 1.0 : 0.0; },
+          "splitSpectrum", true, true, 1, 0, 0 },
+        { "Piano Keys", [] (LookTab& t) -> juce::Component& { return t.pianoKeysToggle; }, {},
+          [] (LookTabTest& f, double v) { UserSettings::savePianoKeyboard (v != 0); f.lastPianoKeys = v != 0; },
+          [] (LookTabTest& f) { return f.lastPianoKeys.value_or (false) ? 1.0 : 0.0; },
+          "pianoKeyboard", true, false, 1, 0, 0 },
+        { "Show Tooltip", [] (LookTab& t) -> juce::Component& { return t.tooltipToggle; }, {},
+          [] (LookTabTest& f, double v) { f.spectrum.setShowTooltip (v != 0); },
+          [] (LookTabTest& f) { return f.spectrum.getShowTooltip() ? 1.0 : 0.0; },
+          "showTooltip", false, true, 0, 1, 1 },
+        { "Band Hints", [] (LookTab& t) -> juce::Component& { return t.bandHintsToggle; }, {},
+          [] (LookTabTest& f, double v) { UserSettings::saveBandHints (v != 0); f.lastBandHints = v != 0; },
+          [] (LookTabTest& f) { return f.lastBandHints.value_or (false) ? 1.0 : 0.0; },
+          "bandHints", true, false, 0, 1, 1 },
+    };
+}
+
+TEST_F (LookTabTest, EachControlShowsActsStoresRevertsAndResetsAsItsRowSays)
+{
+    const auto seedAll = [this]
+    {
+        home.getSettingsFile().deleteFile();
+
+        for (const auto& row : rows)
+            row.seed (*this, row.initial);
+    };
+
+    // Built, then each control changed as the user would, then Cancel.
+    seedAll();
+    auto tab = build (&scope);
+
+    for (const auto& row : rows)
+        EXPECT_EQ (shownBy (row.control (*tab), row.items), row.initial) << row.name << " shown when built";
+
+    for (const auto& row : rows)
+        operate (row.control (*tab), row.items, row.changed);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.live (*this), row.changed) << "acts at once";
+        EXPECT_EQ (stored (row.key), row.storedAtOnce ? std::optional (row.changed) : std::nullopt);
+    }
+
+    EXPECT_EQ (themeHandlerCalls, 1);
+    tab->revertChanges();
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto expected = row.revertedByCancel ? row.initial : row.changed;
+        EXPECT_EQ (row.live (*this), expected) << "after Cancel";
+        EXPECT_EQ (shownBy (row.control (*tab), row.items), expected) << "after Cancel";
+        EXPECT_EQ (stored (row.key), row.storedAtOnce ? std::optional (expected) : std::nullopt)
+            << "what Cancel reverts of the page's own keys is stored again";
+    }
+
+    EXPECT_EQ (themeHandlerCalls, 2) << "the reverted theme is re-applied";
+
+    // A fresh page from the same start, then Reset.
+    seedAll();
+    tab = build (&scope);
+    themeHandlerCalls = 0;
+    tab->resetToDefaults();
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.live (*this), row.factory) << "after Reset";
+        EXPECT_EQ (shownBy (row.control (*tab), row.items), row.factory) << "after Reset";
+        EXPECT_EQ (stored (row.key), row.storedAtOnce ? std::optional (row.factory) : std::nullopt)
+            << "Reset stores the page's own keys; the panel stores the rest";
+    }
+
+    EXPECT_EQ (themeHandlerCalls, 1);
+}
+
+TEST_F (LookTabTest, WithoutAScopeSplitScopeLivesInTheSettingsFileAndBrightnessReachesTheSpectrumOnly)
+{
+    UserSettings::setSplitView (true);
+    scope.setSplitView (false);   // a scope that is not handed to the page
+    scope.setBrightness (0.25f);
+    auto tab = build (nullptr);
+    EXPECT_TRUE (tab->splitScopeToggle.getToggleState()) << "read from the file";
+
+    tab->splitScopeToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (stored ("splitView"), 0.0);
+    tab->revertChanges();
+    EXPECT_TRUE (tab->splitScopeToggle.getToggleState());
+    EXPECT_EQ (stored ("splitView"), 1.0);
+
+    tab->brightnessSlider.setValue (1.5, juce::sendNotificationSync);
+    EXPECT_EQ (spectrum.getBrightness(), 1.5f);
+
+    tab->resetToDefaults();
+    EXPECT_FALSE (tab->splitScopeToggle.getToggleState());
+    EXPECT_EQ (stored ("splitView"), 0.0);
+    EXPECT_EQ (spectrum.getBrightness(), 1.0f);
+    EXPECT_EQ (stored ("displayBrightness"), 1.0);
+    EXPECT_EQ (scope.getBrightness(), 0.25f);
+    EXPECT_FALSE (scope.isSplitView());
+}
+
+TEST_F (LookTabTest, BrightnessFollowsADragAndIsStoredOnceAtItsEnd)
+{
+    UserSettings::saveDisplayBrightness (1.0f);
+    spectrum.setBrightness (1.0f);
+    auto tab = build (&scope);
+    auto& slider = tab->brightnessSlider;
+    const auto at = [&] (double value)
+    {
+        return mouseAt (slider, { (float) slider.getPositionOfValue (value), slider.getHeight() * 0.5f });
+    };
+
+    slider.mouseDown (at (1.0));
+
+    for (const auto value : { 0.6, 0.3, 1.8 })
+    {
+        slider.mouseDrag (at (value));
+        EXPECT_NEAR (spectrum.getBrightness(), value, 0.02) << "the views follow every step";
+        EXPECT_EQ (scope.getBrightness(), spectrum.getBrightness());
+        EXPECT_EQ (stored ("displayBrightness"), 1.0) << "nothing is written while dragging";
+    }
+
+    slider.mouseUp (at (1.8));
+    ASSERT_TRUE (stored ("displayBrightness").has_value());
+    EXPECT_FLOAT_EQ ((float) *stored ("displayBrightness"), spectrum.getBrightness()) << "the end state, once";
+    EXPECT_NEAR (spectrum.getBrightness(), 1.8, 0.02);
+
+    // A click that leaves the value as it is writes nothing.
+    home.writeStoredValues ({ { "displayBrightness", "0.3" } });
+    slider.mouseDown (at (slider.getValue()));
+    slider.mouseUp (at (slider.getValue()));
+    EXPECT_EQ (stored ("displayBrightness"), 0.3);
+
+    // A value typed into the box and a key on the slider are stored at once.
+    auto* valueBox = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
+    ASSERT_NE (valueBox, nullptr);
+    valueBox->setText ("0.75", juce::sendNotificationSync);
+    EXPECT_EQ (spectrum.getBrightness(), 0.75f);
+    EXPECT_EQ (stored ("displayBrightness"), 0.75);
+
+    slider.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_EQ (spectrum.getBrightness(), 0.76f);
+    EXPECT_NEAR (*stored ("displayBrightness"), 0.76, 1e-6);
+}
+
+TEST_F (LookTabTest, CallbacksAreTheOwnersAtTheTimeOfTheCallAndEmptyOnesAreSkipped)
+{
+    onUiScaleChanged = nullptr;
+    onBandHintsChanged = nullptr;
+    onPianoKeysChanged = nullptr;
+    auto tab = build (&scope);
+
+    tab->scaleCombo.setSelectedItemIndex (5, juce::sendNotificationSync);
+    tab->bandHintsToggle.setToggleState (false, juce::sendNotificationSync);
+    tab->pianoKeysToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (stored ("uiScale"), 2.0) << "stored even with nobody listening";
+    EXPECT_EQ (stored ("bandHints"), 0.0);
+    EXPECT_EQ (stored ("pianoKeyboard"), 1.0);
+
+    // Filled after the page was built: the page calls what is there now.
+    float scale = 0.0f;
+    int bandHints = -1, pianoKeys = -1;
+    onUiScaleChanged = [&] (float s) { scale = s; };
+    onBandHintsChanged = [&] (bool show) { bandHints = show; };
+    onPianoKeysChanged = [&] (bool show) { pianoKeys = show; };
+
+    tab->scaleCombo.setSelectedItemIndex (1, juce::sendNotificationSync);
+    tab->bandHintsToggle.setToggleState (true, juce::sendNotificationSync);
+    tab->pianoKeysToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (scale, 0.75f);
+    EXPECT_EQ (bandHints, 1);
+    EXPECT_EQ (pianoKeys, 0);
+
+    tab->resetToDefaults();
+    EXPECT_EQ (scale, 1.0f);
+    EXPECT_EQ (bandHints, 1);
+    EXPECT_EQ (pianoKeys, 0);
+}
+
+TEST_F (LookTabTest, CombosShowTheNearestItemForWhatIsStoredOrInEffect)
+{
+    struct ScaleCase { const char* stored; const char* shown; };
+    const ScaleCase scales[] { { "1.3", "125%" }, { "1.15", "125%" }, { "1.14", "100%" }, { "0.874", "75%" },
+                               { "0.62", "50%" }, { "1.75", "200%" }, { "1.4", "150%" },
+                               { "7", "200%" }, { "0.1", "50%" }, { "-2", "100%" }, { "nan", "100%" }, { "abc", "100%" } };
+
+    for (const auto& c : scales)
+    {
+        home.writeStoredValues ({ { "uiScale", c.stored } });
+        EXPECT_EQ (build (&scope)->scaleCombo.getText(), c.shown) << "stored " << c.stored;
+    }
+
+    auto tab = build (&scope);
+
+    for (int item = 1; item <= 6; ++item)
+    {
+        tab->scaleCombo.setSelectedId (item, juce::sendNotificationSync);
+        EXPECT_EQ (stored ("uiScale"), (double) LookTab::scaleForItem (item)) << "an exact value for item " << item;
+        EXPECT_EQ (tab->scaleCombo.getText(), tab->scaleCombo.getItemText (item - 1));
+    }
+
+    EXPECT_EQ (LookTab::scaleForItem (0), 1.0f);
+    EXPECT_EQ (LookTab::scaleForItem (7), 1.0f);
+
+    struct Case { int value; const char* theme; const char* fill; };
+    const Case cases[] { { 0, "Dark", "No Fill" }, { 1, "Light", "Gradient (high CPU)" },
+                         { 2, "Balanced", "Solid" }, { 7, "Balanced", "No Fill" }, { -1, "Balanced", "No Fill" } };
+
+    for (const auto& c : cases)
+    {
+        setTheme (c.value);
+        spectrum.setFillMode (c.value);
+        const auto shown = build (&scope);
+        EXPECT_EQ (shown->themeCombo.getText(), c.theme) << c.value;
+        EXPECT_EQ (shown->fillCombo.getText(), c.fill) << c.value;
+    }
+}
+
+TEST_F (LookTabTest, AppearanceOnTopLayoutAndHelpSideBySideBelow)
+{
+    auto tab = build (&scope);
+    const auto rows = PreferenceTab::rowsHeight (5);
+
+    struct Case { int width, height, boxesHeight; };
+    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - (rows + 16) - 16 }, Case { 496, 150, 0 } })
+    {
+        tab->setSize (c.width, c.height);
+        const auto& boxes = tab->getSectionBoxes();
+        ASSERT_EQ (boxes.size(), 3u);
+        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (rows + 16, c.height));
+        EXPECT_EQ (boxes[0], appearance);
+        const auto top = juce::jmin (appearance.getBottom() + 8, c.height);
+        const auto left = (c.width - 12) / 2;
+        EXPECT_EQ (boxes[1], juce::Rectangle<int> (0, top, left, juce::jmax (0, c.boxesHeight)));
+        EXPECT_EQ (boxes[2], juce::Rectangle<int> (left + 12, top, c.width - left - 12, juce::jmax (0, c.boxesHeight)));
+    }
+
+    tab->setSize (496, 464);
+    EXPECT_EQ (tab->appearanceHeader.getBounds(), juce::Rectangle<int> (8, 8, 480, 30));
+    EXPECT_EQ (tab->fillLabel.getBounds(), juce::Rectangle<int> (8, 8 + 4 * 34, 110, 30));
+    EXPECT_EQ (tab->fillCombo.getBounds(), juce::Rectangle<int> (118, 8 + 4 * 34, 370, 30));
+    EXPECT_EQ (tab->layoutHeader.getBounds(), tab->getSectionBoxes()[1].reduced (8).withHeight (30));
+    EXPECT_EQ (tab->pianoKeysLabel.getBounds(), tab->getSectionBoxes()[1].reduced (8).translated (0, 3 * 34).withSize (110, 30));
+    EXPECT_EQ (tab->bandHintsToggle.getBounds().getRight(), tab->getSectionBoxes()[2].getRight() - 8);
+}
+
+//==============================================================================
+namespace
+{
+    struct LookTabEditorTest : EditorTest::EditorFixture {};
+}
+
+TEST_F (LookTabEditorTest, ThemeSwitchRepaintsTheEditorAndPageAndCancelBringsTheOldOneBack)
+{
+    auto& ed = open();
+    useTheme (ThemePalette::dark);
+    ed.applyTheme();
+
+    std::function<void (float)> onUiScaleChanged = [&] (float scale) { ed.setUiScale (scale); };
+    std::function<void (bool)> onBandHintsChanged = [&] (bool show) { ed.getSpectrum().setBandHints (show); };
+    std::function<void (bool)> onPianoKeysChanged = [&] (bool show) { ed.getSpectrum().setPianoKeyboard (show); };
+    LookTab* page = nullptr;
+    LookTab tab (&ed.getSpectrum(), &ed.getOscilloscopeView(), &onUiScaleChanged, &onBandHintsChanged,
+                 &onPianoKeysChanged, [&] { ed.applyTheme(); page->applyTheme(); });
+    page = &tab;
+    tab.setBounds (0, 0, 496, 464);
+    tab.applyTheme();
+
+    const auto expectTheme = [&] (int theme)
+    {
+        const auto& colours = ThemePalette::coloursOf (theme);
+        EXPECT_EQ (ThemePalette::themeIndex, theme);
+        EXPECT_EQ (ed.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                   juce::Colour (colours.background)) << "the editor took the palette";
+        EXPECT_EQ (tab.themeLabel.findColour (juce::Label::textColourId), juce::Colour (colours.text));
+        EXPECT_EQ (tab.appearanceHeader.findColour (juce::Label::textColourId), juce::Colour (colours.textTranslucent));
+        EXPECT_EQ (tab.fillCombo.findColour (juce::ComboBox::backgroundColourId), juce::Colour (colours.surface));
+
+        const auto image = render (tab, 1.0f, juce::Colour (colours.surface));
+        const auto box = tab.getSectionBoxes().front();
+        EXPECT_TRUE (pixelIs (image, box.getCentreX(), box.getY(), juce::Colour (colours.outline), 24));
+        EXPECT_TRUE (hasInk (image, tab.themeLabel.getBounds(), juce::Colour (colours.surface)));
+    };
+
+    expectTheme (ThemePalette::dark);
+    tab.themeCombo.setSelectedId (3, juce::sendNotificationSync);   // "Light"
+    expectTheme (ThemePalette::light);
+
+    tab.scaleCombo.setSelectedId (5, juce::sendNotificationSync);   // "150%"
+    tab.pianoKeysToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (ed.getUiScale(), 1.5f);
+    EXPECT_TRUE (ed.getSpectrum().getPianoKeyboard());
+
+    tab.revertChanges();
+    expectTheme (ThemePalette::dark);
+    EXPECT_EQ (ed.getUiScale(), 1.5f) << "the UI scale survives Cancel";
+    EXPECT_EQ (home.readStoredValue ("uiScale"), "1.5");
+    EXPECT_TRUE (ed.getSpectrum().getPianoKeyboard());
+
+    tab.resetToDefaults();
+    expectTheme (ThemePalette::balanced);
+    EXPECT_EQ (ed.getUiScale(), 1.0f);
+    EXPECT_FALSE (ed.getSpectrum().getPianoKeyboard());
+    EXPECT_TRUE (ed.getSpectrum().getBandHints());
+}
