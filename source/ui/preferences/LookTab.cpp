@@ -185,7 +185,7 @@ void LookTab::resized()
     layoutRow (appearance, fillLabel, fillCombo, labelWidth);
 
     area.removeFromTop (sectionGap);
-    auto boxes = area.removeFromTop (juce::jmin (area.getHeight() - sectionGap, maxBoxHeight));
+    auto boxes = area.removeFromTop (juce::jlimit (0, maxBoxHeight, area.getHeight() - sectionGap));
     const auto leftBox = boxes.removeFromLeft (juce::jmax (0, (getWidth() - boxGap) / 2));
     boxes.removeFromLeft (boxGap);
 

@@ -334,6 +334,34 @@ TEST_F (LookTabTest, CombosShowTheNearestItemForWhatIsStoredOrInEffect)
     }
 }
 
+TEST_F (LookTabTest, AppearanceOnTopLayoutAndHelpSideBySideBelow)
+{
+    auto tab = build (&scope);
+    const auto rows = PreferenceTab::rowsHeight (5);
+
+    struct Case { int width, height, boxesHeight; };
+    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - (rows + 16) - 16 }, Case { 496, 150, 0 } })
+    {
+        tab->setSize (c.width, c.height);
+        const auto& boxes = tab->getSectionBoxes();
+        ASSERT_EQ (boxes.size(), 3u);
+        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (rows + 16, c.height));
+        EXPECT_EQ (boxes[0], appearance);
+        const auto top = juce::jmin (appearance.getBottom() + 8, c.height);
+        const auto left = (c.width - 12) / 2;
+        EXPECT_EQ (boxes[1], juce::Rectangle<int> (0, top, left, juce::jmax (0, c.boxesHeight)));
+        EXPECT_EQ (boxes[2], juce::Rectangle<int> (left + 12, top, c.width - left - 12, juce::jmax (0, c.boxesHeight)));
+    }
+
+    tab->setSize (496, 464);
+    EXPECT_EQ (tab->appearanceHeader.getBounds(), juce::Rectangle<int> (8, 8, 480, 30));
+    EXPECT_EQ (tab->fillLabel.getBounds(), juce::Rectangle<int> (8, 8 + 4 * 34, 110, 30));
+    EXPECT_EQ (tab->fillCombo.getBounds(), juce::Rectangle<int> (118, 8 + 4 * 34, 370, 30));
+    EXPECT_EQ (tab->layoutHeader.getBounds(), tab->getSectionBoxes()[1].reduced (8).withHeight (30));
+    EXPECT_EQ (tab->pianoKeysLabel.getBounds(), tab->getSectionBoxes()[1].reduced (8).translated (0, 3 * 34).withSize (110, 30));
+    EXPECT_EQ (tab->bandHintsToggle.getBounds().getRight(), tab->getSectionBoxes()[2].getRight() - 8);
+}
+
 //==============================================================================
 namespace
 {
