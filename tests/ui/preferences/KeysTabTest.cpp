@@ -2,7 +2,7 @@
 
 #include "services/TemporaryUserHome.h"
 #include "services/UserSettings.h"
-#include "ui/editor/EditorTestSupport.h"
+#include "ui/preferences/PreferenceTestSupport.h"
 #include "ui/kit/KitTestSupport.h"
 
 using namespace KitTest;
@@ -235,66 +235,94 @@ TEST_F (KeysTabTest, LayoutKeepsTheButtonRowClearAndScrollsTheList)
 //==============================================================================
 namespace
 {
-    struct KeysTabInTheEditor : EditorTest::EditorFixture
+    /** The editor with its preference panel open on the "Keys" page. */
+    struct KeysPageInTheEditor : PreferenceTest::PreferencesFixture
     {
-        ~KeysTabInTheEditor() override
+        KeysTab& openKeysPage()
         {
-            tab.reset();
+            if (editor == nullptr)
+                open();
+
+            auto* panel = clickSettings();
+            EXPECT_NE (panel, nullptr);
+            panel->showTab (5);
+            return panel->getKeysTab();
         }
 
-        std::unique_ptr<KeysTab> tab;
-
-        KeysTab& openPage (QuarvaneAudioProcessorEditor& e)
-        {
-            tab = std::make_unique<KeysTab>();
-            tab->setController (&e.getUIController());
-            tab->loadBindings();
-            e.getContentRoot().addAndMakeVisible (*tab);
-            tab->setBounds (8, 78, 496, 464);
-            tab->applyTheme();
-            return *tab;
-        }
+        PreferencePanel& panel() { return *editor->getPanels().getPreferencePanel(); }
+        bool press (int keyCode) { return editor->keyPressed (juce::KeyPress (keyCode)); }
+        bool ghostShown() { return editor->getFooterBar().ghostPill.getToggleState(); }
     };
 }
 
-TEST_F (KeysTabInTheEditor, ASavedKeyActsInTheEditorAndReturnReachesTheCapture)
+TEST_F (KeysPageInTheEditor, SaveStoresTheCapturedKeyAndItActsAtOnceCancelDropsIt)
 {
-    auto& e = open();
-    OnDesktop window (e);
-    auto* peer = e.getPeer();
-    ASSERT_NE (peer, nullptr);
-    auto& page = openPage (e);
-    auto& ghost = e.getFooterBar().ghostPill;
-    const auto ghostShown = ghost.getToggleState();
+    auto* page = &openKeysPage();
+    EXPECT_EQ (page->getController(), &editor->getUIController());
+    EXPECT_EQ (page->rows[3].key.getButtonText(), "G");
 
-    // A focused button would take Return for itself: the capture moves the focus to the page.
-    e.getFooterBar().holdPill.grabKeyboardFocus();
-    page.beginCapture (3);
-    EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_EQ (page.getPendingKeys()[3], juce::KeyPress::returnKey);
-    EXPECT_EQ (page.rows[3].key.getButtonText(), "Return");
-    EXPECT_FALSE (e.getFooterBar().holdPill.getToggleState());
-
-    page.beginCapture (3);
-    EXPECT_TRUE (e.keyPressed (juce::KeyPress ('q')));
-    EXPECT_EQ (ghost.getToggleState(), ghostShown) << "the captured key is no shortcut";
-
-    page.cancelCapture();
-    page.applyBindings();
+    const auto ghostBefore = ghostShown();
+    page->beginCapture (3);
+    EXPECT_TRUE (press ('q'));
+    EXPECT_EQ (ghostShown(), ghostBefore) << "the captured key is no shortcut";
+    page->beginCapture (5);                 // still capturing when saved: the capture ends first
+    panel().save();
+    EXPECT_FALSE (editor->getUIController().keyCaptureHook);
     EXPECT_EQ (home.readStoredValue ("keyRemap_3"), juce::String ((int) 'Q'));
-    EXPECT_TRUE (e.keyPressed (juce::KeyPress ('q')));
-    EXPECT_NE (ghost.getToggleState(), ghostShown);
-    EXPECT_FALSE (e.keyPressed (juce::KeyPress ('g'))) << "G is free now";
+    EXPECT_EQ (home.readStoredValue ("keyRemap_5"), juce::String ((int) 'H'));
+    settle();
 
-    // Escape during a capture belongs to the capture, not to the editor's panels.
-    e.getPanels().toggleCalibration();
-    page.beginCapture (0);
-    EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_TRUE (e.getPanels().getCalibrationPanel()->isVisible());
-    EXPECT_EQ (page.rows[0].key.getButtonText(), "1");
+    EXPECT_TRUE (press ('q'));
+    EXPECT_NE (ghostShown(), ghostBefore) << "the new key acts at once";
+    EXPECT_FALSE (press ('g')) << "G is free now";
 
-    // A new editor reads the stored key.
-    tab.reset();
+    // A capture followed by Cancel leaves the bindings and the file as they were.
+    page = &openKeysPage();
+    EXPECT_EQ (page->rows[3].key.getButtonText(), "Q");
+    page->beginCapture (3);
+    press ('k');
+    EXPECT_EQ (page->rows[3].key.getButtonText(), "K");
+    panel().cancel();
+    settle();
+    EXPECT_EQ (editor->getUIController().keyCodes[3], 'Q');
+    EXPECT_EQ (home.readStoredValue ("keyRemap_3"), juce::String ((int) 'Q'));
+
+    // The switch stays off after Cancel; a new editor reads the stored keys.
+    page = &openKeysPage();
+    page->shortcutSwitch.setSelectedId (1, juce::sendNotificationSync);
+    panel().cancel();
+    settle();
+    EXPECT_FALSE (UserSettings::getKeyboardShortcutsEnabled());
     open();
     EXPECT_EQ (editor->getUIController().keyCodes[3], 'Q');
+}
+
+TEST_F (KeysPageInTheEditor, EscapeAndReturnReachTheCaptureAndThePanelStaysOpen)
+{
+    auto& e = open();
+    KitTest::OnDesktop window (e);
+    auto* peer = e.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& page = openKeysPage();
+
+    page.beginCapture (0);
+    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+    EXPECT_EQ (page.rows[0].key.getButtonText(), "1");
+    settle();
+    ASSERT_NE (e.getPanels().getPreferencePanel(), nullptr);
+    EXPECT_TRUE (panel().isVisible()) << "Escape ended the capture, not the panel";
+
+    // The "Keys" tab pill holds the focus after its click; Return would click it. The capture
+    // moves the focus to the page, from where the key travels up to the editor.
+    panel().getTabPill (5).grabKeyboardFocus();
+    page.beginCapture (2);
+    EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (page.getPendingKeys()[2], juce::KeyPress::returnKey);
+    EXPECT_EQ (page.rows[2].key.getButtonText(), "Return");
+
+    // Without a capture Escape cancels the panel.
+    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (e.getPanels().getPreferencePanel(), nullptr);
+    EXPECT_EQ (e.getUIController().keyCodes[2], 'R');
 }
