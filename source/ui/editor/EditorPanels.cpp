@@ -28,8 +28,36 @@ EditorPanels::~EditorPanels()
     performanceDisplay.setProcessor (nullptr);
 }
 
+void EditorPanels::togglePreferences()
+{
+    closeThrough (calibrationPanel);
+    closeThrough (aboutPanel);
+
+    if (cancelPreferences() || ! makePreferencePanel)
+        return;
+
+    auto& panel = overlays.open (preferencePanel, makePreferencePanel(),
+                                 [this] { cancelPreferences(); },
+                                 [] (juce::Rectangle<int> area)
+                                 {
+                                     return juce::Rectangle<int> (area.getWidth() - PreferencePanel::defaultWidth - 8, 36,
+                                                                  PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
+                                 });
+    panel.onClose = [this] { overlays.close (preferencePanel); };
+}
+
+bool EditorPanels::cancelPreferences()
+{
+    if (preferencePanel == nullptr || ! preferencePanel->isVisible())
+        return false;
+
+    preferencePanel->cancel();
+    return true;
+}
+
 void EditorPanels::toggleCalibration()
 {
+    cancelPreferences();
     closeThrough (aboutPanel);
 
     if (calibrationPanel != nullptr && calibrationPanel->isVisible())
@@ -51,6 +79,7 @@ void EditorPanels::toggleCalibration()
 
 void EditorPanels::toggleAbout()
 {
+    cancelPreferences();
     closeThrough (calibrationPanel);
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())

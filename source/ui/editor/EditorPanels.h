@@ -5,18 +5,22 @@
 #include "ui/editor/SpaceInvadersOverlay.h"
 #include "ui/preferences/AboutPanel.h"
 #include "ui/preferences/CalibrationPanel.h"
+#include "ui/preferences/PreferencePanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class HintManager;
 class QuarvaneAudioProcessor;
 
-/** The editor's calibration and about panels, its arcade game and its performance readout.
+/** The editor's preference, calibration and about panels, its arcade game and its performance
+    readout.
 
-    The two panels share the overlay host's backdrop slot and close each other; each closes by
-    hiding at once and is deleted on a later message. The game covers the whole content and is
+    The three panels share the overlay host's backdrop slot and close each other (an open
+    preference panel is cancelled); each closes by hiding at once and is deleted on a later
+    message. The game covers the whole content and is
     deleted the same way without being hidden first. The readout is always there, hidden until
     it is toggled. Message thread only.
 */
@@ -27,10 +31,23 @@ public:
                   QuarvaneAudioProcessor& processor, HintManager& hints);
     ~EditorPanels();
 
-    /** Closes the about panel, then opens the calibration panel, or closes it when open. */
+    /** Builds a preference panel wired to the editor; filled by the editor. */
+    std::function<std::unique_ptr<PreferencePanel>()> makePreferencePanel;
+
+    /** Closes calibration and about, then opens a panel from makePreferencePanel at the top
+        right, or cancels the open one.
+    */
+    void togglePreferences();
+
+    /** Cancels the open preference panel (its pages put back what they captured); returns
+        whether one was open.
+    */
+    bool cancelPreferences();
+
+    /** Cancels the preferences and closes the about panel, then opens the calibration panel, or closes it when open. */
     void toggleCalibration();
 
-    /** Closes the calibration panel, then opens the about panel, or closes it when open. */
+    /** Cancels the preferences and closes the calibration panel, then opens the about panel, or closes it when open. */
     void toggleAbout();
 
     /** Starts the arcade game over the content, or closes the running one. */
@@ -45,6 +62,7 @@ public:
     /** Escape while the calibration panel is open closes it; returns whether it did. */
     bool closeCalibrationOnEscape();
 
+    PreferencePanel* getPreferencePanel() const noexcept { return preferencePanel.get(); }
     CalibrationPanel* getCalibrationPanel() const noexcept { return calibrationPanel.get(); }
     AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
     SpaceInvadersOverlay* getGameOverlay() const noexcept { return gameOverlay.get(); }
@@ -58,6 +76,7 @@ private:
     QuarvaneAudioProcessor& processor;
     HintManager& hints;
 
+    std::unique_ptr<PreferencePanel> preferencePanel;
     std::unique_ptr<CalibrationPanel> calibrationPanel;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<SpaceInvadersOverlay> gameOverlay;

@@ -111,6 +111,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     contentRoot.addAndMakeVisible (footerBar);
 
     readSettingsAtStart();
+    wirePreferences();
     wireHeader();
     footerBar.attachHintManager (&hintManager);
     spectrumAnalyzer.setHintManager (&hintManager);
@@ -384,9 +385,24 @@ void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
     });
 }
 
+void QuarvaneAudioProcessorEditor::wirePreferences()
+{
+    panels.makePreferencePanel = [this]
+    {
+        auto panel = std::make_unique<PreferencePanel> (&spectrumAnalyzer, audioProcessor.parameters, &spectrumAnalyzer,
+                                                        &oscilloscopeView, [this] { applyTheme(); });
+        panel->onColoursChanged = [this] { syncScopeColours(); };
+        panel->onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
+        panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
+        panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
+        panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
+        return panel;
+    };
+}
+
 void QuarvaneAudioProcessorEditor::wireHeader()
 {
-    headerBar = std::make_unique<HeaderBar> ([] {});
+    headerBar = std::make_unique<HeaderBar> ([this] { panels.togglePreferences(); });
 
     presetManager.getDisplayState = [this] { return displayBinding.saveUiState (static_cast<int> (viewMode)); };
     presetManager.onParametersReplaced = [this]
@@ -661,7 +677,7 @@ bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
             return true;
         }
 
-        if (plainEscape && panels.closeCalibrationOnEscape())
+        if (plainEscape && (panels.cancelPreferences() || panels.closeCalibrationOnEscape()))
             return true;
 
         if (! UserSettings::getKeyboardShortcutsEnabled())

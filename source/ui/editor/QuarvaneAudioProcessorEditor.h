@@ -109,8 +109,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     /** A pending key capture takes the key first; then the open game eats every key (Escape
-        closes it), Escape closes the open panel, and the shortcuts get the rest while they are
-        switched on. Keys that nothing uses go on to the host.
+        closes it), Escape cancels the preferences or closes the calibration panel, and the
+        shortcuts get the rest while they are switched on. Keys that nothing uses go on to the host.
     */
     bool keyPressed (const juce::KeyPress&) override;
 
@@ -134,6 +134,7 @@ private:
     void storeSettingsAtClose();
     void wireFooter();
     void setUpOscilloscope();
+    void wirePreferences();
     void wireHeader();
     void reportUsage (const AnalyticsEvent& event);
     void wireWaterfall();

@@ -1,0 +1,74 @@
+#include "ui/preferences/SystemTab.h"
+
+#include "services/UserSettings.h"
+#include "ui/kit/ThemePalette.h"
+
+namespace
+{
+    constexpr int labelWidth = 120;
+    constexpr int offId = 1, onId = 2;
+
+    void setUpSwitch (juce::ComboBox& combo, bool on)
+    {
+        combo.addItem ("Off", offId);
+        combo.addItem ("On", onId);
+        combo.setSelectedId (on ? onId : offId, juce::dontSendNotification);
+    }
+
+    bool isOn (const juce::ComboBox& combo)
+    {
+        return combo.getSelectedId() == onId;
+    }
+}
+
+SystemTab::SystemTab (const std::function<void (bool)>* highDpiHandler)
+    : onHighDpiChanged (highDpiHandler)
+{
+    setUpSwitch (analyticsCombo, UserSettings::getAnalyticsConsent());
+    analyticsCombo.onChange = [this] { UserSettings::saveAnalyticsConsent (isOn (analyticsCombo)); };
+    analyticsLabel.setText ("Analytics", juce::dontSendNotification);
+
+    setUpSwitch (highDpiCombo, UserSettings::getHighDpiSpectrum());
+    highDpiCombo.onChange = [this]
+    {
+        UserSettings::saveHighDpiSpectrum (isOn (highDpiCombo));
+        reportHighDpi (isOn (highDpiCombo));
+    };
+    highDpiLabel.setText ("High-DPI Spectrum", juce::dontSendNotification);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &analyticsLabel, &analyticsCombo, &highDpiLabel, &highDpiCombo })
+        addAndMakeVisible (child);
+}
+
+void SystemTab::reportHighDpi (bool on) const
+{
+    if (onHighDpiChanged != nullptr && *onHighDpiChanged)
+        (*onHighDpiChanged) (on);
+}
+
+void SystemTab::resetToDefaults()
+{
+    UserSettings::saveAnalyticsConsent (false);
+    analyticsCombo.setSelectedId (offId, juce::dontSendNotification);
+    UserSettings::saveHighDpiSpectrum (true);
+    highDpiCombo.setSelectedId (onId, juce::dontSendNotification);
+    reportHighDpi (true);
+}
+
+void SystemTab::applyTheme()
+{
+    for (auto* label : { &analyticsLabel, &highDpiLabel })
+        styleRowLabel (*label);
+
+    for (auto* combo : { &analyticsCombo, &highDpiCombo })
+        styleComboBox (*combo, juce::Colour (ThemePalette::text), juce::Colour (ThemePalette::surface));
+}
+
+void SystemTab::resized()
+{
+    sectionBoxes.clear();
+    auto area = getLocalBounds();
+    auto rows = addSection (area, rowsHeight (2));
+    layoutRow (rows, analyticsLabel, analyticsCombo, labelWidth);
+    layoutRow (rows, highDpiLabel, highDpiCombo, labelWidth);
+}
