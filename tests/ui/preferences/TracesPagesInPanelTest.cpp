@@ -109,3 +109,41 @@ TEST_F (TracesPagesInPanel, GuidelinesSaveResetAndCancelThroughThePanel)
     EXPECT_FALSE (home.readStoredValue ("refLine3Label").has_value());
     settle();
 }
+
+TEST_F (TracesPagesInPanel, PicturesOfBothPagesInThePanelKeepTheButtonsClear)
+{
+    const auto folder = KitTest::galleryFolder ("preferences-gallery");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (const auto theme : KitTest::themes)
+    {
+        editor.reset();
+        openWith ({ { "uiTheme", juce::String (theme) }, { "refLineCount", "5" }, { "refLine1Enabled", "1" },
+                    { "refLine4Label", "Mix bus" }, { "sideColour_" + juce::String (theme), storedInt (0xffd05a8a) } });
+        ASSERT_EQ (ThemePalette::themeIndex, theme);
+        auto* panel = clickSettings();
+        ASSERT_NE (panel, nullptr);
+
+        for (const auto& [page, name] : { std::pair (1, "traces"), std::pair (2, "guidelines") })
+        {
+            panel->showTab (page);
+            const auto& shown = panel->getPage (page);
+            const auto lowest = panel->getLocalArea (&shown, shown.getSectionBoxes().back());
+            EXPECT_LE (lowest.getBottom(), panel->getSavePill().getY()) << name;
+
+            for (const auto scale : { 1.0f, 2.0f })
+            {
+                const auto image = KitTest::render (*panel, scale);
+                EXPECT_TRUE (KitTest::writePng (image, folder.getChildFile (juce::String ("panel-") + name + "-"
+                                                                            + KitTest::themeNames[(size_t) theme] + "-x"
+                                                                            + juce::String ((int) scale) + ".png")));
+                const auto edge = juce::Point<float> ((float) lowest.getCentreX(), (float) lowest.getBottom() - 1.0f) * scale;
+                EXPECT_TRUE (KitTest::pixelIs (image, (int) edge.x, (int) edge.y, juce::Colour (ThemePalette::outline), 40))
+                    << name << " " << theme << " x" << scale;
+            }
+        }
+
+        panel->cancel();
+        settle();
+    }
+}
