@@ -164,12 +164,12 @@ void RefLinesTab::applyLines (int count, const ReferenceLine* source)
 //==============================================================================
 void RefLinesTab::applyTheme()
 {
-    const auto headerFont = getMonoFont (14.0f);
+    const auto font = getMonoFont (14.0f);
 
     for (auto& header : columnHeaders)
     {
-        if (header.getFont() != headerFont)
-            header.setFont (headerFont);
+        if (header.getFont() != font)
+            header.setFont (font);
         header.setMinimumHorizontalScale (1.0f);
         header.setColour (juce::Label::textColourId, juce::Colour (ThemePalette::neutralGrey));
     }
@@ -181,7 +181,9 @@ void RefLinesTab::applyTheme()
         row.label.setColour (juce::TextEditor::textColourId, juce::Colour (ThemePalette::text));
         row.label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (ThemePalette::surface));
         row.label.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-        row.label.applyFontToAllText (getMonoFont (14.0f));
+        if (row.label.getFont() != font)
+            row.label.applyFontToAllText (font);
+
         row.label.applyColourToAllText (juce::Colour (ThemePalette::text));
         row.remove.setAccentColour (ThemePalette::neutralGrey);
         row.repaint();
