@@ -339,15 +339,15 @@ TEST_F (LookTabTest, CombosShowTheNearestItemForWhatIsStoredOrInEffect)
 TEST_F (LookTabTest, AppearanceOnTopLayoutAndHelpSideBySideBelow)
 {
     auto tab = build (&scope);
-    const auto rows = PreferenceTab::rowsHeight (5);
+    const auto appearanceHeight = PreferenceTab::rowsHeight (5) + 16;
 
     struct Case { int width, height, boxesHeight; };
-    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - (rows + 16) - 16 }, Case { 496, 150, 0 } })
+    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - appearanceHeight - 16 }, Case { 496, 150, 0 } })
     {
         tab->setSize (c.width, c.height);
         const auto& boxes = tab->getSectionBoxes();
         ASSERT_EQ (boxes.size(), 3u);
-        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (rows + 16, c.height));
+        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (appearanceHeight, c.height));
         EXPECT_EQ (boxes[0], appearance);
         const auto top = juce::jmin (appearance.getBottom() + 8, c.height);
         const auto left = (c.width - 12) / 2;
