@@ -1,3 +1,4 @@
+#include "BenchUserHome.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/preferences/KeysTab.h"
 
@@ -11,6 +12,7 @@ namespace
     void BM_KeysPagePaint (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
+        const BenchUserHome home;
         const auto lookAndFeel = getSharedLookAndFeel();
         const auto scale = static_cast<float> (state.range (0));
 

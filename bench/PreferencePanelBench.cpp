@@ -1,3 +1,4 @@
+#include "BenchUserHome.h"
 #include "processor/QuarvaneAudioProcessor.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/preferences/PreferencePanel.h"
@@ -5,31 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace
 {
-    /** A home of its own, so the panel reads and writes no real user's settings. */
-    struct PanelHome
-    {
-        PanelHome()
-        {
-            folder.createDirectory();
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~PanelHome() { folder.deleteRecursively(); }
-
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarvane-bench-home", {});
-    };
-
     /** The open panel painted again, as it is whenever the spectrum under it repaints (60 Hz),
         on the "Analyzer" page, with (arg 1) or without its image cache.
     */
     void repaintPanel (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
-        const PanelHome home;
+        const BenchUserHome home;
         const auto lookAndFeel = getSharedLookAndFeel();
         const auto scale = static_cast<float> (state.range (0));
 
