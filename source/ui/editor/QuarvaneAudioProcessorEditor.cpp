@@ -396,6 +396,8 @@ void QuarvaneAudioProcessorEditor::wirePreferences()
         panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
         panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
         panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
+        panel->getKeysTab().setController (&uiController);
+        panel->loadUIController();
         return panel;
     };
 }

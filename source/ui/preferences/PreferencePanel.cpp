@@ -87,7 +87,9 @@ void PreferencePanel::storeSpectrumAndTheme()
 
 void PreferencePanel::save()
 {
+    keysTab.cancelCapture();
     storeSpectrumAndTheme();
+    keysTab.applyBindings();
 
     if (onSaved)
         onSaved();
@@ -98,6 +100,7 @@ void PreferencePanel::save()
 
 void PreferencePanel::cancel()
 {
+    keysTab.cancelCapture();
     forEachPage (&PreferenceTab::revertChanges);
 
     // A Reset (or a shortcut) may have stored other values since the panel opened: the file gets

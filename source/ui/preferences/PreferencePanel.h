@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/PillButton.h"
+#include "ui/preferences/KeysTab.h"
 #include "ui/preferences/LookTab.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/preferences/RefLinesTab.h"
@@ -19,11 +20,12 @@ class SpectrumAnalyzer;
 /** The editor's settings overlay: the title "Settings", six tab pills over six pages, and the
     pills "Save", "Cancel" and "Reset".
 
-    The pages work on the live objects at once. Save stores the spectrum's settings and the
-    theme and closes; Cancel makes every page put back what it captured when the panel was
-    built (the "Traces" page the curve-colour keys of every theme as the file held them), stores
-    the spectrum's settings and the theme again and closes; Reset applies and stores every page's factory values and
-    stays open. The editor builds a new panel on every opening. Message thread only.
+    The pages work on the live objects at once. Save stores the spectrum's settings, the theme
+    and the key bindings and closes; Cancel makes every page put back what it captured when the
+    panel was built (the "Traces" page the curve-colour keys of every theme as the file held
+    them), stores the spectrum's settings and the theme again and closes; Reset applies and
+    stores every page's factory values and stays open. The editor builds a new panel on every
+    opening. Message thread only.
 */
 class PreferencePanel : public juce::Component
 {
@@ -46,10 +48,14 @@ public:
     std::function<void (bool)> onBandHintsChanged;     // the band hints switched
     std::function<void (bool)> onPianoKeysChanged;     // the piano keys switched
 
-    /** Stores the spectrum's settings and the theme, then onSaved and onClose. */
+    /** Ends a key capture; stores the spectrum's settings, the theme and the key bindings (which
+        act at once); then onSaved and onClose.
+    */
     void save();
 
-    /** Every page puts back what it captured; that state is stored again; then onClose. */
+    /** Ends a key capture; every page puts back what it captured; that state is stored again;
+        then onClose.
+    */
     void cancel();
 
     /** Every page applies its factory values; the spectrum's settings and the theme are stored.
@@ -62,6 +68,10 @@ public:
 
     /** After a theme switch: the owner's handler, then every page takes the new palette. */
     void themeChanged();
+
+    /** The "Keys" page shows the keys of its controller (set by the owner), or the defaults. */
+    void loadUIController() { keysTab.loadBindings(); }
+    KeysTab& getKeysTab() noexcept { return keysTab; }
 
     int getCurrentPage() const noexcept { return currentPage; }
     PreferenceTab& getPage (int index) const { return *pages[(size_t) index]; }
@@ -85,7 +95,7 @@ private:
     RefLinesTab refLinesTab;
     LookTab lookTab;
     SystemTab systemTab;
-    PreferenceTab keysTab;
+    KeysTab keysTab;
 
     const std::array<PreferenceTab*, numPages> pages;
     int currentPage = 0;

@@ -337,27 +337,50 @@ TEST_F (EditorShortcutsTest, SwitchedOffShortcutsLeaveEscapeTheGameAndACaptureWo
     EXPECT_EQ (e.getFooterBar().ghostPill.getToggleState(), ghostShown) << "still the game's";
 }
 
-TEST_F (EditorShortcutsTest, EscapeClosesTheGameThenTheCalibrationPanelUnlessACaptureIsPending)
+TEST_F (EditorShortcutsTest, EscapeClosesTheGameThenThePanelUnlessACaptureIsPending)
 {
-    auto& e = open();
-    auto& panels = e.getPanels();
-    panels.toggleCalibration();
-    panels.toggleGameOverlay();
+    struct Case
+    {
+        const char* panel;
+        bool shortcutsOn;
+        std::function<void (EditorPanels&)> openPanel;
+        std::function<bool (EditorPanels&)> panelOpen;
+    };
 
-    int captured = 0;
-    e.getUIController().keyCaptureHook = [&captured] (const juce::KeyPress& key) { captured = key.getKeyCode(); return true; };
-    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
-    EXPECT_EQ (captured, juce::KeyPress::escapeKey) << "the capture comes first";
-    EXPECT_NE (panels.getGameOverlay(), nullptr);
+    const Case cases[] {
+        { "preferences", true, [] (EditorPanels& p) { p.togglePreferences(); },
+          [] (EditorPanels& p) { return p.getPreferencePanel() != nullptr && p.getPreferencePanel()->isVisible(); } },
+        { "preferences", false, [] (EditorPanels& p) { p.togglePreferences(); },
+          [] (EditorPanels& p) { return p.getPreferencePanel() != nullptr && p.getPreferencePanel()->isVisible(); } },
+        { "calibration", true, [] (EditorPanels& p) { p.toggleCalibration(); },
+          [] (EditorPanels& p) { return p.getCalibrationPanel() != nullptr && p.getCalibrationPanel()->isVisible(); } },
+    };
 
-    EXPECT_TRUE (press (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier));
-    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (KitTest::runUntil ([&] { return panels.getGameOverlay() == nullptr; }));
-    EXPECT_TRUE (panels.getCalibrationPanel()->isVisible()) << "the game went first";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.panel) + (c.shortcutsOn ? "" : ", shortcuts off"));
+        UserSettings::saveKeyboardShortcutsEnabled (c.shortcutsOn);
+        auto& e = open();
+        auto& panels = e.getPanels();
+        c.openPanel (panels);
+        panels.toggleGameOverlay();
 
-    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (panels.getCalibrationPanel()->isVisible());
-    EXPECT_FALSE (press (juce::KeyPress::escapeKey)) << "nothing left: the host gets it";
+        int captured = 0;
+        e.getUIController().keyCaptureHook = [&captured] (const juce::KeyPress& key) { captured = key.getKeyCode(); return true; };
+        EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+        EXPECT_EQ (captured, juce::KeyPress::escapeKey) << "the capture comes first";
+        EXPECT_NE (panels.getGameOverlay(), nullptr);
+
+        EXPECT_TRUE (press (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier));
+        EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (KitTest::runUntil ([&] { return panels.getGameOverlay() == nullptr; }));
+        EXPECT_TRUE (c.panelOpen (panels)) << "the game went first";
+
+        EXPECT_FALSE (press (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier)) << "only a plain Escape";
+        EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (c.panelOpen (panels));
+        EXPECT_FALSE (press (juce::KeyPress::escapeKey)) << "nothing left: the host gets it";
+    }
 }
 
 TEST_F (EditorShortcutsTest, BareCtrlTogglesTheReferenceOverlayOnlyWithASidechain)

@@ -2,11 +2,13 @@
 
 #include "services/TemporaryUserHome.h"
 #include "services/UserSettings.h"
-#include "ui/editor/EditorTestSupport.h"
 #include "ui/kit/KitTestSupport.h"
+#include "ui/preferences/PreferenceTestSupport.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
+#include <array>
+#include <map>
 #include <optional>
 
 using namespace KitTest;
@@ -337,15 +339,15 @@ TEST_F (LookTabTest, CombosShowTheNearestItemForWhatIsStoredOrInEffect)
 TEST_F (LookTabTest, AppearanceOnTopLayoutAndHelpSideBySideBelow)
 {
     auto tab = build (&scope);
-    const auto rows = PreferenceTab::rowsHeight (5);
+    const auto appearanceHeight = PreferenceTab::rowsHeight (5) + 16;
 
     struct Case { int width, height, boxesHeight; };
-    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - (rows + 16) - 16 }, Case { 496, 150, 0 } })
+    for (const auto& c : { Case { 496, 464, 148 }, Case { 300, 250, 250 - appearanceHeight - 16 }, Case { 496, 150, 0 } })
     {
         tab->setSize (c.width, c.height);
         const auto& boxes = tab->getSectionBoxes();
         ASSERT_EQ (boxes.size(), 3u);
-        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (rows + 16, c.height));
+        const auto appearance = juce::Rectangle<int> (0, 0, c.width, juce::jmin (appearanceHeight, c.height));
         EXPECT_EQ (boxes[0], appearance);
         const auto top = juce::jmin (appearance.getBottom() + 8, c.height);
         const auto left = (c.width - 12) / 2;
@@ -420,4 +422,148 @@ TEST_F (LookTabEditorTest, ThemeSwitchRepaintsTheEditorAndPageAndCancelBringsThe
     EXPECT_EQ (ed.getUiScale(), 1.0f);
     EXPECT_FALSE (ed.getSpectrum().getPianoKeyboard());
     EXPECT_TRUE (ed.getSpectrum().getBandHints());
+}
+
+//==============================================================================
+namespace
+{
+    /** One value per row of the page, in the order of rows. */
+    using RowValues = std::array<double, std::size (rows)>;
+
+    struct LookTabInPanelTest : PreferenceTest::PreferencesFixture
+    {
+        PreferencePanel* panel = nullptr;
+
+        /** Opens the panel with the SETTINGS pill and clicks the "Display" pill. */
+        LookTab& openDisplayPage()
+        {
+            panel = clickSettings();
+            EXPECT_NE (panel, nullptr);
+            panel->getTabPill (3).triggerClick();
+            EXPECT_TRUE (runUntil ([this] { return panel->getCurrentPage() == 3; }));
+            return dynamic_cast<LookTab&> (panel->getPage (3));
+        }
+
+        void clickReset()
+        {
+            auto& pill = panel->getResetPill();
+            const auto before = pill.getToggleState();
+            pill.triggerClick();
+            EXPECT_TRUE (runUntil ([&] { return pill.getToggleState() != before; }));
+        }
+
+        /** Clicks "Cancel" and waits until the panel is gone. */
+        void clickCancel()
+        {
+            panel->getCancelPill().triggerClick();
+            EXPECT_TRUE (runUntil ([this] { return editor->getPanels().getPreferencePanel() == nullptr; }));
+            panel = nullptr;
+        }
+
+        /** What each row's value is in the editor, its views and its handlers. */
+        RowValues live()
+        {
+            auto& spectrum = editor->getSpectrum();
+            auto& scope = editor->getOscilloscopeView();
+            EXPECT_EQ (scope.getBrightness(), spectrum.getBrightness());
+            return { (double) ThemePalette::themeIndex, (double) editor->getUiScale(), (double) spectrum.getBrightness(),
+                     (double) spectrum.getFillMode(), scope.isSplitView() ? 1.0 : 0.0, spectrum.isSplitSpectrum() ? 1.0 : 0.0,
+                     spectrum.getPianoKeyboard() ? 1.0 : 0.0, spectrum.getShowTooltip() ? 1.0 : 0.0,
+                     spectrum.getBandHints() ? 1.0 : 0.0 };
+        }
+
+        /** The page, the editor and the file agree on these values (the file on the keys given). */
+        void expectEverywhere (const RowValues& expected, LookTab* page, bool allStored, const char* when)
+        {
+            const auto inEffect = live();
+
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                const auto& row = rows[i];
+                EXPECT_NEAR (inEffect[i], expected[i], 1.0e-6) << row.name << " in effect, " << when;
+
+                if (page != nullptr)
+                {
+                    EXPECT_NEAR (shownBy (row.control (*page), row.items), expected[i], 1.0e-6)
+                        << row.name << " shown, " << when;
+                }
+
+                if (allStored || row.storedAtOnce)
+                {
+                    EXPECT_NEAR (stored (row.key), expected[i], 1.0e-6) << row.name << " stored, " << when;
+                }
+            }
+        }
+    };
+}
+
+TEST_F (LookTabInPanelTest, ThePanelsCancelAndResetReachTheDisplayPageAndStoreWhatTheyPutBack)
+{
+    //                          theme scale bright fill scope spectrum piano tooltip hints
+    const RowValues opening   {   1,  1.25,  0.5,   2,   1,     1,      1,    0,      0 };
+    const RowValues edited    {   0,  1.5,   1.5,   1,   0,     0,      0,    1,      1 };
+    const RowValues cancelled {   1,  1.5,   1.5,   2,   1,     1,      0,    0,      1 };
+    const RowValues factory   {   2,  1,     1,     0,   0,     0,      0,    1,      1 };
+
+    std::map<juce::String, juce::String> file;
+
+    for (size_t i = 0; i < opening.size(); ++i)
+        file[rows[i].key] = juce::String (opening[i]);
+
+    openWith (file);
+    auto* page = &openDisplayPage();
+    expectEverywhere (opening, page, true, "opened");
+
+    for (size_t i = 0; i < edited.size(); ++i)
+        operate (rows[i].control (*page), rows[i].items, edited[i]);
+
+    expectEverywhere (edited, page, false, "edited");
+    EXPECT_EQ (stored ("uiTheme"), 1.0) << "the theme waits for Save";
+
+    clickCancel();
+    expectEverywhere (cancelled, nullptr, true, "after Cancel");
+
+    // Reset stores the factory values and keeps the panel open; a Cancel after it puts back and
+    // stores what the page found at this opening, except what Cancel never reverts.
+    page = &openDisplayPage();
+    clickReset();
+    expectEverywhere (factory, page, true, "after Reset");
+    EXPECT_EQ (editor->getPanels().getPreferencePanel(), panel);
+
+    RowValues revertedAfterReset = cancelled;
+    for (const auto i : { 1, 2, 6, 8 })   // UI scale, brightness, piano keys, band hints keep the factory values
+        revertedAfterReset[(size_t) i] = factory[(size_t) i];
+
+    clickCancel();
+    expectEverywhere (revertedAfterReset, nullptr, true, "after Reset then Cancel");
+}
+
+TEST_F (LookTabInPanelTest, WritesPicturesOfThePageInThePanelAfterEachThemeChosenOnIt)
+{
+    const auto folder = galleryFolder ("preferences-gallery");
+    ASSERT_TRUE (folder.createDirectory());
+    openWith ({ { "uiScale", "1.5" }, { "splitView", "1" }, { "bandHints", "1" }, { "displayBrightness", "1.2" } });
+    auto& page = openDisplayPage();
+
+    for (const auto theme : { 1, 0, 2 })
+    {
+        operate (page.themeCombo, themeItems, theme);   // through the panel to the editor's handler
+        const juce::Colour surface (ThemePalette::surface);
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            const auto image = render (*panel, scale);
+            ASSERT_TRUE (writePng (image, folder.getChildFile (juce::String ("preferences-display-") + themeNames[(size_t) theme]
+                                                               + "-x" + juce::String ((int) scale) + ".png")));
+
+            // The page's value box and combos took the chosen palette.
+            const auto valueBox = panel->getLocalArea (&page, page.brightnessSlider.getBounds().removeFromRight (50)
+                                                                 .withSizeKeepingCentre (50, 20));
+            EXPECT_TRUE (pixelIs (image, juce::roundToInt ((float) (valueBox.getX() + 3) * scale),
+                                  juce::roundToInt ((float) (valueBox.getY() + 2) * scale), surface, 2)) << theme;
+            const auto combo = panel->getLocalArea (&page, page.fillCombo.getBounds());
+            EXPECT_TRUE (pixelIs (image, juce::roundToInt ((float) combo.getCentreX() * scale),
+                                  juce::roundToInt ((float) (combo.getY() + 3) * scale), surface, 2)) << theme;
+        }
+    }
 }

@@ -179,7 +179,7 @@ TEST_F (PreferencePanelTest, WritesPicturesOfItsPagesInEveryTheme)
         useTheme (theme);
         auto panel = makePanel();
 
-        for (const auto& [page, name] : { std::pair (0, "analyzer"), std::pair (4, "system") })
+        for (const auto& [page, name] : { std::pair (0, "analyzer"), std::pair (4, "system"), std::pair (5, "keys") })
         {
             panel->showTab (page);
 

@@ -86,7 +86,9 @@ TEST_F (TracesPagesInPanel, GuidelinesSaveResetAndCancelThroughThePanel)
     auto* guidelines = &dynamic_cast<RefLinesTab&> (panel->getPage (2));
     guidelines->addLine();
     guidelines->getRow (2).slope.setValue (6.0, juce::sendNotificationSync);
-    clickAndWait (panel->getSavePill(), [&] { return ! panel->isVisible(); });
+    // The editor deletes the panel once it has closed.
+    const juce::Component::SafePointer<PreferencePanel> saved (panel);
+    clickAndWait (panel->getSavePill(), [&] { return saved == nullptr || ! saved->isVisible(); });
     EXPECT_EQ (stored ("refLineCount"), 3.0);
     EXPECT_EQ (stored ("refLine2Slope"), 6.0);
     settle();

@@ -1,0 +1,243 @@
+#include "ui/preferences/KeysTab.h"
+
+#include "services/UserSettings.h"
+#include "ui/kit/MonoFont.h"
+#include "ui/kit/ThemePalette.h"
+
+namespace
+{
+    constexpr int labelWidth = 120;
+    constexpr int buttonRowClearance = 38; // the panel's Save, Cancel and Reset sit there
+    constexpr int offItem = 1, onItem = 2;
+
+    juce::Colour idleKeyColour()
+    {
+        return juce::Colour (ThemePalette::surface).brighter (0.15f);
+    }
+}
+
+//==============================================================================
+KeysTab::KeyButton::KeyButton()
+{
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+void KeysTab::KeyButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
+{
+    const auto on = getToggleState();
+    const auto fill = findColour (on ? buttonOnColourId : buttonColourId);
+    g.setColour (shouldDrawButtonAsHighlighted ? fill.brighter (0.1f) : fill);
+    g.fillRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 4.0f);
+
+    g.setFont (getMonoBoldFont (14.0f));
+    g.setColour (findColour (on ? textColourOnId : textColourOffId));
+    g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
+}
+
+//==============================================================================
+KeysTab::KeysTab()
+{
+    UIController::getDefaultKeyCodes (pendingKeys);
+
+    for (int i = 0; i < UIController::numActions; ++i)
+    {
+        auto& row = rows[(size_t) i];
+        row.name.setText (UIController::actionNames[(size_t) i], juce::dontSendNotification);
+        row.key.onClick = [this, i] { beginCapture (i); };
+        listContent.addAndMakeVisible (row.name);
+        listContent.addAndMakeVisible (row.key);
+    }
+
+    showAllKeys();
+
+    shortcutLabel.setText ("Shortcuts", juce::dontSendNotification);
+    shortcutSwitch.addItem ("Off", offItem);
+    shortcutSwitch.addItem ("On", onItem);
+    shortcutSwitch.setSelectedId (UserSettings::getKeyboardShortcutsEnabled() ? onItem : offItem, juce::dontSendNotification);
+    shortcutSwitch.onChange = [this] { UserSettings::saveKeyboardShortcutsEnabled (shortcutSwitch.getSelectedId() == onItem); };
+
+    viewport.setViewedComponent (&listContent, false);
+    viewport.setScrollBarsShown (true, false);
+
+    addAndMakeVisible (shortcutLabel);
+    addAndMakeVisible (shortcutSwitch);
+    addAndMakeVisible (viewport);
+
+    // Focus moves here while a key is captured, so that the key travels up to the editor and no
+    // focused control (a button's Return, the list's arrow keys) takes it first.
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+KeysTab::~KeysTab()
+{
+    // The page goes with its capture: the controller outlives it and must not keep its hook.
+    if (captureIndex >= 0)
+        cancelCapture();
+}
+
+//==============================================================================
+juce::String KeysTab::keyCodeName (int keyCode)
+{
+    using KP = juce::KeyPress;
+
+    const std::pair<int, const char*> named[] {
+        { KP::backspaceKey, "Bksp" }, { KP::tabKey, "Tab" }, { KP::returnKey, "Return" }, { KP::spaceKey, "Space" },
+        { KP::leftKey, "Left" }, { KP::upKey, "Up" }, { KP::rightKey, "Right" }, { KP::downKey, "Down" },
+        { KP::deleteKey, "Del" },
+    };
+
+    for (const auto& [code, name] : named)
+        if (keyCode == code)
+            return name;
+
+    if (keyCode >= 33 && keyCode <= 126)
+        return juce::String::charToString (static_cast<juce::juce_wchar> (keyCode));
+
+    return KP (keyCode).getTextDescription();
+}
+
+void KeysTab::showKey (int index)
+{
+    auto& button = rows[(size_t) index].key;
+    button.setToggleState (false, juce::dontSendNotification);
+    button.setButtonText (keyCodeName (pendingKeys[(size_t) index]));
+}
+
+void KeysTab::showAllKeys()
+{
+    for (int i = 0; i < UIController::numActions; ++i)
+        showKey (i);
+
+    highlightConflicts();
+}
+
+void KeysTab::loadBindings()
+{
+    if (controller != nullptr)
+        pendingKeys = controller->keyCodes;
+    else
+        UIController::getDefaultKeyCodes (pendingKeys);
+
+    showAllKeys();
+}
+
+void KeysTab::applyBindings()
+{
+    UserSettings::saveKeyRemaps (pendingKeys);
+
+    if (controller != nullptr)
+        controller->keyCodes = pendingKeys;
+}
+
+//==============================================================================
+void KeysTab::beginCapture (int index)
+{
+    cancelCapture();
+
+    if (controller == nullptr)
+        return;
+
+    captureIndex = index;
+    auto& button = rows[(size_t) index].key;
+    button.setToggleState (true, juce::dontSendNotification);
+    button.setButtonText ("?");
+
+    controller->keyCaptureHook = [safeThis = juce::Component::SafePointer<KeysTab> (this), index] (const juce::KeyPress& key)
+    {
+        return safeThis != nullptr && safeThis->handleCapturedKey (index, key);
+    };
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+bool KeysTab::handleCapturedKey (int index, const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        pendingKeys[(size_t) index] = UIController::canonicalKeyCode (key.getKeyCode());
+
+    captureIndex = -1;
+    showKey (index);
+    highlightConflicts();
+    return true;
+}
+
+void KeysTab::cancelCapture()
+{
+    if (juce::isPositiveAndBelow (captureIndex, UIController::numActions))
+        showKey (captureIndex);
+
+    captureIndex = -1;
+
+    if (controller != nullptr)
+        controller->keyCaptureHook = nullptr;
+}
+
+void KeysTab::highlightConflicts()
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        bool shared = false;
+
+        for (size_t j = 0; j < pendingKeys.size() && ! shared; ++j)
+            shared = j != i && UIController::canonicalKeyCode (pendingKeys[j]) == UIController::canonicalKeyCode (pendingKeys[i]);
+
+        rows[i].key.setColour (juce::TextButton::buttonColourId, shared ? juce::Colour (conflictColour) : idleKeyColour());
+    }
+}
+
+//==============================================================================
+void KeysTab::resetToDefaults()
+{
+    UserSettings::saveKeyboardShortcutsEnabled (true);
+    shortcutSwitch.setSelectedId (onItem, juce::dontSendNotification);
+
+    UIController::getDefaultKeyCodes (pendingKeys);
+
+    if (controller != nullptr)
+        controller->keyCodes = pendingKeys;
+
+    UserSettings::saveKeyRemaps (pendingKeys);
+
+    // A running capture goes on: its row shows the default now and still takes the next key.
+    showAllKeys();
+}
+
+void KeysTab::applyTheme()
+{
+    styleRowLabel (shortcutLabel);
+
+    for (auto& row : rows)
+    {
+        styleRowLabel (row.name);
+        row.key.setColour (juce::TextButton::textColourOffId, juce::Colour (ThemePalette::text));
+        row.key.setColour (juce::TextButton::buttonOnColourId, juce::Colour (captureColour));
+        row.key.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    }
+
+    styleComboBox (shortcutSwitch, juce::Colour (ThemePalette::text), juce::Colour (ThemePalette::surface));
+    highlightConflicts();
+}
+
+void KeysTab::resized()
+{
+    sectionBoxes.clear();
+    auto area = getLocalBounds();
+
+    auto switchRow = addSection (area, rowHeight);
+    layoutRow (switchRow, shortcutLabel, shortcutSwitch, labelWidth);
+
+    area.removeFromTop (sectionGap);
+    viewport.setBounds (addSectionBox (area.removeFromTop (juce::jmax (0, area.getHeight() - buttonRowClearance))));
+
+    // The list fills what the viewport shows beside its scroll bar.
+    listContent.setSize (viewport.getWidth(), listHeight);
+    listContent.setSize (viewport.getMaximumVisibleWidth(), listHeight);
+
+    auto list = listContent.getLocalBounds();
+
+    for (auto& row : rows)
+        layoutRow (list, row.name, row.key, labelWidth);
+}
