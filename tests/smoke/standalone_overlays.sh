@@ -2,7 +2,7 @@
 # The standalone program's overlays as a person opens them: started on JACK's dummy backend
 # under X with a tone playing, each overlay is opened once through the program's own controls
 # (a click, a menu item chosen with the keyboard, a key), photographed, read where the editor
-# places it, then closed with Escape and checked gone. The photos stay in the build tree as
+# places it, then closed again (Escape, or the readout's own key) and checked gone. The photos stay in the build tree as
 # standalone-overlay-NAME.png.
 set -euo pipefail
 
@@ -45,29 +45,38 @@ help_item() {
     xdotool key "${downs[@]}" Return
 }
 
-# photo_shows NAME shows|absent: photographs the window and reads the overlay in the photo.
+# photo_shows NAME shows|absent: photographs the window until the probe finds the overlay shown
+# (or gone), 10 s at most, as a loaded machine may take a while to draw it; the last photo stays.
 photo_shows() {
-    sleep 1
     local photo="$photos/standalone-overlay-$1.png"
     [ "$2" = absent ] && photo="$session_work/closed-$1.png"
-    xwd -silent -id "$window" >"$session_work/window.xwd"
-    /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
-    "$probe" "$2" "$photo" "$1"
+
+    for _ in $(seq 1 10); do
+        sleep 1
+        xwd -silent -id "$window" >"$session_work/window.xwd"
+        /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+        "$probe" "$2" "$photo" "$1" >"$session_work/probe.txt" && { cat "$session_work/probe.txt"; return 0; }
+    done
+
+    cat "$session_work/probe.txt"
+    return 1
 }
 
 mkdir -p "$photos"
 status=0
 
-# name, then how it opens
+# name, how it opens; Escape closes each but the performance readout, which its key hides again
 while read -r name opening; do
     $opening
     photo_shows "$name" shows || status=1
-    xdotool key Escape
+    if [ "$name" = performance ]; then $opening; else xdotool key Escape; fi
     photo_shows "$name" absent || status=1
 done <<'OVERLAYS'
 about help_item 1
 calibration help_item 4
 arcade click mark
+preferences click settings
+performance xdotool key p
 OVERLAYS
 
 if ! kill -0 "$session_program_pid" 2>/dev/null; then
