@@ -59,6 +59,7 @@ namespace
         if (name == "calibration")  { panels.toggleCalibration();        return panels.getCalibrationPanel(); }
         if (name == "arcade")       { panels.toggleGameOverlay();        return panels.getGameOverlay(); }
         if (name == "performance")  { panels.togglePerformanceDisplay(); return &panels.getPerformanceDisplay(); }
+        if (name == "preferences")  { panels.togglePreferences();        return panels.getPreferencePanel(); }
 
         return nullptr;
     }

@@ -45,14 +45,21 @@ help_item() {
     xdotool key "${downs[@]}" Return
 }
 
-# photo_shows NAME shows|absent: photographs the window and reads the overlay in the photo.
+# photo_shows NAME shows|absent: photographs the window until the probe finds the overlay shown
+# (or gone), 10 s at most, as a loaded machine may take a while to draw it; the last photo stays.
 photo_shows() {
-    sleep 1
     local photo="$photos/standalone-overlay-$1.png"
     [ "$2" = absent ] && photo="$session_work/closed-$1.png"
-    xwd -silent -id "$window" >"$session_work/window.xwd"
-    /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
-    "$probe" "$2" "$photo" "$1"
+
+    for _ in $(seq 1 10); do
+        sleep 1
+        xwd -silent -id "$window" >"$session_work/window.xwd"
+        /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+        "$probe" "$2" "$photo" "$1" >"$session_work/probe.txt" && { cat "$session_work/probe.txt"; return 0; }
+    done
+
+    cat "$session_work/probe.txt"
+    return 1
 }
 
 mkdir -p "$photos"
@@ -68,6 +75,7 @@ done <<'OVERLAYS'
 about help_item 1
 calibration help_item 4
 arcade click mark
+preferences click settings
 OVERLAYS
 
 if ! kill -0 "$session_program_pid" 2>/dev/null; then

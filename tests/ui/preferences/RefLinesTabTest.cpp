@@ -111,6 +111,65 @@ TEST_F (RefLinesTabTest, EachControlShowsItsLineAndActsAtOnceWithoutStoring)
     EXPECT_EQ (home.readStoredValue ("refLine1Slope").value_or ("").getFloatValue(), -7.5f);
 }
 
+// One row per control of a guideline row: what the page shows, what a change does at once,
+// that nothing is stored, and what Cancel and Reset put back.
+TEST_F (RefLinesTabTest, ControlTableShownActsStoredRevertAndReset)
+{
+    using Row = RefLinesTab::Row;
+    const struct
+    {
+        const char* name;
+        std::function<void (Row&)> change;
+        std::function<void (ReferenceLine&)> expected;
+    } controls[] {
+        { "enable", [] (Row& r) { r.enable.setToggleState (true, juce::sendNotificationSync); },
+                    [] (ReferenceLine& l) { l.enabled = true; } },
+        { "colour", [] (Row& r) { r.colour.onColourChanged (juce::Colour (0xff12ab34)); },
+                    [] (ReferenceLine& l) { l.colour = juce::Colour (0xff12ab34); } },
+        { "slope",  [] (Row& r) { r.slope.setValue (9.3, juce::sendNotificationSync); },
+                    [] (ReferenceLine& l) { l.slope = 9.3f; } },
+        { "anchor", [] (Row& r) { r.anchor.setValue (-44.0, juce::sendNotificationSync); },
+                    [] (ReferenceLine& l) { l.anchorDb = -44.0f; } },
+        { "label",  [] (Row& r) { r.label.setText ("Tilt", true); },
+                    [] (ReferenceLine& l) { l.label = "Tilt"; } },
+    };
+
+    for (const auto& control : controls)
+    {
+        makeView (1100, 600);
+        view->setLineLabel (1, "Found");                 // what the page captures differs from the preset
+        const auto found = lineOf (1);
+        openPage();
+        auto& row = tab->getRow (1);
+        expectSameLine (shownIn (1), found, juce::String (control.name) + " shown");
+
+        control.change (row);
+        auto changed = found;
+        control.expected (changed);
+        ASSERT_TRUE (KitTest::runUntil ([&] { return lineOf (1).label == changed.label; }));   // the editor reports later
+        expectSameLine (lineOf (1), changed, juce::String (control.name) + " acts at once");
+        EXPECT_FALSE (anyGuidelineKeyStored()) << control.name << " is not stored at once";
+
+        tab->revertChanges();
+        expectSameLine (lineOf (1), found, juce::String (control.name) + " after Cancel");
+        expectSameLine (shownIn (1), found, juce::String (control.name) + " shown after Cancel");
+
+        control.change (row);
+        ASSERT_TRUE (KitTest::runUntil ([&] { return lineOf (1).label == changed.label; }));
+        tab->resetToDefaults();
+        expectSameLine (lineOf (1), referenceLinePresets()[1], juce::String (control.name) + " after Reset");
+        expectSameLine (shownIn (1), referenceLinePresets()[1], juce::String (control.name) + " shown after Reset");
+        EXPECT_FALSE (anyGuidelineKeyStored()) << control.name << ": Reset leaves storing to the panel";
+    }
+
+    // The "x" pill removes its own line.
+    makeView (1100, 600);
+    openPage();
+    tab->getRow (1).remove.onClick();
+    EXPECT_EQ (view->getLineCount(), 3);
+    EXPECT_EQ (view->getLineLabel (1), "Beige");
+}
+
 TEST_F (RefLinesTabTest, TypingRenamesTheLineAtEveryKeystrokeAndRemovingItsRowTakesTheFocus)
 {
     openPage();
