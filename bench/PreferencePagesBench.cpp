@@ -1,3 +1,5 @@
+#include "BenchUserHome.h"
+
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/TracesTab.h"
@@ -13,6 +15,7 @@ namespace
 
     void paintPage (benchmark::State& state, Page which)
     {
+        const BenchUserHome home;
         const juce::ScopedJuceInitialiser_GUI juce;
         const auto lookAndFeel = getSharedLookAndFeel();
         const auto scale = static_cast<float> (state.range (0));

@@ -2,7 +2,7 @@
 # The standalone program's overlays as a person opens them: started on JACK's dummy backend
 # under X with a tone playing, each overlay is opened once through the program's own controls
 # (a click, a menu item chosen with the keyboard, a key), photographed, read where the editor
-# places it, then closed with Escape and checked gone. The photos stay in the build tree as
+# places it, then closed again (Escape, or the readout's own key) and checked gone. The photos stay in the build tree as
 # standalone-overlay-NAME.png.
 set -euo pipefail
 
@@ -65,17 +65,18 @@ photo_shows() {
 mkdir -p "$photos"
 status=0
 
-# name, then how it opens
+# name, how it opens; Escape closes each but the performance readout, which its key hides again
 while read -r name opening; do
     $opening
     photo_shows "$name" shows || status=1
-    xdotool key Escape
+    if [ "$name" = performance ]; then $opening; else xdotool key Escape; fi
     photo_shows "$name" absent || status=1
 done <<'OVERLAYS'
 about help_item 1
 calibration help_item 4
 arcade click mark
 preferences click settings
+performance xdotool key p
 OVERLAYS
 
 if ! kill -0 "$session_program_pid" 2>/dev/null; then

@@ -114,10 +114,15 @@ void SpectrumTab::showRange()
 void SpectrumTab::setTransientLength (float milliseconds)
 {
     // Set as a host would see a user's change (snapped, notified); the slider follows without
-    // sending anything back.
+    // sending anything back. Setting the value it already has notifies nobody, so a Cancel with
+    // nothing changed leaves the preset unmodified.
     auto* parameter = parameters.getParameter (ParameterIds::transientLength);
     const auto& range = parameter->getNormalisableRange();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (milliseconds)));
+    const auto normalised = range.convertTo0to1 (range.snapToLegalValue (milliseconds));
+
+    if (! juce::approximatelyEqual (parameter->getValue(), normalised))
+        parameter->setValueNotifyingHost (normalised);
+
     transientSlider.setValue (milliseconds, juce::dontSendNotification);
 }
 

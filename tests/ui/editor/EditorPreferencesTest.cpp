@@ -206,3 +206,18 @@ TEST_F (EditorPreferences, CancelAfterAThemeChangeAndAResetRestoresTheThemeAndIt
     EXPECT_EQ (editor->getSpectrum().getPrimaryColour(), custom);
     EXPECT_EQ (home.readStoredValue ("midColour_0"), juce::String ((int) custom.getARGB()));
 }
+
+// Looking at the settings and cancelling changes nothing a preset holds.
+TEST_F (EditorPreferences, CancelWithoutEditsLeavesThePresetUnmodified)
+{
+    auto& window = open();
+    ASSERT_FALSE (window.getPresetManager().isModified());
+
+    auto* panel = clickSettings();
+    ASSERT_NE (panel, nullptr);
+    panel->getCancelPill().triggerClick();
+    settle();
+
+    EXPECT_EQ (window.getPanels().getPreferencePanel(), nullptr);
+    EXPECT_FALSE (window.getPresetManager().isModified());
+}
