@@ -14,9 +14,13 @@ namespace
         return modifiers.isShiftDown() || modifiers.isAltDown() || modifiers.isAnyMouseButtonDown();
     }
 
-    int mouseClicksSoFar()
+    /** Mouse presses and wheel moves so far (both counters only grow, so the sum changes
+        whenever either does). Ctrl with the wheel zooms the spectrum: no bare Ctrl either.
+    */
+    int mouseUsesSoFar()
     {
-        return juce::Desktop::getInstance().getMouseButtonClickCounter();
+        const auto& desktop = juce::Desktop::getInstance();
+        return desktop.getMouseButtonClickCounter() + desktop.getMouseWheelMoveCounter();
     }
 }
 
@@ -133,7 +137,7 @@ bool UIController::handleKeyStateChange (bool isKeyDown)
     if (ctrl && ! ctrlHeld)
     {
         ctrlCombined = anythingBesidesCtrl (modifiers);
-        clicksAtCtrlPress = mouseClicksSoFar();
+        mouseUsesAtCtrlPress = mouseUsesSoFar();
     }
     else if (ctrl)
     {
@@ -152,7 +156,7 @@ bool UIController::handleKeyStateChange (bool isKeyDown)
 
 bool UIController::ctrlUsedAlone (const juce::ModifierKeys& modifiers) const
 {
-    return ! ctrlCombined && ! anythingBesidesCtrl (modifiers) && mouseClicksSoFar() == clicksAtCtrlPress;
+    return ! ctrlCombined && ! anythingBesidesCtrl (modifiers) && mouseUsesSoFar() == mouseUsesAtCtrlPress;
 }
 
 //==============================================================================

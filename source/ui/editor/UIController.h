@@ -72,7 +72,7 @@ struct UIController
     bool handleKeyPress (const juce::KeyPress& key);
 
     /** Follows Ctrl through key-state and modifier changes: a bare Ctrl, released with no other
-        key or mouse button used while it was down, toggles the reference overlay while a
+        key, mouse button or wheel used while it was down, toggles the reference overlay while a
         sidechain is present. Returns whether a key went down with Ctrl held.
     */
     bool handleKeyStateChange (bool isKeyDown);
@@ -109,6 +109,6 @@ private:
     void runAction (int index, bool shiftDown);
     bool ctrlUsedAlone (const juce::ModifierKeys& modifiers) const;
 
-    bool ctrlCombined = false;  // another key, modifier or mouse button was used while Ctrl was down
-    int clicksAtCtrlPress = 0;
+    bool ctrlCombined = false;  // another key or modifier was used while Ctrl was down
+    int mouseUsesAtCtrlPress = 0;
 };

@@ -235,7 +235,7 @@ TEST_F (UIControllerTest, CtrlUsedWithAnythingElseLeavesTheOverlay)
     EXPECT_FALSE (controller.ctrlHeld);
 }
 
-TEST_F (UIControllerTest, CtrlClickLeavesTheOverlay)
+TEST_F (UIControllerTest, CtrlClickAndCtrlWheelLeaveTheOverlay)
 {
     juce::Component target;
     target.setBounds (0, 0, 100, 100);
@@ -244,14 +244,33 @@ TEST_F (UIControllerTest, CtrlClickLeavesTheOverlay)
     ASSERT_NE (peer, nullptr);
 
     const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const juce::Point<float> centre (50.0f, 50.0f);
     const auto now = juce::Time::currentTimeMillis();
-    holdModifiers (ctrl);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 50.0f, 50.0f },
-                            ctrl.withFlags (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 50.0f, 50.0f }, ctrl, 0.0f, 0.0f, now + 1);
-    holdModifiers ({});
 
-    EXPECT_FALSE (overlayOn);
+    const std::vector<std::pair<const char*, std::function<void()>>> uses {
+        { "click", [&]
+          {
+              peer->handleMouseEvent (mouse, centre, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now);
+              peer->handleMouseEvent (mouse, centre, ctrl, 0.0f, 0.0f, now + 1);
+          } },
+        { "wheel", [&]
+          {
+              juce::MouseWheelDetails wheel {};
+              wheel.deltaY = 0.1f;
+              peer->handleMouseWheel (mouse, centre, now + 2, wheel);
+          } },
+    };
+
+    for (const auto& [name, useTheMouse] : uses)
+    {
+        SCOPED_TRACE (name);
+        holdModifiers (ctrl);
+        useTheMouse();
+        holdModifiers ({});
+        EXPECT_FALSE (overlayOn);
+    }
+
     tapCtrl();
     EXPECT_TRUE (overlayOn);
 }
