@@ -138,4 +138,11 @@ TEST_F (EditorTargetCurve, TheFooterSavesAndLoadsThroughTheFileDialog)
             EXPECT_EQ (spectrum.getTargetCurve().primaryDb, peaks);
         }
     }
+
+    // Closing the editor with a dialog open takes the dialog with it.
+    footer.loadPill.triggerClick();
+    ASSERT_NE (waitForFileDialog(), nullptr);
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }

@@ -60,7 +60,24 @@ namespace
                                           juce::ModifierKeys::rightButtonModifier));
     }
 
-    const Scene scenes[] { { "noise-and-sine", plain }, { "split-piano-ghost-readout", busy }, { "probe-solid-fill", probing } };
+    /** Peaks held from one signal, saved as a target-curve file and loaded back over another. */
+    void targetFromFile (SpectrumAnalyzer& view)
+    {
+        view.setPeakHold (true);
+        Signal earlier { 250.0f, 0.3f, 0.25f, false };
+        feed (view, earlier, SpectrumFixture::settleFrames);
+
+        const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("gallery-target.json");
+        EXPECT_TRUE (view.writeTargetCurveFile (file, view.makeTargetCurveText()));
+        view.setPeakHold (false);
+
+        Signal now { 3000.0f, 0.2f, 0.4f, false };
+        feed (view, now, SpectrumFixture::settleFrames);
+        EXPECT_TRUE (view.loadTargetCurveFrom (file, {}));
+    }
+
+    const Scene scenes[] { { "noise-and-sine", plain }, { "split-piano-ghost-readout", busy }, { "probe-solid-fill", probing },
+                           { "target-curve-from-file", targetFromFile } };
 
     using SpectrumGallery = SpectrumFixture;
 }
