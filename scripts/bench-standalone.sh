@@ -17,10 +17,8 @@ seconds=${QUARVANE_BENCH_SECONDS:-10}
 source "$root/tests/smoke/standalone_session.sh"
 trap session_cleanup EXIT
 
-session_start "$root/build/release/tests/smoke/quarvane_wm_stand_in"
-session_unmute_input
-session_start_program "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
-session_play_tone
+session_start_with_tone "$root/build/release/tests/smoke/quarvane_wm_stand_in" \
+    "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
 sleep 3 # start-up and the first curves
 
 # "id|name|ticks" for the process (id 0) and each of its threads: user + system clock ticks

@@ -2,8 +2,8 @@
 # The standalone program's overlays as a person opens them: started on JACK's dummy backend
 # under X with a tone playing, each overlay is opened once through the program's own controls
 # (a click, a menu item chosen with the keyboard, a key), photographed, read where the editor
-# places it, then closed again (Escape, or the readout's own key) and checked gone. The photos stay in the build tree as
-# standalone-overlay-NAME.png.
+# places it, then closed again (Escape, or the readout's own key) and checked gone. The photos
+# stay in the build tree as standalone-overlay-NAME.png.
 set -euo pipefail
 
 program=$1
@@ -13,21 +13,10 @@ photos=$4
 
 source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No X display: run under xvfb-run" >&2
-    exit 1
-fi
-
-session_start "$wm"
-session_unmute_input
-session_start_program "$program"
-session_play_tone
+session_require_display
+session_start_with_tone "$wm" "$program"
 sleep 2
-
-# xwd's own search by name misses JUCE's UTF-8 window titles; the window tree names them.
-window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
-[ -n "$window" ] || { echo "No window titled Quarvane" >&2; exit 1; }
+window=$(session_window)
 
 # click CONTROL: a left click at the centre the editor gives the control.
 click() {

@@ -11,11 +11,7 @@ tool=$3
 
 source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No X display: run under xvfb-run" >&2
-    exit 1
-fi
+session_require_display
 
 # run_once: starts the program, lets the editor take up the state, closes the window as a
 # person would and waits for the program to save and quit.

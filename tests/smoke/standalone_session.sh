@@ -82,6 +82,32 @@ session_play_tone() {
     jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
 
+# Ends the script when there is no X display to start the program on.
+session_require_display() {
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "No X display: run under xvfb-run" >&2
+        exit 1
+    fi
+}
+
+# session_start_with_tone WM_STAND_IN PROGRAM: the whole session a photo needs: the server, the
+# program with its input unmuted, and the tone playing into it.
+session_start_with_tone() {
+    session_start "$1"
+    session_unmute_input
+    session_start_program "$2"
+    session_play_tone
+}
+
+# Prints the id of the program's window. xwd's own search by name misses JUCE's UTF-8 window
+# titles; the window tree names them.
+session_window() {
+    local window
+    window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
+    [ -n "$window" ] || { echo "No window titled Quarvane" >&2; return 1; }
+    echo "$window"
+}
+
 # Clients first, then the server: a JACK server that goes while its clients are still being
 # torn down can miss removing itself from the machine's registry of servers, whose few slots
 # then stay taken for good.

@@ -12,23 +12,12 @@ photo=$4
 
 source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "No X display: run under xvfb-run" >&2
-    exit 1
-fi
-
-session_start "$wm"
-session_unmute_input
-session_start_program "$program"
-session_play_tone
+session_require_display
+session_start_with_tone "$wm" "$program"
 
 # The spectrum settles within a second or two; its curves fall with the release time after that.
 sleep 4
-
-# xwd's own search by name misses JUCE's UTF-8 window titles; the window tree names them.
-window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
-[ -n "$window" ] || { echo "No window titled Quarvane" >&2; exit 1; }
+window=$(session_window)
 
 mkdir -p "$(dirname "$photo")"
 xwd -silent -id "$window" >"$session_work/window.xwd"
