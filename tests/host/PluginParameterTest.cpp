@@ -138,8 +138,9 @@ TEST_F (HostedPluginParameters, SpreadTheTestFrequencyLogarithmically)
 {
     const auto& frequency = parameter (8);
 
+    // The host's text shows one decimal: within half of it of the logarithmic curve.
     for (const auto normalised : { 0.1, 0.25, 0.5, 0.75, 0.9 })
-        EXPECT_NEAR (frequency.getText ((float) normalised, 100).getDoubleValue() / frequencyAt (normalised), 1.0, 1.0e-4)
+        EXPECT_NEAR (frequency.getText ((float) normalised, 100).getDoubleValue(), frequencyAt (normalised), 0.05)
             << "at " << normalised;
 }
 
