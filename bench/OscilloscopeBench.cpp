@@ -1,3 +1,4 @@
+#include "BenchUserHome.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/OscilloscopeView.h"
 
@@ -13,20 +14,6 @@ namespace
     constexpr int viewWidth = 1076, viewHeight = 484;
     constexpr int framesPerTick = 512;
     constexpr double sampleRate = 48000.0;
-
-    /** A home of its own, so the view reads no real user's settings. */
-    struct ScratchHome
-    {
-        ScratchHome()
-        {
-            folder.createDirectory();
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScratchHome() { folder.deleteRecursively(); }
-
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarvane-bench-home", {});
-    };
 
     /** A sine with a little noise, 512 frames a block, phase continuous. */
     struct Signal
@@ -81,7 +68,7 @@ namespace
             parent.paintEntireComponent (g, true);
         }
 
-        ScratchHome home;
+        BenchUserHome home;
         const juce::ScopedJuceInitialiser_GUI juce;
         std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
         float scale;
