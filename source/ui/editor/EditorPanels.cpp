@@ -11,6 +11,15 @@ namespace
         if (panel != nullptr && panel->isVisible() && panel->onClose)
             panel->onClose();
     }
+
+    /** A panel of the given size at the content's top right, just below the header. */
+    OverlayHost::Placement atTopRight (int width, int height)
+    {
+        return [width, height] (juce::Rectangle<int> area)
+        {
+            return juce::Rectangle<int> (area.getWidth() - width - 8, 36, width, height);
+        };
+    }
 }
 
 EditorPanels::EditorPanels (juce::Component& editorToFocus, juce::Component& root, OverlayHost& host,
@@ -38,11 +47,7 @@ void EditorPanels::togglePreferences()
 
     auto& panel = overlays.open (preferencePanel, makePreferencePanel(),
                                  [this] { cancelPreferences(); },
-                                 [] (juce::Rectangle<int> area)
-                                 {
-                                     return juce::Rectangle<int> (area.getWidth() - PreferencePanel::defaultWidth - 8, 36,
-                                                                  PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
-                                 });
+                                 atTopRight (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight));
     panel.onClose = [this] { overlays.close (preferencePanel); };
 }
 
@@ -68,11 +73,7 @@ void EditorPanels::toggleCalibration()
 
     auto& panel = overlays.open (calibrationPanel, std::make_unique<CalibrationPanel> (processor.parameters),
                                  [this] { closeThrough (calibrationPanel); },
-                                 [] (juce::Rectangle<int> area)
-                                 {
-                                     return juce::Rectangle<int> (area.getWidth() - CalibrationPanel::defaultWidth - 8, 36,
-                                                                  CalibrationPanel::defaultWidth, CalibrationPanel::defaultHeight);
-                                 });
+                                 atTopRight (CalibrationPanel::defaultWidth, CalibrationPanel::defaultHeight));
     panel.setHintManager (&hints);
     panel.onClose = [this] { overlays.close (calibrationPanel); };
 }
