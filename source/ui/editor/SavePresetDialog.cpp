@@ -1,5 +1,6 @@
 #include "ui/editor/SavePresetDialog.h"
 
+#include "ui/editor/ReplaceQuestion.h"
 #include "ui/editor/ShortAlert.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 
@@ -44,18 +45,8 @@ namespace SavePresetDialog
                 return;
             }
 
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                              .withTitle ("Replace Preset")
-                                              .withMessage ("A preset named " + name.quoted() + " already exists. Replace it?")
-                                              .withButton ("Replace")
-                                              .withButton ("Cancel")
-                                              .withAssociatedComponent (owner),
-                                          [owner, &presets, name, onSaved, lookAndFeel = getSharedLookAndFeel()] (int result)
-                                          {
-                                              if (result == 1)
-                                                  save (owner, presets, name, onSaved);
-                                          });
+            askBeforeReplacing ("Replace Preset", "A preset named " + name.quoted() + " already exists. Replace it?", owner,
+                                [owner, &presets, name, onSaved] { save (owner, presets, name, onSaved); });
         }
     }
 

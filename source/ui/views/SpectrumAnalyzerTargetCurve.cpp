@@ -1,7 +1,7 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
+#include "ui/editor/ReplaceQuestion.h"
 #include "ui/editor/ShortAlert.h"
-#include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/ChannelModeLabels.h"
 
 namespace
@@ -53,18 +53,12 @@ void SpectrumAnalyzer::saveTargetCurveAs (const juce::File& chosen, const juce::
         return;
     }
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                      .withTitle ("Replace Target Curve")
-                                      .withMessage (target.getFileName().quoted() + " already exists. Replace it?")
-                                      .withButton ("Replace")
-                                      .withButton ("Cancel")
-                                      .withAssociatedComponent (this),
-                                  [safeThis = SafePointer<SpectrumAnalyzer> (this), target, text, lookAndFeel = getSharedLookAndFeel()] (int result)
-                                  {
-                                      if (result == 1 && safeThis != nullptr)
-                                          safeThis->writeTargetCurveFile (target, text);
-                                  });
+    askBeforeReplacing ("Replace Target Curve", target.getFileName().quoted() + " already exists. Replace it?", this,
+                        [safeThis = SafePointer<SpectrumAnalyzer> (this), target, text]
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->writeTargetCurveFile (target, text);
+                        });
 }
 
 bool SpectrumAnalyzer::writeTargetCurveFile (const juce::File& target, const juce::String& text)
