@@ -1,5 +1,6 @@
 #include "services/UserSettings.h"
 
+#include "services/CanonicalKeyCode.h"
 #include "services/ScopedSettings.h"
 #include "services/SettingsValue.h"
 
@@ -11,11 +12,6 @@ namespace
     juce::String keyRemapKey (int index)
     {
         return "keyRemap_" + juce::String (index);
-    }
-
-    int toUpperCaseLetter (int keyCode) noexcept
-    {
-        return keyCode >= 'a' && keyCode <= 'z' ? keyCode - ('a' - 'A') : keyCode;
     }
 
     template <typename Result, typename Reader>
@@ -188,7 +184,7 @@ void loadKeyRemaps (std::array<int, numKeyRemaps>& codes)
     if (const auto* file = settings.getFile())
         for (int i = 0; i < numKeyRemaps; ++i)
             if (const auto key = keyRemapKey (i); file->containsKey (key))
-                codes[(size_t) i] = toUpperCaseLetter (SettingsValue::readInt (*file, key, codes[(size_t) i]));
+                codes[(size_t) i] = canonicalKeyCode (SettingsValue::readInt (*file, key, codes[(size_t) i]));
 }
 
 void saveKeyRemaps (const std::array<int, numKeyRemaps>& codes)
@@ -196,7 +192,7 @@ void saveKeyRemaps (const std::array<int, numKeyRemaps>& codes)
     write ([&] (juce::PropertySet& file)
     {
         for (int i = 0; i < numKeyRemaps; ++i)
-            file.setValue (keyRemapKey (i), toUpperCaseLetter (codes[(size_t) i]));
+            file.setValue (keyRemapKey (i), canonicalKeyCode (codes[(size_t) i]));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/editor/UIController.h"
 
+#include "services/CanonicalKeyCode.h"
+
 namespace
 {
     void call (const std::function<void()>& callback)
@@ -38,11 +40,6 @@ UIController::UIController()
 void UIController::getDefaultKeyCodes (KeyCodes& codes) noexcept
 {
     codes = { '1', '2', 'R', 'G', 'Z', 'H', juce::KeyPress::tabKey, 'S', 'D', 'O', 'F', 'W', 'T', 'P', 'V', 'C', 'X' };
-}
-
-int UIController::canonicalKeyCode (int keyCode) noexcept
-{
-    return keyCode >= 'a' && keyCode <= 'z' ? keyCode - ('a' - 'A') : keyCode;
 }
 
 //==============================================================================

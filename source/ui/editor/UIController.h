@@ -85,9 +85,6 @@ struct UIController
     /** The factory keys of the seventeen actions. */
     static void getDefaultKeyCodes (KeyCodes& codes) noexcept;
 
-    /** A lower-case letter as its upper-case code; every other code as it is. */
-    static int canonicalKeyCode (int keyCode) noexcept;
-
     void setSpectrumControls (ISpectrumControls* controls) noexcept { spectrumControls = controls; }
     void setCallbacks (const Callbacks& newCallbacks) { callbacks = newCallbacks; }
 

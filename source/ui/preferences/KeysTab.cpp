@@ -1,5 +1,6 @@
 #include "ui/preferences/KeysTab.h"
 
+#include "services/CanonicalKeyCode.h"
 #include "services/UserSettings.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
@@ -156,7 +157,7 @@ void KeysTab::beginCapture (int index)
 bool KeysTab::handleCapturedKey (int index, const juce::KeyPress& key)
 {
     if (key.getKeyCode() != juce::KeyPress::escapeKey)
-        pendingKeys[(size_t) index] = UIController::canonicalKeyCode (key.getKeyCode());
+        pendingKeys[(size_t) index] = canonicalKeyCode (key.getKeyCode());
 
     captureIndex = -1;
     showKey (index);
@@ -182,7 +183,7 @@ void KeysTab::highlightConflicts()
         bool shared = false;
 
         for (size_t j = 0; j < pendingKeys.size() && ! shared; ++j)
-            shared = j != i && UIController::canonicalKeyCode (pendingKeys[j]) == UIController::canonicalKeyCode (pendingKeys[i]);
+            shared = j != i && canonicalKeyCode (pendingKeys[j]) == canonicalKeyCode (pendingKeys[i]);
 
         rows[i].key.setColour (juce::TextButton::buttonColourId, shared ? juce::Colour (conflictColour) : idleKeyColour());
     }

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "processor/ParameterIds.h"
+#include "services/CanonicalKeyCode.h"
 #include "services/UserSettings.h"
 
 #include <map>
@@ -177,9 +178,9 @@ TEST_F (EditorShortcutsTest, KeysStoredInTheSettingsFileReplaceTheDefaults)
         const auto i = (size_t) action.index;
         SCOPED_TRACE (UIController::actionNames[i]);
         EXPECT_FALSE (keyChangesState (action, defaults[i], false)) << "the default key is free now";
-        EXPECT_EQ (editor->getUIController().keyCodes[i], UIController::canonicalKeyCode (remappedKeys[i]));
+        EXPECT_EQ (editor->getUIController().keyCodes[i], canonicalKeyCode (remappedKeys[i]));
         EXPECT_TRUE (keyChangesState (action, remappedKeys[i], true));
-        EXPECT_TRUE (keyChangesState (action, UIController::canonicalKeyCode (remappedKeys[i]), true));
+        EXPECT_TRUE (keyChangesState (action, canonicalKeyCode (remappedKeys[i]), true));
     }
 }
 
