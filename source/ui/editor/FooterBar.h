@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/IChannelDisplayState.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/editor/ViewMode.h"
 #include "ui/kit/DropdownPill.h"
 #include "ui/kit/ToggleButton.h"

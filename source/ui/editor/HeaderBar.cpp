@@ -1,7 +1,7 @@
 #include "ui/editor/HeaderBar.h"
 
 #include "ui/editor/BarRow.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/editor/ShortAlert.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/QuarvaneLnfHolder.h"

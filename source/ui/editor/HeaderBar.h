@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/PresetManager.h"
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 #include "ui/kit/Logo.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/VerticalDivider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/DropdownPill.h"
 #include "ui/kit/VerticalDivider.h"
 #include "ui/views/IFftSettings.h"

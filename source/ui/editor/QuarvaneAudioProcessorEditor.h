@@ -9,7 +9,7 @@
 #include "ui/editor/EditorPanels.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HintBar.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"

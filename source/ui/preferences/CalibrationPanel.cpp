@@ -1,7 +1,7 @@
 #include "ui/preferences/CalibrationPanel.h"
 
 #include "processor/ParameterIds.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
 

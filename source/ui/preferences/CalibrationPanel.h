@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 #include "ui/kit/PillButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

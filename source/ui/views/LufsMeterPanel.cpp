@@ -1,6 +1,6 @@
 #include "ui/views/LufsMeterPanel.h"
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/LoudnessReadout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/ILufsSource.h"
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/CachedLayer.h"
 #include "ui/views/IAudioDataSink.h"

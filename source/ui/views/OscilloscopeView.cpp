@@ -1,7 +1,7 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "services/UserSettings.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/ScopeBackground.h"

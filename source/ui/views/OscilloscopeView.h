@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/IAudioDataSink.h"
 #include "ui/views/IOscilloscopeControls.h"

@@ -2,7 +2,7 @@
 
 #include "services/ScopedSettings.h"
 #include "services/UserSettings.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/views/PianoStrip.h"
 #include "ui/views/SpectrumGrid.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 #include "ui/kit/ToggleButton.h"
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/AudioVisualizerBase.h"

@@ -1,6 +1,6 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/views/FrequencyBands.h"
 #include "ui/views/PianoStrip.h"
 #include "ui/views/SpectrumGrid.h"

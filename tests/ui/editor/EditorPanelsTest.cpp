@@ -2,7 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/QuarvaneAudioProcessor.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/kit/KitTestSupport.h"
 

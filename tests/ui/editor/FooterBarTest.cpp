@@ -3,7 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuarvaneAudioProcessor.h"
 #include "processor/StateIds.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 
 #include "FakeSpectrumControls.h"
 #include "ui/kit/KitTestSupport.h"

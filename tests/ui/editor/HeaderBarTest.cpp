@@ -4,7 +4,7 @@
 #include "processor/QuarvaneAudioProcessor.h"
 #include "processor/StateIds.h"
 #include "services/TemporaryUserHome.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/MonoFont.h"
 
 #include "ui/editor/DialogTestSupport.h"

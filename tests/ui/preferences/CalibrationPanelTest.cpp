@@ -2,7 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "support/ProcessorFixture.h"
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/kit/KitTestSupport.h"
 #include "ui/views/SpectrumEngine.h"
 

@@ -1,6 +1,6 @@
 #include "ScopeTestSupport.h"
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/views/ScopeBackground.h"
 
 using namespace ScopeTest;

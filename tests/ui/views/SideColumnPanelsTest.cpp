@@ -3,7 +3,7 @@
 // ("side-column-gallery" beside the test program, or the folder named by QUARVANE_GALLERY_DIR),
 // so that a person can look at them.
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/views/LufsMeterPanel.h"
 #include "ui/views/StereoMeteringPanel.h"
 

@@ -1,6 +1,6 @@
 #include "SpectrumTestSupport.h"
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 #include "ui/views/FrequencyBands.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 
 #include <gtest/gtest.h>
 

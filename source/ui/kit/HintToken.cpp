@@ -1,6 +1,6 @@
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 
-#include "ui/editor/HintManager.h"
+#include "ui/kit/HintManager.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/HintToken.h"
+#include "ui/kit/HintToken.h"
 
 #include <juce_core/juce_core.h>
 
