@@ -55,8 +55,9 @@ namespace
     {
         file.setValue ("minDb", static_cast<double> (range.getMinDb()));
         file.setValue ("maxDb", static_cast<double> (range.getMaxDb()));
-        file.setValue ("minFreq", static_cast<double> (range.getMinFrequency()));
-        file.setValue ("maxFreq", static_cast<double> (range.getMaxFrequency()));
+        // The user's own range: the one in effect follows the FFT size.
+        file.setValue ("minFreq", static_cast<double> (range.getUserMinFrequency()));
+        file.setValue ("maxFreq", static_cast<double> (range.getUserMaxFrequency()));
     }
 
     void saveCurveColours (juce::PropertiesFile& file, const IColorSettings& colours)

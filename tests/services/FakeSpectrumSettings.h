@@ -43,6 +43,8 @@ struct FakeSpectrumSettings : ISpectrumDisplaySettings, IColorSettings, IFftSett
     float getMaxDb() const override                                  { return maxDb; }
     float getMinFrequency() const override                           { return minHz; }
     float getMaxFrequency() const override                           { return maxHz; }
+    float getUserMinFrequency() const override                       { return minHz; }
+    float getUserMaxFrequency() const override                       { return maxHz; }
 
     // ISpectrumDisplaySettings
     void setFillMode (int mode) override                 { log ("setFillMode"); fillMode = mode; }

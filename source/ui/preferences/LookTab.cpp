@@ -218,7 +218,25 @@ void LookTab::applyTheme()
 
 void LookTab::revertChanges()
 {
-    applyRevertable (capturedFillMode, capturedTooltip, capturedSplitScope, capturedSplitSpectrum, capturedTheme);
+    // Only what differs is applied again: a theme applied again clears the waterfall's picture.
+    if (settings->getFillMode() != capturedFillMode)
+        settings->setFillMode (capturedFillMode);
+
+    if (settings->getShowTooltip() != capturedTooltip)
+        settings->setShowTooltip (capturedTooltip);
+
+    if (scope != nullptr && scope->isSplitView() != capturedSplitScope)
+        scope->setSplitView (capturedSplitScope);
+
+    if (settings->isSplitSpectrum() != capturedSplitSpectrum)
+        settings->setSplitSpectrum (capturedSplitSpectrum);
+
+    if (ThemePalette::themeIndex != capturedTheme)
+        applyChosenTheme (capturedTheme);
+
+    UserSettings::setSplitView (capturedSplitScope);
+    UserSettings::setSplitSpectrum (capturedSplitSpectrum);
+    showRevertable (capturedFillMode, capturedTooltip, capturedSplitScope, capturedSplitSpectrum, capturedTheme);
 }
 
 void LookTab::resetToDefaults()
@@ -243,19 +261,20 @@ void LookTab::resetToDefaults()
 void LookTab::applyRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex)
 {
     settings->setFillMode (fillMode);
-    fillCombo.setSelectedId (fillItemFor (fillMode), juce::dontSendNotification);
-
     settings->setShowTooltip (tooltip);
-    tooltipToggle.setToggleState (tooltip, juce::dontSendNotification);
-
-    splitScopeToggle.setToggleState (splitScope, juce::dontSendNotification);
     applySplitScope (splitScope);
-
-    splitSpectrumToggle.setToggleState (splitSpectrum, juce::dontSendNotification);
     applySplitSpectrum (splitSpectrum);
-
-    themeCombo.setSelectedId (themeItemFor (themeIndex), juce::dontSendNotification);
     applyChosenTheme (themeIndex);
+    showRevertable (fillMode, tooltip, splitScope, splitSpectrum, themeIndex);
+}
+
+void LookTab::showRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex)
+{
+    fillCombo.setSelectedId (fillItemFor (fillMode), juce::dontSendNotification);
+    tooltipToggle.setToggleState (tooltip, juce::dontSendNotification);
+    splitScopeToggle.setToggleState (splitScope, juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (splitSpectrum, juce::dontSendNotification);
+    themeCombo.setSelectedId (themeItemFor (themeIndex), juce::dontSendNotification);
 }
 
 void LookTab::applyChosenTheme (int themeIndex)

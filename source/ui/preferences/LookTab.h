@@ -12,8 +12,9 @@
     Every control acts at once. Theme, fill and tooltip live in the analyser and the palette and
     are stored by the panel's Save or Reset; the other controls write their own settings key as
     they change (brightness at the end of a drag). Cancel puts back the theme, fill, tooltip and
-    both split switches captured when the page was built, storing the split switches again; UI
-    scale, brightness, band hints and piano keys stay as they are.
+    both split switches captured when the page was built, applying again only those that differ
+    and storing the split switches again; UI scale, brightness, band hints and piano keys stay as
+    they are.
 
     The three callbacks are the panel's own members, handed by address: the page calls whatever
     they hold at the time and skips an empty one. The analyser is required; without a scope the
@@ -41,9 +42,11 @@ public:
     static int itemForScale (float scale) noexcept;
 
 private:
-    /** Shows and applies the values Cancel puts back (the factory values on Reset); stores the
-        split switches and re-applies the theme. */
+    /** Applies and shows the values given (the factory values on Reset); stores the split
+        switches and re-applies the theme. */
     void applyRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex);
+    /** Sets the controls of those values, without notification. */
+    void showRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex);
     void applyChosenTheme (int themeIndex);
     void applyUiScale (float scale);
     void applyBrightness (float brightness);

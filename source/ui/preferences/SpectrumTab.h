@@ -13,7 +13,8 @@ struct ISpectrumDisplaySettings;
 
     Every control acts at once on the analyser (or on the "transientLength" parameter); the
     panel's Save stores the analyser's settings. The range sliders show the values the analyser
-    really uses after it adjusted them. Cancel puts back what the page captured when it was built.
+    really uses after it adjusted them. Cancel puts back what the page captured when it was built,
+    the frequency range as the user set it (not as raised to one FFT bin).
 */
 class SpectrumTab : public PreferenceTab
 {

@@ -13,6 +13,11 @@ struct IRangeSettings
 
     virtual float getMinDb() const = 0;
     virtual float getMaxDb() const = 0;
+    /** The frequency range in effect: the minimum is never below one FFT bin. */
     virtual float getMinFrequency() const = 0;
     virtual float getMaxFrequency() const = 0;
+
+    /** The frequency range as last set, before the analyser raised it to fit its bins. */
+    virtual float getUserMinFrequency() const = 0;
+    virtual float getUserMaxFrequency() const = 0;
 };

@@ -106,6 +106,8 @@ public:
     float getMaxDb() const override { return frequencyAxis.maxDb; }
     float getMinFrequency() const override { return frequencyAxis.minHz; }
     float getMaxFrequency() const override { return frequencyAxis.maxHz; }
+    float getUserMinFrequency() const override { return userMinHz; }
+    float getUserMaxFrequency() const override { return userMaxHz; }
 
     // ISpectrumDisplaySettings
     void setFillMode (int mode) override;

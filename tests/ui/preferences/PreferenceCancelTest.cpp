@@ -1,0 +1,117 @@
+#include "PreferenceTestSupport.h"
+
+#include "ui/kit/ThemePalette.h"
+#include "ui/preferences/SpectrumTab.h"
+
+using namespace PreferenceTest;
+
+namespace
+{
+    struct PreferenceCancel : PreferencesFixture
+    {
+        void prepareAt48k()
+        {
+            processor.setRateAndBufferSizeDetails (48000.0, 512);
+            processor.prepareToPlay (48000.0, 512);
+        }
+
+        void cancelPanel()
+        {
+            auto* panel = clickSettings();
+            ASSERT_NE (panel, nullptr);
+            panel->getCancelPill().triggerClick();
+            settle();
+        }
+    };
+}
+
+// Cancel applies again only what differs from what the panel found: the same theme applied
+// again would clear the waterfall's picture, frozen or not.
+TEST_F (PreferenceCancel, CancelWithNothingChangedKeepsAFrozenWaterfallsPicture)
+{
+    prepareAt48k();
+    auto& e = open();
+    auto& waterfall = e.getWaterfallView();
+    waterfall.stopTimer();
+    e.setViewMode (ViewMode::Waterfall);
+
+    EditorTest::TonePlayer tone (processor, 2);
+    waterfall.timerCallback();
+
+    for (int tick = 0; tick < 12; ++tick)
+    {
+        tone.play (2);
+        waterfall.timerCallback();
+    }
+
+    waterfall.setFrozen (true);
+
+    // Probes where the tone's rows lie: the brightest column of every row that holds a spectrum.
+    const auto& picture = waterfall.getPicture();
+    const auto plot = waterfall.getPlotArea();
+    std::vector<juce::Point<int>> probes;
+
+    for (int age = 0; age < picture.getHeight(); ++age)
+    {
+        if (picture.getValue (0, age) < 0.0f)
+            continue;
+
+        int brightest = 0;
+
+        for (int x = 1; x < picture.getWidth(); ++x)
+            if (picture.getValue (x, age) > picture.getValue (brightest, age))
+                brightest = x;
+
+        probes.push_back ({ plot.getX() + brightest, plot.getY() + age });
+    }
+
+    ASSERT_FALSE (probes.empty()) << "the tone drew rows";
+    const auto before = KitTest::render (waterfall);
+
+    for (const auto probe : probes)
+        ASSERT_GT (KitTest::channelDistance (before.getPixelAt (probe.x, probe.y), waterfall.getBackgroundColour()), 24)
+            << "the tone shows at " << probe.toString();
+
+    const auto themeBefore = ThemePalette::themeIndex;
+    cancelPanel();
+    EXPECT_EQ (ThemePalette::themeIndex, themeBefore);
+
+    const auto after = KitTest::render (waterfall);
+
+    for (const auto probe : probes)
+        EXPECT_EQ (after.getPixelAt (probe.x, probe.y), before.getPixelAt (probe.x, probe.y)) << probe.toString();
+}
+
+// The minimum frequency in effect is raised to one FFT bin (46.875 Hz at FFT 1024 and 48 kHz);
+// Cancel puts back and stores the user's own 20 Hz, which is in effect again at FFT 8192.
+TEST_F (PreferenceCancel, CancelAtASmallFftKeepsTheUsersOwnFrequencyRange)
+{
+    prepareAt48k();
+    openWith ({ { "minFreq", "20" }, { "maxFreq", "18000" } });
+    auto& spectrum = editor->getSpectrum();
+    spectrum.timerCallback();   // takes the processor's sample rate
+    ASSERT_EQ (spectrum.getSampleRate(), 48000.0);
+
+    spectrum.setFftOrder (10);
+    ASSERT_FLOAT_EQ (spectrum.getMinFrequency(), 46.875f);
+
+    auto* panel = clickSettings();
+    ASSERT_NE (panel, nullptr);
+    auto& analyzer = dynamic_cast<SpectrumTab&> (panel->getPage (0));
+    EXPECT_EQ (analyzer.minHzSlider.getValue(), 47.0) << "the slider shows the minimum in effect";
+    panel->getCancelPill().triggerClick();
+    settle();
+
+    EXPECT_EQ (stored ("minFreq"), 20.0);
+    EXPECT_EQ (stored ("maxFreq"), 18000.0);
+    EXPECT_FLOAT_EQ (spectrum.getMinFrequency(), 46.875f);
+
+    spectrum.setFftOrder (13);
+    EXPECT_FLOAT_EQ (spectrum.getMinFrequency(), 20.0f);
+    EXPECT_FLOAT_EQ (spectrum.getMaxFrequency(), 18000.0f);
+
+    // A second Cancel at 8192 keeps it so.
+    cancelPanel();
+    EXPECT_FLOAT_EQ (spectrum.getMinFrequency(), 20.0f);
+    EXPECT_EQ (stored ("minFreq"), 20.0);
+}
