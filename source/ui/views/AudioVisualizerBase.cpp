@@ -64,11 +64,16 @@ float AudioVisualizerBase::getDisplayScale() const
     return 1.0f;
 }
 
+juce::Rectangle<int> AudioVisualizerBase::scaledImageBounds (int width, int height, float scale) noexcept
+{
+    return { juce::jmax (1, juce::roundToInt (static_cast<float> (width) * scale)),
+             juce::jmax (1, juce::roundToInt (static_cast<float> (height) * scale)) };
+}
+
 juce::Image AudioVisualizerBase::makeScaledImage (int width, int height, float scale)
 {
-    const int scaledWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * scale));
-    const int scaledHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * scale));
-    return juce::Image (juce::Image::ARGB, scaledWidth, scaledHeight, true);
+    const auto bounds = scaledImageBounds (width, height, scale);
+    return juce::Image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
 }
 
 bool AudioVisualizerBase::updateRenderScale (float& cachedScale) const

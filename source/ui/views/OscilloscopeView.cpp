@@ -36,6 +36,14 @@ namespace
         return ink.withAlpha ((juce::uint8) 0xcc);
     }
 
+    /** Keeps the image when it has the format and pixel size already (a zoom or pan step draws
+        over it), else makes a new one. Its pixels are left as they are. */
+    void keepOrMakeImage (juce::Image& image, juce::Image::PixelFormat format, juce::Rectangle<int> bounds)
+    {
+        if (! image.isValid() || image.getFormat() != format || image.getBounds() != bounds)
+            image = juce::Image (format, bounds.getWidth(), bounds.getHeight(), false);
+    }
+
     int wrap (int value, int length) noexcept
     {
         const int r = value % length;
@@ -112,6 +120,7 @@ void OscilloscopeView::setChannelMode (int mode)
 {
     channelMode = (mode >= 1 && mode <= 3) ? mode : 0;
     channelSplit.resetEnvelopes();
+    recentSplit.resetEnvelopes();
     markTracesDirty();
 }
 
@@ -271,6 +280,8 @@ void OscilloscopeView::processNewSamples (int numNewFrames)
     if (! resizeWindow (ScopeTimeline::windowFrames (windowMs, fs, historyLength)))
         return;
 
+    keepRecentFrames (numNewFrames);
+
     if (transportPlaying.load())
     {
         hasPlayed = true;
@@ -302,21 +313,24 @@ bool OscilloscopeView::resizeWindow (int frames)
     return windowFrames >= 1;
 }
 
+ScopeChannelSplit::HistoryRing OscilloscopeView::historyFrom (int historyFrame) const noexcept
+{
+    return { fifo.getHistory (0), fifo.getHistory (1), fifo.getHistoryLength(), historyFrame };
+}
+
 void OscilloscopeView::writeFrames (int windowPosition, int historyFrame, int count)
 {
-    const int historyLength = fifo.getHistoryLength();
-    const float* left = fifo.getHistory (0);
-    const float* right = fifo.getHistory (1);
+    channelSplit.processRing (channelMode, historyFrom (historyFrame),
+                              { primaryTrace.data(), secondaryTrace.data(), windowFrames, windowPosition }, count);
+}
 
-    while (count > 0)
-    {
-        const int piece = juce::jmin (count, windowFrames - windowPosition, historyLength - historyFrame);
-        channelSplit.process (channelMode, left + historyFrame, right + historyFrame, piece,
-                              primaryTrace.data() + windowPosition, secondaryTrace.data() + windowPosition);
-        windowPosition = (windowPosition + piece) % windowFrames;
-        historyFrame = (historyFrame + piece) % historyLength;
-        count -= piece;
-    }
+void OscilloscopeView::keepRecentFrames (int newFrames)
+{
+    const int count = juce::jmin (newFrames, fifo.getHistoryLength());
+    recentSplit.processRing (channelMode, historyFrom (wrap (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength())),
+                             { recentPrimary.data(), recentSecondary.data(), recentFrames, recentWrite }, count);
+    recentWrite = (recentWrite + count) % recentFrames;
+    recentHeld = juce::jmin (recentFrames, recentHeld + count);
 }
 
 void OscilloscopeView::captureSynchronised (int)
@@ -412,23 +426,30 @@ int OscilloscopeView::colourSynchronised (int target)
     if (target < spectralProgress)
         spectralProgress = 0;
 
-    // The analysis frame stays inside the captured run 0 .. target - 1: one reaching past the
-    // newest sample would hear the edge as a broadband click. So colouring waits until the run
-    // holds a whole frame (or the whole window, when that is shorter).
+    // The analysis frame holds contiguous frames only, and none past the newest: an edge would
+    // be heard as a broadband click. Once the captured run 0 .. target - 1 holds a whole frame the
+    // frame lies inside it; before that (a short window or loop, or the start of the window) it
+    // is taken from the newest frames, which run on from the end of the window before.
     const int half = SpectralCentroidTracker::size / 2;
     const int firstColoured = spectralProgress;
-
-    if (target < juce::jmin (2 * half, windowFrames))
-        return target;
 
     while (spectralProgress < target)
     {
         const int end = juce::jmin (target, spectralProgress + colourChunkFrames);
         const int centre = (spectralProgress + end) / 2;
-        const int analysed = target >= 2 * half ? juce::jlimit (half, target - half, centre) : centre;
-        setHues (spectralProgress, end - spectralProgress,
-                 centroidTracker.computeHue (primaryTrace.data(), target, analysed, sampleRate),
-                 centroidTracker.computeHue (secondaryTrace.data(), target, analysed, sampleRate));
+
+        if (target >= SpectralCentroidTracker::size)
+        {
+            const int analysed = juce::jlimit (half, target - half, centre);
+            setHues (spectralProgress, end - spectralProgress,
+                     centroidTracker.computeHue (primaryTrace.data(), target, analysed, sampleRate),
+                     centroidTracker.computeHue (secondaryTrace.data(), target, analysed, sampleRate));
+        }
+        else if (! colourFromRecent (spectralProgress, end - spectralProgress, target - 1 - centre))
+        {
+            break; // not a whole frame yet since the view started
+        }
+
         spectralProgress = end;
     }
 
@@ -444,11 +465,10 @@ void OscilloscopeView::colourFreeRunning (int start, int count)
         const int chunk = juce::jmin (remaining, colourChunkFrames);
         const int centre = (pos + chunk / 2) % windowFrames;
 
-        if (windowFrames < 2 * half)
+        if (windowFrames < SpectralCentroidTracker::size)
         {
-            setHues (pos, chunk,
-                     centroidTracker.computeHue (primaryTrace.data(), windowFrames, centre, sampleRate),
-                     centroidTracker.computeHue (secondaryTrace.data(), windowFrames, centre, sampleRate));
+            // The window is shorter than a frame: the newest frames hold one without an edge.
+            colourFromRecent (pos, chunk, wrap (writePosition - 1 - centre, windowFrames));
         }
         else
         {
@@ -467,11 +487,26 @@ void OscilloscopeView::colourFreeRunning (int start, int count)
 float OscilloscopeView::hueAround (const std::vector<float>& trace, int centre)
 {
     const int half = SpectralCentroidTracker::size / 2;
+    const int length = static_cast<int> (trace.size());
 
     for (int j = 0; j < SpectralCentroidTracker::size; ++j)
-        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (wrap (centre - half + j, windowFrames))];
+        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (wrap (centre - half + j, length))];
 
     return centroidTracker.computeHue (hueFrame.data(), SpectralCentroidTracker::size, half, sampleRate);
+}
+
+bool OscilloscopeView::colourFromRecent (int position, int count, int centreAge)
+{
+    // The frame centred on that frame, moved back when it would reach past the newest.
+    const int half = SpectralCentroidTracker::size / 2;
+    const int newestAge = juce::jmax (0, centreAge - half + 1);
+
+    if (newestAge + SpectralCentroidTracker::size > recentHeld)
+        return false;
+
+    const int centre = recentWrite - newestAge - half;
+    setHues (position, count, hueAround (recentPrimary, centre), hueAround (recentSecondary, centre));
+    return true;
 }
 
 //==============================================================================
@@ -524,8 +559,7 @@ void OscilloscopeView::renderBackground()
     // Opaque, with the background colour in it: a paint then copies it instead of filling the
     // view and blending a transparent image over the fill.
     renderScale = currentRenderScale();
-    const auto size = makeScaledImage (getWidth(), getHeight(), renderScale).getBounds();
-    backgroundImage = juce::Image (juce::Image::RGB, size.getWidth(), size.getHeight(), false);
+    keepOrMakeImage (backgroundImage, juce::Image::RGB, scaledImageBounds (getWidth(), getHeight(), renderScale));
 
     juce::Graphics g (backgroundImage);
     g.fillAll (backgroundColour);
@@ -578,12 +612,8 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
 
         if (w > 0 && h > 0)
         {
-            auto fresh = makeScaledImage (w, h, renderScale);
-
-            if (traceImage.isValid() && traceImage.getBounds() == fresh.getBounds())
-                traceImage.clear (traceImage.getBounds());
-            else
-                traceImage = fresh;
+            keepOrMakeImage (traceImage, juce::Image::ARGB, scaledImageBounds (w, h, renderScale));
+            traceImage.clear (traceImage.getBounds());
 
             traceDirty = false;
             renderTraceColumns (0, drawnExtent);

@@ -107,6 +107,7 @@ public:
     const std::vector<float>& getSecondaryHues() const noexcept   { return secondaryHue; }
     const ScopeZoom& getZoom() const noexcept       { return zoom; }
     const juce::Image& getTraceImage() const noexcept { return traceImage; }
+    const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
     juce::Colour getPrimaryTraceColour() const noexcept   { return primaryColour; }
     juce::Colour getSecondaryTraceColour() const noexcept { return secondaryColour; }
     juce::Colour getReferencePrimaryTraceColour() const noexcept   { return referencePrimaryColour; }
@@ -145,12 +146,18 @@ private:
     bool resizeWindow (int frames);
     void captureSynchronised (int newFrames);
     void captureFreeRunning (int newFrames);
+    ScopeChannelSplit::HistoryRing historyFrom (int historyFrame) const noexcept;
     void writeFrames (int windowPosition, int historyFrame, int count);
+    void keepRecentFrames (int newFrames);
     /** Colours the positions up to target not yet coloured; returns the first one it coloured. */
     int colourSynchronised (int target);
     void colourFreeRunning (int start, int count);
     void setHues (int position, int count, float huePrimary, float hueSecondary);
+    /** The hue of the frame centred on position centre of a circular trace. */
     float hueAround (const std::vector<float>& trace, int centre);
+    /** Colours count positions from the newest frames, around the frame centreAge before the
+        newest; false (nothing coloured) while fewer frames than that have arrived. */
+    bool colourFromRecent (int position, int count, int centreAge);
 
     ScopeTraceColumns::Scene makeScene() const;
     ScopeGeometry::VisibleFrames visibleFrames() const noexcept;
@@ -194,6 +201,15 @@ private:
     int loopFrames = 0;
     int framesAvailable = std::numeric_limits<int>::max();
     ScopeChannelSplit channelSplit;
+
+    // The newest frames in arrival order, split as the traces are, for colouring when the window
+    // holds less than one analysis frame of contiguous frames.
+    static constexpr int recentFrames = 2 * SpectralCentroidTracker::size;
+    ScopeChannelSplit recentSplit;
+    std::vector<float> recentPrimary = std::vector<float> (static_cast<size_t> (recentFrames));
+    std::vector<float> recentSecondary = std::vector<float> (static_cast<size_t> (recentFrames));
+    int recentWrite = 0;
+    int recentHeld = 0;
     std::vector<int> traceOrder { 0, 1, 2 };
 
     ScopeZoom zoom;

@@ -13,6 +13,19 @@ namespace
     inline float finiteOrZero (float x) noexcept    { return std::isfinite (x) ? x : 0.0f; }
 }
 
+void ScopeChannelSplit::processRing (int channelMode, HistoryRing history, TraceRing traces, int count) noexcept
+{
+    while (count > 0)
+    {
+        const int piece = juce::jmin (count, traces.length - traces.position, history.length - history.position);
+        process (channelMode, history.left + history.position, history.right + history.position, piece,
+                 traces.primary + traces.position, traces.secondary + traces.position);
+        traces.position = (traces.position + piece) % traces.length;
+        history.position = (history.position + piece) % history.length;
+        count -= piece;
+    }
+}
+
 void ScopeChannelSplit::process (int channelMode, const float* left, const float* right, int count,
                                  float* primary, float* secondary) noexcept
 {

@@ -15,6 +15,29 @@ public:
     void process (int channelMode, const float* left, const float* right, int count,
                   float* primary, float* secondary) noexcept;
 
+    /** A circular stereo history to read from, starting at position. */
+    struct HistoryRing
+    {
+        const float* left;
+        const float* right;
+        int length;
+        int position;
+    };
+
+    /** A circular pair of traces to write into, starting at position. */
+    struct TraceRing
+    {
+        float* primary;
+        float* secondary;
+        int length;
+        int position;
+    };
+
+    /** Splits count frames of a circular history into circular traces, both wrapping at their
+        own lengths (a count beyond the traces' length leaves the newest frames in them).
+    */
+    void processRing (int channelMode, HistoryRing history, TraceRing traces, int count) noexcept;
+
     /** Drops the envelopes to 0, as at a change of channel mode. */
     void resetEnvelopes() noexcept    { envelopeFast = envelopeSlow = 0.0f; }
 

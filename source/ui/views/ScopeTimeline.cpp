@@ -11,6 +11,10 @@ namespace ScopeTimeline
     {
         constexpr std::array<double, numDivisions> beatsPerDivision { 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0, 32.0 };
 
+        // A host position that is not an exact binary fraction comes out a hair off a whole
+        // frame; within this many frames it is that frame.
+        constexpr double wholeFrameTolerance = 1.0e-3;
+
         bool isUsable (double tempoBpm, double sampleRate) noexcept
         {
             return std::isfinite (tempoBpm) && tempoBpm > 0.0 && std::isfinite (sampleRate) && sampleRate > 0.0;
@@ -64,7 +68,9 @@ namespace ScopeTimeline
         if (phase < 0.0)
             phase += beats;
 
-        return toFrames (phase * 60.0 * sampleRate / tempoBpm, windowFrames);
+        const double frames = phase * 60.0 * sampleRate / tempoBpm;
+        const double nearest = std::round (frames);
+        return toFrames (std::abs (frames - nearest) <= wholeFrameTolerance ? nearest : frames, windowFrames);
     }
 
     int loopFrames (double loopLengthPpq, double tempoBpm, double sampleRate, int windowFrames) noexcept

@@ -31,7 +31,8 @@ namespace ScopeTimeline
     };
 
     /** Window position of the host's play position: its phase within the division (measured
-        from the loop start while the host loops) in frames, clamped to 0 .. windowFrames.
+        from the loop start while the host loops) in frames, clamped to 0 .. windowFrames. A
+        phase within a thousandth of a frame of a whole frame is that frame; others truncate.
     */
     int syncPosition (const HostPosition& position, int division, double tempoBpm, double sampleRate,
                       int windowFrames) noexcept;
