@@ -119,7 +119,7 @@ void QuarvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numSamples == 0)
         return;
 
-    auto start = juce::Time::getHighResolutionTicks();
+    const auto start = juce::Time::getHighResolutionTicks();
 
     // A block longer than prepared is processed in prepared-size pieces, so nothing grows here.
     const int maxChunk = preparedBlockSize > 0 ? preparedBlockSize : numSamples;
@@ -133,12 +133,15 @@ void QuarvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     {
         const int length = juce::jmin (maxChunk, numSamples - offset);
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
-        processChunk (chunk, offset, start, position);
-        start = juce::Time::getHighResolutionTicks();
+        processChunk (chunk, offset, position);
     }
+
+    // One update per host block, however many pieces it took.
+    const auto end = juce::Time::getHighResolutionTicks();
+    stats.update (ticksToMs (end - start), preparedSampleRate, numSamples);
 }
 
-void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
+void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
                                            const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -219,9 +222,6 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
     }
 
     dsp.process (buffer);
-
-    const auto end = juce::Time::getHighResolutionTicks();
-    stats.update (ticksToMs (end - startTicks), preparedSampleRate, numSamples);
 }
 
 //==============================================================================

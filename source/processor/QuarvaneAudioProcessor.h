@@ -163,7 +163,7 @@ public:
 
 private:
     static BusesProperties makeBuses();
-    void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock, juce::int64 startTicks,
+    void processChunk (juce::AudioBuffer<float>& buffer, int offsetInBlock,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     void readTestSignalParameters() noexcept;
     void takeDisplayStateSnapshot();

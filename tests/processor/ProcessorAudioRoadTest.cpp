@@ -283,3 +283,23 @@ TEST_F (ProcessorAudioRoadTest, StatisticsFollowTheExponentialAverage)
     stats.update (2.0, 48000.0, 480);
     EXPECT_DOUBLE_EQ (stats.averageMs.load(), 0.02);
 }
+
+// A host block longer than prepared is processed in pieces but measured as one block: its time
+// against its own duration. (Counting each piece as a block would divide by a piece's duration,
+// 1000 / 64 times too short, whatever the times measured.)
+TEST_F (ProcessorAudioRoadTest, StatisticsCountAnOversizedHostBlockOnce)
+{
+    prepare (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 1000);
+    fill (buffer, 0, 0.25f);
+    fill (buffer, 1, 0.25f);
+
+    processor.processBlock (buffer, midi);
+
+    const auto averageMs = processor.stats.averageMs.load();
+    ASSERT_GT (averageMs, 0.0);
+
+    // One update from zero: averageMs is 0.01 x elapsed, cpuPercent 0.01 x elapsed / duration x 100.
+    const auto blockMs = 1000.0 * 1000.0 / 48000.0;
+    EXPECT_NEAR (processor.stats.cpuPercent.load(), averageMs / blockMs * 100.0, 1.0e-9 * averageMs);
+}

@@ -49,15 +49,23 @@ void CurveOrderPanel::resetOrder()
     refreshRows();
 }
 
+int CurveOrderPanel::getRowPitch() const noexcept
+{
+    const auto numRows = juce::jmax (1, static_cast<int> (rows.size()));
+    const auto fitting = (getHeight() - 2 * margin + rowGap) / numRows;
+    return juce::jlimit (rowGap + 1, rowPitch, fitting);
+}
+
 juce::Rectangle<int> CurveOrderPanel::rowBounds (int index) const
 {
-    return { margin, margin + rowPitch * index, getWidth() - 2 * margin, rowHeight };
+    const auto pitch = getRowPitch();
+    return { margin, margin + pitch * index, getWidth() - 2 * margin, pitch - rowGap };
 }
 
 int CurveOrderPanel::rowAt (int y) const
 {
     // Integer division truncates toward zero, so the first row also takes the margin above it.
-    const auto row = juce::jmax (0, (y - margin) / rowPitch);
+    const auto row = juce::jmax (0, (y - margin) / getRowPitch());
     return juce::jmin (row, static_cast<int> (rows.size()) - 1);
 }
 
@@ -137,7 +145,8 @@ void CurveOrderPanel::paint (juce::Graphics& g)
 
     for (int i = 0; i < static_cast<int> (rows.size()); ++i)
     {
-        const auto r = rowBounds (i).toFloat();
+        const auto row = rowBounds (i);
+        const auto r = row.toFloat();
 
         if (i == hoverRow)
         {
@@ -154,16 +163,16 @@ void CurveOrderPanel::paint (juce::Graphics& g)
         g.setColour (muted.withAlpha (static_cast<juce::uint8> (0x4c)));
         g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
-        const auto top = rowPitch * i;
         g.setColour (muted);
-        g.drawText (layerName (rows[static_cast<size_t> (i)]), 16, margin + top, width - 32, rowHeight,
+        g.drawText (layerName (rows[static_cast<size_t> (i)]), 16, row.getY(), width - 32, row.getHeight(),
                     juce::Justification::centredLeft, false);
 
-        // The grip: two columns of three dots.
+        // The grip: two columns of three dots, above the row's centre.
         g.setColour (muted.withAlpha (static_cast<juce::uint8> (0x80)));
+        const auto centre = row.getCentreY();
 
         for (const auto x : { width - 28, width - 24 })
-            for (const auto y : { top + 16, top + 20, top + 24 })
+            for (const auto y : { centre - 8, centre - 4, centre })
                 g.fillEllipse (static_cast<float> (x), static_cast<float> (y), 2.0f, 2.0f);
     }
 }

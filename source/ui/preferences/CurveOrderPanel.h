@@ -30,8 +30,14 @@ public:
     /** Stores the default order, hands it to the oscilloscope and lists it. */
     void resetOrder();
 
-    /** The row's box: (8, 8 + 36 i, width - 16, 32). */
+    /** The row's box: (8, 8 + pitch i, width - 16, pitch - 4), with a pitch of 36 while the
+        rows fit the list's height, else as much as lets every row fit (six "Ghost" rows may be
+        stored).
+    */
     juce::Rectangle<int> rowBounds (int index) const;
+
+    /** The distance from one row's top to the next one's. */
+    int getRowPitch() const noexcept;
 
     /** The row under a y position, limited to the rows there are; -1 when there are none. */
     int rowAt (int y) const;
@@ -50,7 +56,7 @@ public:
     void paint (juce::Graphics&) override;
 
     static constexpr int rowPitch = 36;
-    static constexpr int rowHeight = 32;
+    static constexpr int rowGap = 4;
     static constexpr int margin = 8;
 
     /** How far the pointer must move (more than this) before the dragged row swaps. */

@@ -1,5 +1,7 @@
 #include "PreferenceTestSupport.h"
 
+#include "ui/kit/ThemePalette.h"
+
 #include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/TracesTab.h"
 
@@ -148,4 +150,50 @@ TEST_F (TracesPagesInPanel, PicturesOfBothPagesInThePanelKeepTheButtonsClear)
         panel->cancel();
         settle();
     }
+}
+
+// Six "Ghost" layers may be stored; the stacking list on the "Traces" page shows all six rows
+// inside its box, and each can be picked up and dragged.
+TEST_F (TracesPagesInPanel, AllSixStoredRowsFitTheStackingListAndCanBeDragged)
+{
+    openWith ({ { "curveDrawOrder", "0,0,0,0,0,0" } });
+    auto* panel = clickSettings();
+    ASSERT_NE (panel, nullptr);
+    panel->showTab (1);
+
+    auto* list = dynamic_cast<TracesTab&> (panel->getPage (1)).getCurveOrderPanel();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getRows().size(), 6u);
+
+    const auto picture = KitTest::render (*list);
+    const auto surface = juce::Colour (ThemePalette::surface);
+
+    for (int row = 0; row < 6; ++row)
+    {
+        const auto bounds = list->rowBounds (row);
+        EXPECT_TRUE (list->getLocalBounds().contains (bounds)) << "row " << row << " lies in the list";
+        EXPECT_EQ (list->rowAt (bounds.getCentreY()), row);
+
+        // The row's outline shows along its top edge, its name inside it.
+        EXPECT_NE (picture.getPixelAt (bounds.getCentreX(), bounds.getY()), surface) << "row " << row;
+
+        bool nameShows = false;
+
+        for (int x = bounds.getX() + 8; x < bounds.getX() + 60 && ! nameShows; ++x)
+            nameShows = KitTest::channelDistance (picture.getPixelAt (x, bounds.getCentreY()), surface) > 40;
+
+        EXPECT_TRUE (nameShows) << "row " << row;
+    }
+
+    // The last row is picked up and dragged to the top.
+    const auto centreOf = [list] (int row) { return list->rowBounds (row).getCentre().toFloat(); };
+    list->mouseDown (KitTest::mouseAt (*list, centreOf (5)));
+    EXPECT_EQ (list->getDragRow(), 5);
+
+    for (int row = 4; row >= 0; --row)
+        list->mouseDrag (KitTest::mouseAt (*list, centreOf (row)));
+
+    EXPECT_EQ (list->getDragRow(), 0);
+    list->mouseUp (KitTest::mouseAt (*list, centreOf (0)));
+    EXPECT_EQ (list->getDragRow(), -1);
 }
