@@ -167,6 +167,9 @@ TEST_F (TracesPagesInPanel, AllSixStoredRowsFitTheStackingListAndCanBeDragged)
 
     const auto picture = KitTest::render (*list);
     const auto surface = juce::Colour (ThemePalette::surface);
+    const auto gallery = KitTest::galleryFolder ("preferences-gallery");
+    ASSERT_TRUE (gallery.createDirectory());
+    EXPECT_TRUE (KitTest::writePng (picture, gallery.getChildFile ("stacking-six-rows.png")));
 
     for (int row = 0; row < 6; ++row)
     {
