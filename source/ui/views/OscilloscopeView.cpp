@@ -2,6 +2,7 @@
 
 #include "services/UserSettings.h"
 #include "ui/kit/HintManager.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/ScopeBackground.h"
@@ -513,7 +514,7 @@ void OscilloscopeView::clearTraceImageFrom (int frame)
 
 float OscilloscopeView::currentRenderScale() const
 {
-    return juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale();
+    return PixelScale::of (*this);
 }
 
 void OscilloscopeView::renderBackground()
@@ -564,7 +565,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     }
 
     if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+        PixelScale::drawImage (g, backgroundImage, renderScale);
     else
         g.fillAll (backgroundColour);
 
@@ -598,8 +599,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     g.setOrigin (plotBounds.getTopLeft().toInt());
 
     if (traceImage.isValid())
-        g.drawImage (traceImage, { 0.0f, 0.0f, std::trunc (plotWidth), std::trunc (plotHeight) },
-                     juce::RectanglePlacement::stretchToFit);
+        PixelScale::drawImage (g, traceImage, renderScale);
 
     const auto visible = visibleFrames();
 
