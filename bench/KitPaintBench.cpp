@@ -1,3 +1,4 @@
+#include "ScaledStage.h"
 #include "ui/kit/DropdownPill.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
@@ -77,22 +78,12 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         const auto lookAndFeel = getSharedLookAndFeel();
-        const auto scale = static_cast<float> (state.range (0));
 
         BarRow bar;
         bar.setCached (dirt != Dirt::uncached);
+        ScaledStage stage (bar, static_cast<float> (state.range (0)), static_cast<float> (state.range (1)));
 
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (1100 * scale), juce::roundToInt (32 * scale), true,
-                           juce::SoftwareImageType());
-
-        const auto paint = [&]
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            bar.paintEntireComponent (g, true);
-        };
-
-        paint(); // builds the caches
+        stage.paint(); // builds the caches
         bool hovered = false;
 
         for (auto _ : state)
@@ -102,8 +93,8 @@ namespace
             else if (dirt == Dirt::one)
                 bar.pills.items.front()->setState ((hovered = ! hovered) ? juce::Button::buttonOver : juce::Button::buttonNormal);
 
-            paint();
-            benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+            stage.paint();
+            benchmark::DoNotOptimize (stage.screen.getPixelAt (0, 0));
         }
     }
 }
@@ -120,7 +111,7 @@ static void BM_KitBarRepaintAllDirty (benchmark::State& state) { repaintBar (sta
 // For comparison: the same bar with the image caches turned off.
 static void BM_KitBarRepaintUncached (benchmark::State& state) { repaintBar (state, Dirt::uncached); }
 
-BENCHMARK (BM_KitBarRepaintClean)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_KitBarRepaintOneDirty)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_KitBarRepaintAllDirty)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_KitBarRepaintUncached)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KitBarRepaintClean)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KitBarRepaintOneDirty)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KitBarRepaintAllDirty)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KitBarRepaintUncached)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);

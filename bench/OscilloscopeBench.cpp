@@ -1,4 +1,5 @@
 #include "BenchUserHome.h"
+#include "ScaledStage.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/OscilloscopeView.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -36,16 +38,14 @@ namespace
         }
     };
 
-    /** The view at the default size, shown at a display scale through a parent's transform. */
+    /** The view at the default size, at the UI scale and display scale asked for. */
     struct Stage
     {
-        explicit Stage (float displayScale) : scale (displayScale)
+        Stage (float uiScale, float displayScale)
         {
             view.stopTimer();
             view.setSize (viewWidth, viewHeight);
-            view.setTransform (juce::AffineTransform::scale (scale));
-            parent.setSize (juce::roundToInt (viewWidth * scale), juce::roundToInt (viewHeight * scale));
-            parent.addAndMakeVisible (view);
+            stage = std::make_unique<ScaledStage> (view, uiScale, displayScale);
             view.setSampleRate (sampleRate);
             view.timerCallback();
 
@@ -62,26 +62,19 @@ namespace
             view.timerCallback();
         }
 
-        void paint()
-        {
-            juce::Graphics g (image);
-            parent.paintEntireComponent (g, true);
-        }
+        void paint() { stage->paint(); }
 
         BenchUserHome home;
         const juce::ScopedJuceInitialiser_GUI juce;
         std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
-        float scale;
-        juce::Component parent;
         OscilloscopeView view;
+        std::unique_ptr<ScaledStage> stage;
         Signal signal;
-        juce::Image image { juce::Image::ARGB, juce::roundToInt (viewWidth * scale), juce::roundToInt (viewHeight * scale), true,
-                            juce::SoftwareImageType() };
     };
 
     void run (benchmark::State& state, bool spectral, bool withPaint)
     {
-        Stage stage (static_cast<float> (state.range (0)));
+        Stage stage (static_cast<float> (state.range (0)), static_cast<float> (state.range (1)));
         stage.view.setSpectralColoring (spectral);
         stage.paint();
 
@@ -106,6 +99,6 @@ static void BM_ScopeTickAndPaint (benchmark::State& state) { run (state, false, 
 // A tick with spectral colouring: one centroid transform per 512 frames and trace.
 static void BM_ScopeTickSpectral (benchmark::State& state) { run (state, true, false); }
 
-BENCHMARK (BM_ScopeTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ScopeTickAndPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ScopeTickSpectral)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ScopeTick)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ScopeTickAndPaint)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ScopeTickSpectral)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);

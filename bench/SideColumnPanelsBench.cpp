@@ -1,9 +1,12 @@
+#include "ScaledStage.h"
 #include "processor/ILufsSource.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
 #include "ui/views/StereoMeteringPanel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace
 {
@@ -41,18 +44,16 @@ namespace
     }
 
     /** One 60 Hz tick of a panel: 1024 new frames, the timer's work, then the repaint it asks
-        for, at the given display scale.
+        for, at the given UI scale and display scale.
     */
     struct PanelTick
     {
-        PanelTick (AudioVisualizerBase& panelToTick, float displayScale)
-            : panel (panelToTick), scale (displayScale),
-              image (juce::Image::ARGB, juce::roundToInt (180 * displayScale), juce::roundToInt (500 * displayScale), true,
-                     juce::SoftwareImageType())
+        PanelTick (AudioVisualizerBase& panelToTick, float uiScale, float displayScale)
+            : panel (panelToTick)
         {
             panel.stopTimer();
-            panel.setTransform (juce::AffineTransform::scale (scale));
             panel.setSize (180, 500);
+            stage = std::make_unique<ScaledStage> (panel, uiScale, displayScale);
             panel.setSampleRate (48000.0);
         }
 
@@ -60,14 +61,11 @@ namespace
         {
             panel.pushSamples (audio);
             panel.timerCallback();
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            panel.paintEntireComponent (g, true);
+            stage->paint();
         }
 
         AudioVisualizerBase& panel;
-        float scale;
-        juce::Image image;
+        std::unique_ptr<ScaledStage> stage;
     };
 
     enum class Panels { loudness, stereo, both };
@@ -76,12 +74,13 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         const auto lookAndFeel = getSharedLookAndFeel();
-        const auto scale = static_cast<float> (state.range (0));
+        const auto uiScale = static_cast<float> (state.range (0));
+        const auto displayScale = static_cast<float> (state.range (1));
 
         SteadyReadings readings;
         LufsMeterPanel loudness (readings);
         StereoMeteringPanel stereo;
-        PanelTick loudnessTick (loudness, scale), stereoTick (stereo, scale);
+        PanelTick loudnessTick (loudness, uiScale, displayScale), stereoTick (stereo, uiScale, displayScale);
 
         juce::Random random (1);
         std::vector<juce::AudioBuffer<float>> audio;
@@ -105,7 +104,7 @@ namespace
                 stereoTick.run (audio[next]);
 
             next = (next + 1) % audio.size();
-            benchmark::DoNotOptimize (loudnessTick.image.getPixelAt (0, 0));
+            benchmark::DoNotOptimize (loudnessTick.stage->screen.getPixelAt (0, 0));
         }
     }
 }
@@ -120,6 +119,6 @@ static void BM_StereoMeteringPanelTick (benchmark::State& state) { tickPanels (s
 // Both side-column panels in the same tick, 180 x 500 each.
 static void BM_SideColumnPanelsTick (benchmark::State& state)   { tickPanels (state, Panels::both); }
 
-BENCHMARK (BM_LufsMeterPanelTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_StereoMeteringPanelTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_SideColumnPanelsTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_LufsMeterPanelTick)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_StereoMeteringPanelTick)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SideColumnPanelsTick)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);

@@ -1,3 +1,4 @@
+#include "ScaledStage.h"
 #include "processor/Drand48.h"
 #include "processor/PinkNoiseFilter.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
@@ -13,10 +14,7 @@
 // opaque image of the device size as the X11 window's back buffer is. Material: pink noise plus a
 // sine at 48 kHz, 800 frames per tick, peak hold and two guidelines on.
 //
-// Arguments: FFT order, overlap, width, height, display scale. A display scale of 2 is JUCE's
-// display list reporting 2 (the desktop's global scale factor) while the view's own scale stays 1
-// (a transform undoes the global factor, as a window on the desktop does), which is what the view
-// sees on a real display of that scale.
+// Arguments: FFT order, overlap, width, height, UI scale, display scale (see ScaledStage).
 namespace
 {
     constexpr double sampleRate = 48000.0;
@@ -40,13 +38,11 @@ namespace
         PinkNoiseFilter left, right;
     };
 
-    /** A spectrum on a display of the scale asked for. */
+    /** A spectrum at the UI scale and on a display of the scale asked for. */
     struct Bench
     {
         explicit Bench (const benchmark::State& state)
-            : scale (static_cast<float> (state.range (4)))
         {
-            juce::Desktop::getInstance().setGlobalScaleFactor (scale);
             view.stopTimer();
             view.setFftOrder (static_cast<int> (state.range (0)));
             view.setOverlapFactor (static_cast<int> (state.range (1)));
@@ -54,21 +50,13 @@ namespace
             view.setPeakHold (true);
             view.setLineEnabled (0, true);
             view.setLineEnabled (1, true);
-            view.setTransform (juce::AffineTransform::scale (scale));
-            screen = juce::Image (juce::Image::RGB, juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
-                                  juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true, juce::SoftwareImageType());
-            view.setVisible (true);
+            stage = std::make_unique<ScaledStage> (view, static_cast<float> (state.range (4)), static_cast<float> (state.range (5)));
             view.setSampleRate (sampleRate);
 
             for (int i = 0; i < 200; ++i)
                 tick();
 
             paint();
-        }
-
-        ~Bench()
-        {
-            juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
         }
 
         void tick()
@@ -82,33 +70,28 @@ namespace
             view.timerCallback();
         }
 
-        void paint()
-        {
-            juce::Graphics g (screen);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            view.paintEntireComponent (g, true);
-        }
+        void paint() { stage->paint(); }
+
+        const juce::Image& screen() const noexcept { return stage->screen; }
 
         const juce::ScopedJuceInitialiser_GUI juce;
         const std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
-        const float scale;
         SpectrumAnalyzer view;
+        std::unique_ptr<ScaledStage> stage;
         Source source;
         bool withGhost = false;
         juce::AudioBuffer<float> block { 2, framesPerTick };
-        juce::Image screen;
     };
 
     void addCases (benchmark::internal::Benchmark* b)
     {
         for (const auto& [order, overlap] : { std::pair { 13, 4 }, std::pair { 14, 16 } })
         {
-            b->Args ({ order, overlap, 1100, 600, 1 });
-            b->Args ({ order, overlap, 1100, 600, 2 });
-            b->Args ({ order, overlap, 2200, 1200, 1 });
+            ScaledStage::addScaleCases (b, { order, overlap, 1100, 600 });
+            b->Args ({ order, overlap, 2200, 1200, 1, 1 });
         }
 
-        b->ArgNames ({ "order", "overlap", "w", "h", "scale" })->Unit (benchmark::kMillisecond);
+        b->ArgNames ({ "order", "overlap", "w", "h", "ui", "display" })->Unit (benchmark::kMillisecond);
     }
 }
 
@@ -121,7 +104,7 @@ static void BM_SpectrumFrame (benchmark::State& state)
     {
         bench.tick();
         bench.paint();
-        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+        benchmark::DoNotOptimize (bench.screen().getPixelAt (0, 0));
     }
 }
 
@@ -143,7 +126,7 @@ static void BM_SpectrumPaint (benchmark::State& state)
     {
         bench.view.setPrimaryVisible (true); // marks the curve layer dirty, as a tick does
         bench.paint();
-        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+        benchmark::DoNotOptimize (bench.screen().getPixelAt (0, 0));
     }
 }
 
@@ -155,7 +138,7 @@ static void BM_SpectrumPaintCached (benchmark::State& state)
     for (auto _ : state)
     {
         bench.paint();
-        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+        benchmark::DoNotOptimize (bench.screen().getPixelAt (0, 0));
     }
 }
 
@@ -174,7 +157,7 @@ static void BM_SpectrumPaintFilledWithGhost (benchmark::State& state)
     {
         bench.view.setPrimaryVisible (true);
         bench.paint();
-        benchmark::DoNotOptimize (bench.screen.getPixelAt (0, 0));
+        benchmark::DoNotOptimize (bench.screen().getPixelAt (0, 0));
     }
 }
 

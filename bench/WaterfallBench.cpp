@@ -1,3 +1,4 @@
+#include "ScaledStage.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/WaterfallView.h"
 
@@ -52,12 +53,6 @@ namespace
             view.timerCallback();
         }
 
-        void paint (juce::Image& image, float scale)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            view.paintEntireComponent (g, true);
-        }
 
         const juce::ScopedJuceInitialiser_GUI juce;
         const std::shared_ptr<QuarvaneLnfHolder> lookAndFeel = getSharedLookAndFeel();
@@ -66,12 +61,6 @@ namespace
         juce::Random random { 1 };
         long long frame = 0;
     };
-
-    juce::Image targetFor (float scale)
-    {
-        return juce::Image (juce::Image::ARGB, juce::roundToInt ((float) viewWidth * scale),
-                            juce::roundToInt ((float) viewHeight * scale), true, juce::SoftwareImageType());
-    }
 }
 
 // Arguments: FFT order, reassigned (1) or plain (0) rows.
@@ -83,32 +72,30 @@ static void BM_WaterfallTick (benchmark::State& state)
         bench.tick();
 }
 
-// Argument: display scale.
+// Arguments: UI scale, display scale.
 static void BM_WaterfallPaint (benchmark::State& state)
 {
     BenchView bench (12);
-    const auto scale = (float) state.range (0);
-    auto image = targetFor (scale);
+    ScaledStage stage (bench.view, (float) state.range (0), (float) state.range (1));
 
     for (auto _ : state)
     {
-        bench.paint (image, scale);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        stage.paint();
+        benchmark::DoNotOptimize (stage.screen.getPixelAt (0, 0));
     }
 }
 
-// Arguments: FFT order, display scale.
+// Arguments: FFT order, UI scale, display scale.
 static void BM_WaterfallFrame (benchmark::State& state)
 {
     BenchView bench ((int) state.range (0));
-    const auto scale = (float) state.range (1);
-    auto image = targetFor (scale);
+    ScaledStage stage (bench.view, (float) state.range (1), (float) state.range (2));
 
     for (auto _ : state)
     {
         bench.tick();
-        bench.paint (image, scale);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        stage.paint();
+        benchmark::DoNotOptimize (stage.screen.getPixelAt (0, 0));
     }
 
     // Seconds per frame times 60 frames a second.
@@ -117,5 +104,9 @@ static void BM_WaterfallFrame (benchmark::State& state)
 }
 
 BENCHMARK (BM_WaterfallTick)->ArgsProduct ({ { 11, 12, 13 }, { 1, 0 } })->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_WaterfallPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_WaterfallFrame)->ArgsProduct ({ { 11, 12, 13 }, { 1, 2 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_WaterfallPaint)->Apply (ScaledStage::addScaleCases)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_WaterfallFrame)->Apply ([] (benchmark::internal::Benchmark* b)
+{
+    for (const auto order : { 11, 12, 13 })
+        ScaledStage::addScaleCases (b, { order });
+})->Unit (benchmark::kMicrosecond);

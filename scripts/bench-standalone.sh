@@ -2,6 +2,8 @@
 # CPU time of the standalone program while it shows the spectrum of a tone played into it
 # through JACK (dummy backend), for 10 s under Xvfb at its default size, as a share of one core,
 # with the share of each of its threads. A benchmark, not a test: it only prints the figures.
+# The one optional argument is the UI scale of the "Display" page (default 1), stored in the
+# program's settings before it starts: the window is 1100 x 600 times that scale.
 # QUARVANE_BENCH_SECONDS changes the length of the measurement.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -14,11 +16,16 @@ if [ -z "${QUARVANE_BENCH_UNDER_X:-}" ]; then
 fi
 
 seconds=${QUARVANE_BENCH_SECONDS:-10}
+ui_scale=${1:-1}
+window=$(awk -v s="$ui_scale" 'BEGIN { printf "%dx%d", 1100 * s + 0.5, 600 * s + 0.5 }')
 source "$root/tests/smoke/standalone_session.sh"
 trap session_cleanup EXIT
 
-session_start_with_tone "$root/build/release/tests/smoke/quarvane_wm_stand_in" \
-    "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
+session_start "$root/build/release/tests/smoke/quarvane_wm_stand_in"
+session_unmute_input
+sed -i "s|</PROPERTIES>|  <VALUE name=\"uiScale\" val=\"$ui_scale\"/>\n</PROPERTIES>|" "$HOME/.config/Pellucorde/Quarvane/Quarvane.settings"
+session_start_program "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
+session_play_tone
 sleep 3 # start-up and the first curves
 
 # "id|name|ticks" for the process (id 0) and each of its threads: user + system clock ticks
@@ -34,7 +41,7 @@ sleep "$seconds"
 after=$(ticks)
 end=$(date +%s.%N)
 
-echo "Quarvane standalone, default size, tone through JACK, ${seconds} s:"
+echo "Quarvane standalone, UI scale $ui_scale (window $window), tone through JACK, ${seconds} s:"
 join -t'|' <(echo "$before") <(echo "$after") |
     awk -F'|' -v hz="$(getconf CLK_TCK)" -v start="$start" -v end="$end" '
         { share = ($5 - $3) / hz / (end - start) * 100 }

@@ -81,6 +81,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     applyTheme();
 
+    setOpaque (true); // its paint fills it: the window need not paint beneath it
     contentRoot.setComponentID ("quarvane.contentRoot");
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
     addAndMakeVisible (contentRoot);
@@ -520,6 +521,13 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
 
 void QuarvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // JUCE leaves out what opaque children cover only under a parent without a transform: at a UI
+    // scale other than 1 each frame of a view would first be filled here, at the cost of a copy.
+    if (contentRoot.isTransformed())
+        for (auto* child : contentRoot.getChildren())
+            if (child->isVisible() && child->isOpaque())
+                g.excludeClipRegion (getLocalArea (child, child->getLocalBounds()));
+
     g.fillAll (juce::Colour (ThemePalette::background));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 
+#include "ui/kit/PixelScale.h"
+
 #include <cmath>
 
 namespace
@@ -58,27 +60,18 @@ void AudioVisualizerBase::setHistoryLength (int length)
 
 float AudioVisualizerBase::getDisplayScale() const
 {
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
-        return static_cast<float> (display->scale);
-
-    return 1.0f;
-}
-
-juce::Rectangle<int> AudioVisualizerBase::scaledImageBounds (int width, int height, float scale) noexcept
-{
-    return { juce::jmax (1, juce::roundToInt (static_cast<float> (width) * scale)),
-             juce::jmax (1, juce::roundToInt (static_cast<float> (height) * scale)) };
+    return PixelScale::ofDisplay (*this);
 }
 
 juce::Image AudioVisualizerBase::makeScaledImage (int width, int height, float scale)
 {
-    const auto bounds = scaledImageBounds (width, height, scale);
-    return juce::Image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    const auto size = PixelScale::imageBounds (width, height, scale);
+    return juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
 }
 
 bool AudioVisualizerBase::updateRenderScale (float& cachedScale) const
 {
-    const float scale = juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale();
+    const float scale = PixelScale::of (*this);
 
     if (std::abs (cachedScale - scale) <= 0.01f)
         return false;
@@ -122,18 +115,24 @@ void AudioVisualizerBase::paint (juce::Graphics& g)
         return;
     }
 
-    if (crtImage.getWidth() != width || crtImage.getHeight() != height)
-        crtImage = juce::Image (juce::Image::ARGB, width, height, true);
+    // At the context's pixel scale, so that the content's own images and the copy to the
+    // screen stay one to one.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto size = PixelScale::imageBounds (width, height, scale);
+
+    if (crtImage.getBounds() != size)
+        crtImage = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
     else
         crtImage.clear (crtImage.getBounds());
 
     {
         juce::Graphics imageGraphics (crtImage);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintContent (imageGraphics);
     }
 
-    crtEffect.apply (crtImage, crtAmount);
+    crtEffect.apply (crtImage, crtAmount, scale);
 
     if (! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (crtImage, juce::AffineTransform());
+        PixelScale::drawImage (g, crtImage, scale);
 }

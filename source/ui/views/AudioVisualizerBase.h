@@ -40,10 +40,9 @@ public:
     /** A cleared ARGB image of the given logical size times the scale (each side at least 1). */
     static juce::Image makeScaledImage (int width, int height, float scale);
 
-    /** The pixel size that makeScaledImage gives, without making the image. */
-    static juce::Rectangle<int> scaledImageBounds (int width, int height, float scale) noexcept;
-
-    /** Updates cachedScale to the view's current device scale; true when it changed. */
+    /** Updates cachedScale to the view's pixel scale (UI scale times display scale, as
+        `PixelScale::of` gives it); true when it changed.
+    */
     bool updateRenderScale (float& cachedScale) const;
 
     double getSampleRate() const noexcept  { return sampleRate; }

@@ -1,5 +1,6 @@
 #include "ui/views/CachedLayer.h"
 
+#include "ui/kit/PixelScale.h"
 #include "ui/kit/ThemePalette.h"
 
 #include <cmath>
@@ -16,8 +17,8 @@ void CachedLayer::draw (juce::Graphics& g, int width, int height, const std::fun
 
     if (! current)
     {
-        image = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (static_cast<float> (width) * scale)),
-                             juce::jmax (1, juce::roundToInt (static_cast<float> (height) * scale)), true);
+        const auto size = PixelScale::imageBounds (width, height, scale);
+        image = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
         juce::Graphics layer (image);
         layer.addTransform (juce::AffineTransform::scale (static_cast<float> (image.getWidth()) / static_cast<float> (width),
                                                           static_cast<float> (image.getHeight()) / static_cast<float> (height)));
@@ -30,7 +31,5 @@ void CachedLayer::draw (juce::Graphics& g, int width, int height, const std::fun
         layerBackground = ThemePalette::background;
     }
 
-    // At the context's own pixel scale this is a plain copy of pixels, without resampling.
-    g.drawImageTransformed (image, juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (image.getWidth()),
-                                                                 static_cast<float> (height) / static_cast<float> (image.getHeight())));
+    PixelScale::drawImage (g, image, layerScale);
 }

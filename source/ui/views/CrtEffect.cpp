@@ -38,13 +38,15 @@ void CrtEffect::prepareTables (int width, float halfWidth, float norm)
 }
 
 template <bool fullStrength>
-void CrtEffect::tintRows (const juce::Image::BitmapData& pixels, float flicker, float halfHeight, float norm, float a) const
+void CrtEffect::tintRows (const juce::Image::BitmapData& pixels, float flicker, float halfHeight, float norm, float a,
+                          float rowsPerLine) const
 {
     for (int y = 0; y < pixels.height; ++y)
     {
         const float dy = static_cast<float> (y) - halfHeight;
         const float vignette = 1.0f - dy * dy * vignetteDepth * norm;
-        const float gain = (y & 1) != 0 ? flicker * oddRowGain : flicker;
+        const bool oddLine = (static_cast<int> (static_cast<float> (y) / rowsPerLine) & 1) != 0;
+        const float gain = oddLine ? flicker * oddRowGain : flicker;
         auto* pixel = pixels.getLinePointer (y);
 
         for (int x = 0; x < pixels.width; ++x, pixel += pixels.pixelStride)
@@ -70,7 +72,7 @@ void CrtEffect::tintRows (const juce::Image::BitmapData& pixels, float flicker, 
     }
 }
 
-void CrtEffect::apply (juce::Image& image, float strength)
+void CrtEffect::apply (juce::Image& image, float strength, float pixelScale)
 {
     const float a = juce::jlimit (0.0f, 1.0f, strength);
     const int width = image.getWidth();
@@ -92,8 +94,10 @@ void CrtEffect::apply (juce::Image& image, float strength)
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
 
+    const float rowsPerLine = std::max (1.0f, pixelScale);
+
     if (a >= 1.0f)
-        tintRows<true> (pixels, flicker, halfHeight, norm, a);
+        tintRows<true> (pixels, flicker, halfHeight, norm, a, rowsPerLine);
     else
-        tintRows<false> (pixels, flicker, halfHeight, norm, a);
+        tintRows<false> (pixels, flicker, halfHeight, norm, a, rowsPerLine);
 }

@@ -15,9 +15,10 @@ class CrtEffect
 {
 public:
     /** Applies the effect to an ARGB image in place; a strength of 1 is the full effect,
-        anything between 0 and 1 blends towards it. Alpha is left alone.
+        anything between 0 and 1 blends towards it. Alpha is left alone. An image made at a pixel
+        scale above 1 gives its scan lines that many rows, so they keep their size on screen.
     */
-    void apply (juce::Image& image, float strength);
+    void apply (juce::Image& image, float strength, float pixelScale = 1.0f);
 
     /** Starts the flicker cycle afresh. */
     void restart() noexcept { frameCounter = 0; }
@@ -28,7 +29,8 @@ private:
     void prepareTables (int width, float halfWidth, float norm);
 
     template <bool fullStrength>
-    void tintRows (const juce::Image::BitmapData& pixels, float flicker, float halfHeight, float norm, float a) const;
+    void tintRows (const juce::Image::BitmapData& pixels, float flicker, float halfHeight, float norm, float a,
+                   float rowsPerLine) const;
 
     std::vector<float> vignetteColumns;
     std::array<float, 256> contrastTable {};

@@ -2,6 +2,7 @@
 
 #include "services/UserSettings.h"
 #include "ui/kit/HintManager.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/ScopeBackground.h"
@@ -548,7 +549,7 @@ void OscilloscopeView::clearTraceImageFrom (int frame)
 
 float OscilloscopeView::currentRenderScale() const
 {
-    return juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale();
+    return PixelScale::of (*this);
 }
 
 void OscilloscopeView::renderBackground()
@@ -559,7 +560,7 @@ void OscilloscopeView::renderBackground()
     // Opaque, with the background colour in it: a paint then copies it instead of filling the
     // view and blending a transparent image over the fill.
     renderScale = currentRenderScale();
-    keepOrMakeImage (backgroundImage, juce::Image::RGB, scaledImageBounds (getWidth(), getHeight(), renderScale));
+    keepOrMakeImage (backgroundImage, juce::Image::RGB, PixelScale::imageBounds (getWidth(), getHeight(), renderScale));
 
     juce::Graphics g (backgroundImage);
     g.fillAll (backgroundColour);
@@ -598,7 +599,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     }
 
     if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat());
+        PixelScale::drawImage (g, backgroundImage, renderScale);
     else
         g.fillAll (backgroundColour);
 
@@ -612,7 +613,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
 
         if (w > 0 && h > 0)
         {
-            keepOrMakeImage (traceImage, juce::Image::ARGB, scaledImageBounds (w, h, renderScale));
+            keepOrMakeImage (traceImage, juce::Image::ARGB, PixelScale::imageBounds (w, h, renderScale));
             traceImage.clear (traceImage.getBounds());
 
             traceDirty = false;
@@ -628,8 +629,7 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     g.setOrigin (plotBounds.getTopLeft().toInt());
 
     if (traceImage.isValid())
-        g.drawImage (traceImage, { 0.0f, 0.0f, std::trunc (plotWidth), std::trunc (plotHeight) },
-                     juce::RectanglePlacement::stretchToFit);
+        PixelScale::drawImage (g, traceImage, renderScale);
 
     const auto visible = visibleFrames();
 

@@ -3,6 +3,7 @@
 #include "services/ScopedSettings.h"
 #include "services/UserSettings.h"
 #include "ui/kit/HintManager.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/views/PianoStrip.h"
 #include "ui/views/SpectrumGrid.h"
 
@@ -779,15 +780,14 @@ void SpectrumAnalyzer::renderGridImage()
     plotWidth = plot.getWidth();
     plotHeight = plot.getHeight();
 
-    gridRenderScale = juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale();
+    gridRenderScale = PixelScale::of (*this);
 
     // The bin positions settle the effective frequency range that the grid is drawn for.
     computeBinPositions();
 
     // Opaque, background included: copying it to the screen needs no blending.
-    gridImage = juce::Image (juce::Image::RGB,
-                             std::max (1, juce::roundToInt (static_cast<float> (getWidth()) * gridRenderScale)),
-                             std::max (1, juce::roundToInt (static_cast<float> (getHeight()) * gridRenderScale)), false);
+    const auto size = PixelScale::imageBounds (getWidth(), getHeight(), gridRenderScale);
+    gridImage = juce::Image (juce::Image::RGB, size.getWidth(), size.getHeight(), false);
     {
         juce::Graphics g (gridImage);
         g.addTransform (juce::AffineTransform::scale (gridRenderScale));

@@ -236,8 +236,8 @@ public:
     const TargetCurve& getTargetCurve() const noexcept         { return targetCurve; }
     ToggleButton& getFullscreenButton() noexcept               { return fullscreenButton; }
 
-    /** The display scale of the cached curve layer: device resolution with high-DPI drawing
-        (at least 1.5, at most the device scale), the display's own scale without.
+    /** The pixel scale of the cached curve layer: the view's own (UI scale times display scale)
+        with high-DPI drawing, the UI scale alone without.
     */
     float getLayerScale() const;
 

@@ -1,6 +1,7 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include "ui/kit/MonoFont.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/views/FrequencyBands.h"
 #include "ui/views/HoverReadout.h"
 #include "ui/views/PianoStrip.h"
@@ -18,14 +19,6 @@ namespace
     {
         return static_cast<juce::uint8> (juce::roundToInt (juce::jlimit (0.0f, 1.0f, proportion) * 255.0f));
     }
-
-    /** Draws an image made at the given scale into component coordinates: a plain copy when the
-        context's scale matches.
-    */
-    void drawScaled (juce::Graphics& g, const juce::Image& image, float imageScale, juce::Point<float> origin = {})
-    {
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale).translated (origin));
-    }
 }
 
 //==============================================================================
@@ -39,10 +32,10 @@ SpectrumAnalyzer::CurveColours SpectrumAnalyzer::curveColours() const noexcept
 
 float SpectrumAnalyzer::getLayerScale() const
 {
-    const auto displayScale = getDisplayScale();
-    const auto deviceScale = juce::Component::getApproximateScaleFactorForComponent (this) * displayScale;
-    const auto cap = highDpi ? std::max (1.5f, displayScale) : 1.0f;
-    return std::min (cap, deviceScale);
+    // Without high-DPI drawing the display's density is left out, never the UI scale: at display
+    // scale 1 the layer is copied pixel for pixel at every UI scale.
+    const auto scale = PixelScale::of (*this);
+    return highDpi ? scale : scale / getDisplayScale();
 }
 
 bool SpectrumAnalyzer::layerSharesGridScale() const
@@ -75,8 +68,8 @@ void SpectrumAnalyzer::paintContent (juce::Graphics& g)
     // Otherwise the grid is copied and the layer, with its own resolution, drawn over it.
     const auto composed = layerSharesGridScale();
     const auto scale = getLayerScale();
-    const auto width = std::max (1, juce::roundToInt (static_cast<float> (getWidth()) * scale));
-    const auto height = std::max (1, juce::roundToInt (static_cast<float> (getHeight()) * scale));
+    const auto size = PixelScale::imageBounds (getWidth(), getHeight(), scale);
+    const auto width = size.getWidth(), height = size.getHeight();
     const auto format = composed ? juce::Image::RGB : juce::Image::ARGB;
 
     if (layerDirty || layerImage.isNull() || layerImage.getFormat() != format
@@ -104,11 +97,11 @@ void SpectrumAnalyzer::paintContent (juce::Graphics& g)
 
     if (! composed)
     {
-        drawScaled (g, gridImage, gridRenderScale);
+        PixelScale::drawImage (g, gridImage, gridRenderScale);
         drawSubBassGlow (g);
     }
 
-    drawScaled (g, layerImage, layerRenderScale);
+    PixelScale::drawImage (g, layerImage, layerRenderScale);
     drawProbe (g);
     drawBandHighlights (g);
     drawHoverReadout (g);
@@ -271,7 +264,7 @@ void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)
         targetImageScale = scale;
     }
 
-    drawScaled (g, targetImage, scale, { std::round (plotX), std::round (plotY) });
+    PixelScale::drawImage (g, targetImage, scale, { std::round (plotX), std::round (plotY) });
 }
 
 void SpectrumAnalyzer::drawSubBassGlow (juce::Graphics& g) const

@@ -1,6 +1,7 @@
 #include "ui/views/StereoMeteringPanel.h"
 
 #include "ui/kit/HintManager.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/NumberText.h"
@@ -255,7 +256,7 @@ void StereoMeteringPanel::paintContent (juce::Graphics& g)
     updateGoniometerImage();
 
     g.fillAll (paletteColour (ThemePalette::background));
-    g.drawImage (goniometerImage, layout.goniometer.toFloat());
+    PixelScale::drawImage (g, goniometerImage, imageScale, layout.goniometer.getPosition().toFloat());
     paintCorrelationBar (g);
     paintWidthBars (g);
     frameLayer.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer) { paintFrame (layer); });

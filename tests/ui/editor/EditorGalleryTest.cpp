@@ -1,5 +1,5 @@
 // Renders the editor, its footer in each view and its hint bar, in each theme at display scales
-// 1 and 2 (and the editor at UI scales 0.5 and 2), into PNG files in the build tree
+// 1 and 2 (and the editor at UI scales 0.5, 1.5 and 2), into PNG files in the build tree
 // ("editor-gallery" beside the test program, or the folder named by QUARVANE_GALLERY_DIR).
 
 #include "EditorTestSupport.h"
@@ -96,6 +96,16 @@ TEST_F (EditorGallery, EditorFooterAndHintBarInEveryThemeAndScale)
     {
         home.writeStoredValues ({ { "uiScale", juce::String (uiScale) } });
         write (open(), "editor-ui-scale-" + juce::String (uiScale), 1.0f);
+        editor.reset();
+    }
+
+    // With curves and the stereo panel, at a fractional and the largest UI scale.
+    for (const auto uiScale : { 1.5f, 2.0f })
+    {
+        home.writeStoredValues ({ { "uiScale", juce::String (uiScale) }, { "meteringVisible", "1" } });
+        auto& e = open();
+        feedMusic (e.getSpectrum());
+        write (e, "editor-ui-scale-" + juce::String (uiScale) + "-music", 1.0f);
         editor.reset();
     }
 }

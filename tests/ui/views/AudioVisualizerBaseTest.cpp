@@ -17,13 +17,23 @@ namespace
                 stopTimer();
         }
 
-        void paintContent (juce::Graphics& g) override { g.fillAll (colour); }
+        void paintContent (juce::Graphics& g) override
+        {
+            g.fillAll (colour);
+
+            if (lineX >= 0)
+            {
+                g.setColour (juce::Colours::white);
+                g.fillRect (lineX, 0, 1, getHeight());
+            }
+        }
         void processNewSamples (int numNewFrames) override { newFrames.push_back (numNewFrames); }
         void sampleRateChanged() override { ++rateChanges; }
 
         void tick() { timerCallback(); }
 
         juce::Colour colour { juce::Colours::white };
+        int lineX = -1; // a white column one pixel wide, when not negative
         std::vector<int> newFrames;
         int rateChanges = 0;
     };
@@ -313,4 +323,38 @@ TEST (AudioVisualizerBase, PaintWithTheEffectTintsTheContentAcrossTheWholeView)
         EXPECT_GT (pixel.getGreen(), pixel.getRed()) << x << ", " << y;
         EXPECT_NEAR (pixel.getBlue(), pixel.getGreen() * 0.45, 1.0) << x << ", " << y;
     }
+}
+
+// At a pixel scale of 2 the effect is worked on the device pixels: a one-pixel column of the
+// content stays two device pixels wide with sharp edges, and each scan line is two rows high.
+TEST (AudioVisualizerBase, TheEffectAtPixelScale2KeepsTheContentSharpAndTheScanLinesTheirSize)
+{
+    ProbeView view;
+    view.colour = juce::Colour::fromRGB (100, 100, 100);
+    view.lineX = 30;
+    view.setBounds (0, 0, 60, 40);
+    view.setCrtEffect (true);
+
+    for (int tick = 0; tick < 20; ++tick)
+        view.tick();
+
+    juce::Image image (juce::Image::ARGB, 120, 80, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f)); // as the editor's content root scales its views
+        view.paintEntireComponent (g, true);
+    }
+
+    const auto green = [&image] (int x, int y) { return static_cast<double> (image.getPixelAt (x, y).getGreen()); };
+
+    // Logical row 20 (an even line) is device rows 40 and 41, row 21 (odd) rows 42 and 43.
+    EXPECT_NEAR (green (20, 41), green (20, 40), 1.0);
+    EXPECT_NEAR (green (20, 43), green (20, 42), 1.0);
+    EXPECT_NEAR (green (20, 42) / green (20, 40), 0.9, 0.02);
+
+    // The column is device columns 60 and 61; its neighbours are the plain content's tint.
+    EXPECT_GT (green (60, 40), green (57, 40) + 50.0);
+    EXPECT_NEAR (green (61, 40), green (60, 40), 2.0);
+    EXPECT_NEAR (green (59, 40), green (57, 40), 2.0);
+    EXPECT_NEAR (green (62, 40), green (64, 40), 2.0);
 }

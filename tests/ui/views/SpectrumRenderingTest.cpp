@@ -335,6 +335,15 @@ TEST_F (SpectrumRendering, ALayerAtItsOwnResolutionFollowsTheHighDpiRule)
     EXPECT_EQ (view->getLayerScale(), 0.5f);
     view->setTransform ({});
     EXPECT_EQ (view->getLayerScale(), 1.0f);
+
+    // UI scale 2 on a display of scale 1: the layer has the view's pixels, so that it is copied
+    // one to one, with high-DPI drawing or without.
+    view->setTransform (juce::AffineTransform::scale (2.0f));
+    EXPECT_EQ (view->getLayerScale(), 2.0f);
+    view->setHighDpi (false);
+    EXPECT_EQ (view->getLayerScale(), 2.0f);
+    view->setHighDpi (true);
+    view->setTransform ({});
 }
 
 TEST_F (SpectrumRendering, ZeroSizeAndExtremeRangesPaintWithoutFault)
