@@ -134,6 +134,7 @@ private:
     void sendVerticalScale (int index);
     bool updateSplitPillHint (juce::Component* pill, float x);
     void pushHint (const juce::String& keys, const juce::String& text);
+    juce::String keyOf (int action) const;
 
     HintManager* hintManager = nullptr;
     HintToken hintToken;
