@@ -1,11 +1,10 @@
 #include "ui/editor/FooterBar.h"
 
-#include "ui/kit/ShortcutAction.h"
-
 #include "processor/ParameterIds.h"
 #include "ui/editor/BarRow.h"
 #include "ui/editor/FooterIcons.h"
 #include "ui/kit/MonoFont.h"
+#include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/ChannelModeLabels.h"
 
@@ -541,9 +540,10 @@ void FooterBar::pushHint (const juce::String& keys, const juce::String& text)
         hintToken = hintManager->pushHint (keys, text);
 }
 
-juce::String FooterBar::keyOf (int action) const
+juce::String FooterBar::clickKeys (int action, const juce::String& prefix) const
 {
-    return hintManager != nullptr ? hintManager->keyOf (action) : juce::String();
+    const auto key = hintManager != nullptr ? hintManager->keyOf (action) : juce::String();
+    return key.isEmpty() ? juce::String ("CLICK") : "CLICK | KEY " + prefix + key;
 }
 
 bool FooterBar::updateSplitPillHint (juce::Component* pill, float x)
@@ -560,13 +560,12 @@ bool FooterBar::updateSplitPillHint (juce::Component* pill, float x)
     {
         hoveredSplitPill = split;
         hoveredSplitZone = zone;
-        const auto key = keyOf (split == &primaryPill ? ShortcutAction::primary : ShortcutAction::secondary);
-        const auto keys = [&key] (const char* prefix) { return key.isEmpty() ? juce::String ("CLICK") : juce::String ("CLICK | KEY ") + prefix + key; };
+        const auto action = split == &primaryPill ? ShortcutAction::primary : ShortcutAction::secondary;
 
         if (zone == 1)
-            pushHint (keys (""), "Show / hide display");
+            pushHint (clickKeys (action), "Show / hide display");
         else
-            pushHint (keys ("Shift+"), "Mute / unmute audio");
+            pushHint (clickKeys (action, "Shift+"), "Mute / unmute audio");
     }
 
     return true;
@@ -622,8 +621,7 @@ void FooterBar::mouseEnter (const juce::MouseEvent& e)
     {
         if (hint.pill == pill)
         {
-            const auto key = hint.action == noKey ? juce::String() : keyOf (hint.action);
-            pushHint (key.isEmpty() ? juce::String ("CLICK") : "CLICK | KEY " + key, hint.text);
+            pushHint (hint.action == noKey ? juce::String ("CLICK") : clickKeys (hint.action), hint.text);
             return;
         }
     }

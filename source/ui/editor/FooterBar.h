@@ -134,7 +134,11 @@ private:
     void sendVerticalScale (int index);
     bool updateSplitPillHint (juce::Component* pill, float x);
     void pushHint (const juce::String& keys, const juce::String& text);
-    juce::String keyOf (int action) const;
+
+    /** "CLICK | KEY " with the prefix and the key bound now to the action, or "CLICK" alone
+        while no key is named (shortcuts off).
+    */
+    juce::String clickKeys (int action, const juce::String& prefix = {}) const;
 
     HintManager* hintManager = nullptr;
     HintToken hintToken;
