@@ -23,8 +23,22 @@ namespace EditorTest
             window.reset();
             auto& e = open();
             window = std::make_unique<KitTest::OnDesktop> (e);
-            e.grabKeyboardFocus();
+            EXPECT_TRUE (takeFocus (e));
             return e;
+        }
+
+        /** Gives the component the keyboard focus, asking again while the display hands it to
+            another window (tests run side by side on one display).
+        */
+        static bool takeFocus (juce::Component& c)
+        {
+            return KitTest::runUntil ([&c]
+            {
+                if (! c.hasKeyboardFocus (false))
+                    c.grabKeyboardFocus();
+
+                return c.hasKeyboardFocus (false);
+            });
         }
 
         /** Closes the window, then the editor. */

@@ -158,8 +158,12 @@ TEST_F (EditorFocusTest, ATextFieldKeepsEveryKeyWhileItHasTheFocus)
     click (guidelines.getAddButton());
     auto& label = guidelines.getRow (0).label;
     ASSERT_TRUE (label.isShowing());
-    click (label);
-    ASSERT_TRUE (label.hasKeyboardFocus (false)) << "a text field takes the focus when clicked";
+    // The click again while the display hands the focus to another window (tests run side by side).
+    ASSERT_TRUE (KitTest::runUntil ([&]
+    {
+        click (label);
+        return label.hasKeyboardFocus (false);
+    })) << "a text field takes the focus when clicked";
 
     auto& footer = e.getFooterBar();
     const auto mode = footer.channelPill.getSelectedIndex();
@@ -169,7 +173,7 @@ TEST_F (EditorFocusTest, ATextFieldKeepsEveryKeyWhileItHasTheFocus)
     type (juce::KeyPress::tabKey, {}, '\t');
     EXPECT_EQ (footer.channelPill.getSelectedIndex(), mode) << "Tab is no channel-mode key here";
 
-    label.grabKeyboardFocus();
+    ASSERT_TRUE (takeFocus (label));
     EXPECT_TRUE (type ('g', {}, 'g'));
     EXPECT_EQ (label.getText(), "g");
     EXPECT_EQ (footer.ghostPill.getToggleState(), ghost);
