@@ -3,18 +3,24 @@
 // the program that was photographed (the same HOME), so the clicks and the checks follow the
 // layout rules the code uses.
 //
-//     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings or mark
-//         prints the control's centre as "X Y" in window pixels
+//     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings, mark, freeze
+//         prints the control's centre as "X Y" in window pixels        or spectrum (its plot)
 //     quarvane_overlay_photo_probe shows PHOTO OVERLAY    OVERLAY: about, calibration, arcade,
 //     quarvane_overlay_photo_probe absent PHOTO OVERLAY            performance or preferences
 //         compares the photo, where the editor places the overlay, with the editor's own
 //         drawing of it
+//     quarvane_overlay_photo_probe same PHOTO OTHER
+//         whether two photos agree where the window holds still (header, footer and hint bar,
+//         outside the performance readout)
+//     quarvane_overlay_photo_probe freeze PHOTO on|off
+//         whether the photo's FREEZE pill looks as the editor draws it on (or off)
 //
 // Exit status 0 when the answer is yes, 1 when it is no, 2 on bad use.
 
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 #include "ui/kit/Logo.h"
 
+#include <array>
 #include <iostream>
 
 namespace
@@ -23,6 +29,7 @@ namespace
     // translucent overlay) differs between the photo and the drawing; the overlay's own surface,
     // frame and labels do not.
     constexpr double showsAtLeast = 0.6;
+    constexpr double stillAtLeast = 0.99;
     constexpr int channelTolerance = 24;
 
     juce::Component* findControl (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
@@ -37,6 +44,12 @@ namespace
                 if (dynamic_cast<Logo*> (child) != nullptr)
                     return child;
 
+        if (name == "freeze")
+            return &editor.getFooterBar().freezePill;
+
+        if (name == "spectrum")
+            return &editor.getSpectrum();
+
         return nullptr;
     }
 
@@ -46,6 +59,9 @@ namespace
 
         if (auto* logo = dynamic_cast<Logo*> (&control))
             centre = logo->getMarkArea().getCentre();
+
+        if (auto* spectrum = dynamic_cast<SpectrumAnalyzer*> (&control))
+            centre = spectrum->getPlotBounds().getCentre();
 
         return editor.getLocalPoint (&control, centre).roundToInt();
     }
@@ -88,11 +104,70 @@ namespace
         return static_cast<double> (same) / static_cast<double> (juce::jmax (1, changed));
     }
 
+    juce::Rectangle<int> areaOf (QuarvaneAudioProcessorEditor& editor, juce::Component& part)
+    {
+        return editor.getLocalArea (&part, part.getLocalBounds());
+    }
+
+    /** The share of the still parts' pixels (outside the performance readout) that agree. */
+    double stillAgreement (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo, const juce::Image& other)
+    {
+        const auto readout = areaOf (editor, editor.getPanels().getPerformanceDisplay());
+        int compared = 0, same = 0;
+
+        for (auto* part : std::initializer_list<juce::Component*> { &editor.getHeaderBar(), &editor.getFooterBar(), &editor.getHintBar() })
+        {
+            const auto area = areaOf (editor, *part).getIntersection (photo.getBounds()).getIntersection (other.getBounds());
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    if (! readout.contains (x, y))
+                    {
+                        ++compared;
+                        same += channelDistance (photo.getPixelAt (x, y), other.getPixelAt (x, y)) <= channelTolerance ? 1 : 0;
+                    }
+        }
+
+        return static_cast<double> (same) / static_cast<double> (juce::jmax (1, compared));
+    }
+
+    /** Whether the photo's FREEZE pill is nearer the editor's drawing of it on than off. */
+    bool freezeShownOn (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo)
+    {
+        auto& pill = editor.getFooterBar().freezePill;
+        const auto area = areaOf (editor, pill);
+        std::array<juce::int64, 2> distance {};
+
+        for (const auto on : { false, true })
+        {
+            pill.setToggleState (on, juce::dontSendNotification);
+            const auto drawing = editor.createComponentSnapshot (area, true, 1.0f);
+
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    distance[on ? 1 : 0] += channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), drawing.getPixelAt (x, y));
+        }
+
+        return distance[1] < distance[0];
+    }
+
     int usage (const char* program)
     {
-        std::cerr << "usage: " << program << " where help|settings|mark\n"
-                  << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences\n";
+        std::cerr << "usage: " << program << " where help|settings|mark|freeze|spectrum\n"
+                  << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences\n"
+                  << "       " << program << " same PHOTO OTHER\n"
+                  << "       " << program << " freeze PHOTO on|off\n";
         return 2;
+    }
+
+    juce::Image loadPhoto (const char* path)
+    {
+        const auto photo = juce::ImageFileFormat::loadFrom (juce::File (juce::CharPointer_UTF8 (path)));
+
+        if (! photo.isValid())
+            std::cerr << "Cannot read " << path << "\n";
+
+        return photo;
     }
 }
 
@@ -120,15 +195,31 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    if ((verb != "shows" && verb != "absent") || argc != 4)
+    if ((verb != "shows" && verb != "absent" && verb != "same" && verb != "freeze") || argc != 4)
         return usage (argv[0]);
 
-    const auto photo = juce::ImageFileFormat::loadFrom (juce::File (juce::CharPointer_UTF8 (argv[2])));
+    const auto photo = loadPhoto (argv[2]);
 
     if (! photo.isValid())
-    {
-        std::cerr << "Cannot read " << argv[2] << "\n";
         return 2;
+
+    if (verb == "same")
+    {
+        const auto other = loadPhoto (argv[3]);
+
+        if (! other.isValid())
+            return 2;
+
+        const auto share = stillAgreement (editor, photo, other);
+        std::cout << juce::roundToInt (share * 100.0) << "% of the header, footer and hint bar agree\n";
+        return share >= stillAtLeast ? 0 : 1;
+    }
+
+    if (verb == "freeze")
+    {
+        const auto on = freezeShownOn (editor, photo);
+        std::cout << "FREEZE shows " << (on ? "on" : "off") << "\n";
+        return on == (juce::String (argv[3]) == "on") ? 0 : 1;
     }
 
     const auto before = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);

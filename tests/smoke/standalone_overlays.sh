@@ -3,7 +3,8 @@
 # under X with a tone playing, each overlay is opened once through the program's own controls
 # (a click, a menu item chosen with the keyboard, a key), photographed, read where the editor
 # places it, then closed again (Escape, or the readout's own key) and checked gone. The photos
-# stay in the build tree as standalone-overlay-NAME.png.
+# stay in the build tree as standalone-overlay-NAME.png. Then a click in the spectrum plot and one
+# on FREEZE, each followed by Return, must leave the window as the click left it.
 set -euo pipefail
 
 program=$1
@@ -67,6 +68,51 @@ arcade click mark
 preferences click settings
 performance xdotool key p
 OVERLAYS
+
+# photo FILE: the window as it is now.
+photo() {
+    xwd -silent -id "$window" >"$session_work/window.xwd"
+    /usr/bin/convert "xwd:$session_work/window.xwd" "$1"
+}
+
+# settled FILE: photographs the window until two photos in a row agree where it holds still
+# (10 s at most); the last one stays in FILE.
+settled() {
+    photo "$1"
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        photo "$session_work/next.png"
+        "$probe" same "$1" "$session_work/next.png" >/dev/null && return 0
+        mv "$session_work/next.png" "$1"
+    done
+    echo "The window never held still" >&2
+    return 1
+}
+
+# A click arms no key. Return after a click in the spectrum plot leaves the window as it was (no
+# fullscreen); Return after a click on FREEZE leaves the pill as the click set it. P follows each
+# Return: once the readout shows, both keys have been handled.
+click spectrum
+settled "$session_work/clicked-spectrum.png" || status=1
+xdotool key Return p
+photo_shows performance shows || status=1
+"$probe" same "$session_work/clicked-spectrum.png" "$photos/standalone-overlay-performance.png" || status=1
+xdotool key p
+photo_shows performance absent || status=1
+
+click freeze
+read -r x y < <("$probe" where spectrum)
+xdotool mousemove --window "$window" "$x" "$y"   # off the pill, so that it shows no hover
+frozen=1
+for _ in $(seq 1 20); do
+    sleep 0.5
+    photo "$session_work/frozen.png"
+    "$probe" freeze "$session_work/frozen.png" on >/dev/null && { frozen=0; break; }
+done
+[ "$frozen" = 0 ] || { echo "FREEZE did not go on" >&2; status=1; }
+xdotool key Return p
+photo_shows performance shows || status=1
+"$probe" freeze "$photos/standalone-overlay-performance.png" on || status=1
 
 if ! kill -0 "$session_program_pid" 2>/dev/null; then
     echo "The program is gone:" >&2

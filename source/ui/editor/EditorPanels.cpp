@@ -110,11 +110,13 @@ void EditorPanels::toggleGameOverlay()
         return;
     }
 
+    const auto placement = [this] (juce::Rectangle<int> area) { return gameArea ? gameArea (area) : area; };
+
     gameOverlay = std::make_unique<SpaceInvadersOverlay>();
     gameOverlay->onClose = [this] { closeGameOverlay(); };
     contentRoot.addAndMakeVisible (*gameOverlay);
-    gameOverlay->setBounds (contentRoot.getLocalBounds());
-    overlays.place (*gameOverlay, [] (juce::Rectangle<int> area) { return area; });
+    gameOverlay->setBounds (placement (contentRoot.getLocalBounds()));
+    overlays.place (*gameOverlay, placement);
     gameOverlay->toFront (false);
 
     if (gameOverlay->isShowing())

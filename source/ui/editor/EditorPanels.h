@@ -20,8 +20,8 @@ class QuarvaneAudioProcessor;
 
     The three panels share the overlay host's backdrop slot and close each other (an open
     preference panel is cancelled); each closes by hiding at once and is deleted on a later
-    message. The game covers the whole content and is
-    deleted the same way without being hidden first. The readout is always there, hidden until
+    message. The game covers the content (the game area) and is deleted the same way without
+    being hidden first. The readout is always there, hidden until
     it is toggled. Message thread only.
 */
 class EditorPanels
@@ -33,6 +33,11 @@ public:
 
     /** Builds a preference panel wired to the editor; filled by the editor. */
     std::function<std::unique_ptr<PreferencePanel>()> makePreferencePanel;
+
+    /** The part of the content (given) that the game covers; the whole content when empty. The
+        editor keeps the header out, so that its logo can end the game.
+    */
+    OverlayHost::Placement gameArea;
 
     /** Closes calibration and about, then opens a panel from makePreferencePanel at the top
         right, or cancels the open one.
@@ -50,7 +55,7 @@ public:
     /** Cancels the preferences and closes the calibration panel, then opens the about panel, or closes it when open. */
     void toggleAbout();
 
-    /** Starts the arcade game over the content, or closes the running one. */
+    /** Starts the arcade game over the game area, or closes the running one. */
     void toggleGameOverlay();
 
     /** Deletes the game on a later message; the editor then takes the keyboard focus. */

@@ -4,6 +4,7 @@
 #include "ui/editor/BarRow.h"
 #include "ui/editor/FooterIcons.h"
 #include "ui/kit/MonoFont.h"
+#include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/ChannelModeLabels.h"
 
@@ -539,6 +540,12 @@ void FooterBar::pushHint (const juce::String& keys, const juce::String& text)
         hintToken = hintManager->pushHint (keys, text);
 }
 
+juce::String FooterBar::clickKeys (int action, const juce::String& prefix) const
+{
+    const auto key = hintManager != nullptr ? hintManager->keyOf (action) : juce::String();
+    return key.isEmpty() ? juce::String ("CLICK") : "CLICK | KEY " + prefix + key;
+}
+
 bool FooterBar::updateSplitPillHint (juce::Component* pill, float x)
 {
     auto* split = pill == &primaryPill ? &primaryPill : pill == &secondaryPill ? &secondaryPill : nullptr;
@@ -553,12 +560,12 @@ bool FooterBar::updateSplitPillHint (juce::Component* pill, float x)
     {
         hoveredSplitPill = split;
         hoveredSplitZone = zone;
-        const juce::String key = split == &primaryPill ? "1" : "2";
+        const auto action = split == &primaryPill ? ShortcutAction::primary : ShortcutAction::secondary;
 
         if (zone == 1)
-            pushHint ("CLICK | KEY " + key, "Show / hide display");
+            pushHint (clickKeys (action), "Show / hide display");
         else
-            pushHint ("CLICK | KEY Shift+" + key, "Mute / unmute audio");
+            pushHint (clickKeys (action, "Shift+"), "Mute / unmute audio");
     }
 
     return true;
@@ -571,31 +578,33 @@ void FooterBar::mouseEnter (const juce::MouseEvent& e)
     if (pill == this || updateSplitPillHint (pill, e.getEventRelativeTo (pill).position.x))
         return;
 
+    constexpr int noKey = -1;
+
     struct Hint
     {
         const juce::Component* pill;
-        const char* keys;
+        int action; // the shortcut whose key the hint names, or noKey
         const char* text;
     };
 
     const Hint hints[] {
-        { &viewPill,          "CLICK | KEY V",   "Spectrum  |  Oscilloscope  |  Waterfall" },
-        { &referencePill,     "CLICK | KEY R",   "Reference overlay (sidechain required)" },
-        { &ghostPill,         "CLICK | KEY G",   "Show / hide ghost spectrum" },
-        { &channelPill,       "CLICK | KEY Tab", "M/S  |  L/R  |  Transient  |  L+R" },
-        { &freezePill,        "CLICK | KEY Z",   "Freeze / resume display" },
-        { &holdPill,          "CLICK | KEY H",   "Infinite peak hold" },
-        { &loadPill,          "CLICK",           "Load target curve from file" },
-        { &targetPill,        "CLICK | KEY T",   "Show / hide target curve" },
-        { &stereoPill,        "CLICK",           "Stereo metering panel" },
-        { &lufsPill,          "CLICK",           "LUFS loudness meter  |  maximize coach" },
-        { &verticalScalePill, "CLICK",           "Vertical amplitude scale" },
-        { &timeDivisionPill,  "CLICK",           "Time division (musical)" },
-        { &waterfallFftPill,  "CLICK",           "FFT size  |  small = sharp transients, large = fine lows" },
-        { &scrollSpeedPill,   "CLICK",           "Scroll speed (rows/sec)" },
-        { &sharpPill,         "CLICK",           "Sharpen tones (reassignment)  |  off = plain" },
-        { &colourSchemePill,  "CLICK",           "Colour scheme  |  Jet / Fire / Viridis / Mono" },
-        { &spectralPill,      "CLICK | KEY C",   "Spectral coloring on waveform" },
+        { &viewPill,          ShortcutAction::viewMode,      "Spectrum  |  Oscilloscope  |  Waterfall" },
+        { &referencePill,     ShortcutAction::reference,     "Reference overlay (sidechain required)" },
+        { &ghostPill,         ShortcutAction::ghost,         "Show / hide ghost spectrum" },
+        { &channelPill,       ShortcutAction::cycleMode,     "M/S  |  L/R  |  Transient  |  L+R" },
+        { &freezePill,        ShortcutAction::freeze,        "Freeze / resume display" },
+        { &holdPill,          ShortcutAction::hold,          "Infinite peak hold" },
+        { &loadPill,          noKey,                         "Load target curve from file" },
+        { &targetPill,        ShortcutAction::target,        "Show / hide target curve" },
+        { &stereoPill,        noKey,                         "Stereo metering panel" },
+        { &lufsPill,          noKey,                         "LUFS loudness meter  |  maximize coach" },
+        { &verticalScalePill, noKey,                         "Vertical amplitude scale" },
+        { &timeDivisionPill,  noKey,                         "Time division (musical)" },
+        { &waterfallFftPill,  noKey,                         "FFT size  |  small = sharp transients, large = fine lows" },
+        { &scrollSpeedPill,   noKey,                         "Scroll speed (rows/sec)" },
+        { &sharpPill,         noKey,                         "Sharpen tones (reassignment)  |  off = plain" },
+        { &colourSchemePill,  noKey,                         "Colour scheme  |  Jet / Fire / Viridis / Mono" },
+        { &spectralPill,      ShortcutAction::spectralColor, "Spectral coloring on waveform" },
     };
 
     if (pill == &savePill)
@@ -612,7 +621,7 @@ void FooterBar::mouseEnter (const juce::MouseEvent& e)
     {
         if (hint.pill == pill)
         {
-            pushHint (hint.keys, hint.text);
+            pushHint (hint.action == noKey ? juce::String ("CLICK") : clickKeys (hint.action), hint.text);
             return;
         }
     }

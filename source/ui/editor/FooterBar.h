@@ -135,6 +135,11 @@ private:
     bool updateSplitPillHint (juce::Component* pill, float x);
     void pushHint (const juce::String& keys, const juce::String& text);
 
+    /** "CLICK | KEY " with the prefix and the key bound now to the action, or "CLICK" alone
+        while no key is named (shortcuts off).
+    */
+    juce::String clickKeys (int action, const juce::String& prefix = {}) const;
+
     HintManager* hintManager = nullptr;
     HintToken hintToken;
     ToggleButton* hoveredSplitPill = nullptr;

@@ -1,10 +1,10 @@
 #include "ui/editor/HeaderBar.h"
 
 #include "ui/editor/BarRow.h"
+#include "ui/editor/DestructiveQuestion.h"
 #include "ui/kit/HintManager.h"
 #include "ui/editor/ShortAlert.h"
 #include "ui/kit/MonoFont.h"
-#include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -240,22 +240,15 @@ void HeaderBar::confirmDeletePreset()
     if (! preset.has_value())
         return;
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle ("Delete Preset")
-                                      .withMessage ("Delete " + preset->name.quoted() + "? This cannot be undone.")
-                                      .withButton ("Delete")
-                                      .withButton ("Cancel")
-                                      .withAssociatedComponent (this),
-                                  [safeThis = juce::Component::SafePointer<HeaderBar> (this), preset = *preset,
-                                   lookAndFeel = getSharedLookAndFeel()] (int result)
-                                  {
-                                      if (result != 1 || safeThis == nullptr || safeThis->presetManager == nullptr)
-                                          return;
+    askBeforeDestroying ("Delete Preset", "Delete " + preset->name.quoted() + "? This cannot be undone.", "Delete", this,
+                         [safeThis = juce::Component::SafePointer<HeaderBar> (this), preset = *preset]
+                         {
+                             if (safeThis == nullptr || safeThis->presetManager == nullptr)
+                                 return;
 
-                                      safeThis->presetManager->deletePreset (preset);
-                                      safeThis->refreshPresetName();
-                                  });
+                             safeThis->presetManager->deletePreset (preset);
+                             safeThis->refreshPresetName();
+                         });
 }
 
 //==============================================================================

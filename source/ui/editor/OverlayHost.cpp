@@ -1,5 +1,7 @@
 #include "ui/editor/OverlayHost.h"
 
+#include "ui/kit/KeyboardFocus.h"
+
 OverlayHost::OverlayHost (juce::Component& ownerToWatch, juce::Component& parentToUse, std::function<void()> relayoutAll)
     : owner (ownerToWatch), parent (parentToUse), relayout (std::move (relayoutAll))
 {
@@ -10,6 +12,7 @@ void OverlayHost::showWithBackdrop (juce::Component& panel, std::function<void()
     backdrop = std::make_unique<PanelBackdrop>();
     backdrop->onClick = std::move (onBackdropClick);
 
+    KeyboardFocus::keepOffControlsIn (panel);
     parent.addAndMakeVisible (*backdrop);
     parent.addAndMakeVisible (panel);
     place (panel, std::move (placement));

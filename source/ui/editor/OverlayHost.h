@@ -29,7 +29,8 @@ public:
     OverlayHost (juce::Component& owner, juce::Component& parent, std::function<void()> relayout);
 
     /** Puts the panel into the slot (a panel still there is deleted) over a new backdrop whose
-        click calls onBackdropClick; both are shown above every other child, then placed.
+        click calls onBackdropClick; both are shown above every other child, then placed. The
+        panel's controls take no keyboard focus, its text fields do (see KeyboardFocus).
     */
     template <typename Panel>
     Panel& open (std::unique_ptr<Panel>& slot, std::unique_ptr<Panel> panel, std::function<void()> onBackdropClick,

@@ -6,6 +6,7 @@
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
+#include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -66,6 +67,11 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
         onResized();
 }
 
+std::unique_ptr<juce::ComponentTraverser> QuarvaneAudioProcessorEditor::ContentRoot::createKeyboardFocusTraverser()
+{
+    return KeyboardFocus::makeTraverserWithoutDefault();
+}
+
 //==============================================================================
 QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
@@ -121,7 +127,9 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     stereoMeteringPanel.setHintManager (&hintManager);
     lufsMeterPanel.setHintManager (&hintManager);
 
+    // The keys go to the editor, whatever control was clicked; text fields take their own.
     setWantsKeyboardFocus (true);
+    KeyboardFocus::keepOffControlsIn (contentRoot);
     installShortcuts();
 
     constructed = true;
@@ -133,12 +141,19 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
 QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
 {
+    // A save dialog left open would outlive the preset manager it saves through.
+    if (savePresetDialog != nullptr)
+        SavePresetDialog::dismiss (*savePresetDialog);
+
     setVisible (false);
     stopTimer();
     audioProcessor.removeChangeListener (this);
     audioProcessor.getUpdateChecker().setUpdateCallback ({});
 
     flushUiStateToProcessor();
+    presetManager.getDisplayState = {};
+    presetManager.onParametersReplaced = {};
+    presetManager.applyDisplayState = {};
 
     // A latched band audition would go on filtering the output with no control left to show it.
     audioProcessor.setAuditionBandPass (false, 1000.0f, 0.5f);
@@ -150,8 +165,10 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
         audioProcessor.removeAudioDataSink (*sink);
 
     hintManager.setOnHintChanged ({});
+    hintManager.setKeyNamer ({});
     spectrumAnalyzer.onFullscreenToggled = {};
     spectrumAnalyzer.onAuditionBandPass = {};
+    spectrumAnalyzer.onAuditionFilter = {};
     footerBar.onViewModeChanged = {};
 
     storeSettingsAtClose();
@@ -397,6 +414,7 @@ void QuarvaneAudioProcessorEditor::wirePreferences()
         panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
         panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
         panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
+        panel->onBrightnessChanged = [this] (float brightness) { waterfallView.setBrightness (brightness); };
         panel->getKeysTab().setController (&uiController);
         panel->loadUIController();
         return panel;
@@ -428,6 +446,12 @@ void QuarvaneAudioProcessorEditor::wireHeader()
     headerBar->onCalibration = [this] { panels.toggleCalibration(); };
     headerBar->onGameRequested = [this] { panels.toggleGameOverlay(); };
 
+    // The game leaves the header uncovered: a second click on the logo's letter ends it.
+    panels.gameArea = [this] (juce::Rectangle<int> area)
+    {
+        return headerBar->isVisible() ? area.withTop (headerBar->getBottom()) : area;
+    };
+
     // The retro look reaches the three main views; the side panels keep their plain look.
     headerBar->onRetroModeToggled = [this] (bool on)
     {
@@ -455,7 +479,7 @@ void QuarvaneAudioProcessorEditor::wireHeader()
 
 void QuarvaneAudioProcessorEditor::showSavePresetDialog()
 {
-    SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
+    savePresetDialog = &SavePresetDialog::show (*this, presetManager, [this] (const juce::String& name)
     {
         headerBar->refreshPresetName();
         reportUsage (UsageEvents::presetSaved (name));
@@ -650,6 +674,15 @@ void QuarvaneAudioProcessorEditor::installShortcuts()
     uiController.setSpectrumControls (&spectrumAnalyzer);
     uiController.setCallbacks (actions);
     UserSettings::loadKeyRemaps (uiController.keyCodes);
+
+    // Hints name the key that acts now, from the same table, and no key while shortcuts are off.
+    hintManager.setKeyNamer ([this] (int action)
+    {
+        if (! juce::isPositiveAndBelow (action, UIController::numActions) || ! UserSettings::getKeyboardShortcutsEnabled())
+            return juce::String();
+
+        return ShortcutAction::keyName (uiController.keyCodes[(size_t) action]);
+    });
 }
 
 void QuarvaneAudioProcessorEditor::toggleSplitView()
@@ -672,6 +705,9 @@ void QuarvaneAudioProcessorEditor::toggleSplitView()
 
 bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (KeyboardFocus::textFieldHasFocus())
+        return false;
+
     if (! uiController.keyCaptureHook)
     {
         const auto modifiers = key.getModifiers();
@@ -710,7 +746,7 @@ void QuarvaneAudioProcessorEditor::modifierKeysChanged (const juce::ModifierKeys
 
 bool QuarvaneAudioProcessorEditor::followCtrl (bool isKeyDown)
 {
-    if (panels.getGameOverlay() != nullptr || ! UserSettings::getKeyboardShortcutsEnabled())
+    if (panels.getGameOverlay() != nullptr || KeyboardFocus::textFieldHasFocus() || ! UserSettings::getKeyboardShortcutsEnabled())
     {
         uiController.ctrlHeld = false; // a Ctrl press seen before does not count afterwards
         return false;

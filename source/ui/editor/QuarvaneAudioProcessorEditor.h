@@ -40,12 +40,15 @@ public:
     explicit QuarvaneAudioProcessorEditor (QuarvaneAudioProcessor&);
     ~QuarvaneAudioProcessorEditor() override;
 
-    /** The component that holds every child, in unscaled content pixels. */
+    /** The component that holds every child, in unscaled content pixels. A click on a control
+        leaves the keyboard focus with the editor (see KeyboardFocus).
+    */
     class ContentRoot : public juce::Component
     {
     public:
         std::function<void()> onResized;
         void resized() override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     };
 
     /** Switches the main view; the view on screen again changes nothing. */
@@ -75,7 +78,7 @@ public:
     */
     void applyDisplayState (const juce::ValueTree& state);
 
-    /** The header's "Save Preset..." dialog. */
+    /** The header's "Save Preset..." dialog; the editor closes it when it goes. */
     void showSavePresetDialog();
 
     /** The footer's channel-mode handler: reports the mode the user chose. */
@@ -108,14 +111,16 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    /** A pending key capture takes the key first; then the open game eats every key (Escape
+    /** A text field with the focus keeps every key (none reaches a shortcut). Otherwise a
+        pending key capture takes the key first; then the open game eats every key (Escape
         closes it), Escape cancels the preferences or closes the calibration panel, and the
         shortcuts get the rest while they are switched on. Keys that nothing uses go on to the host.
     */
     bool keyPressed (const juce::KeyPress&) override;
 
-    /** Ctrl alone toggles the reference overlay (see UIController); X11 reports modifier keys
-        only as modifier changes, other platforms as key-state changes too.
+    /** Ctrl alone toggles the reference overlay (see UIController), except while a text field
+        has the focus; X11 reports modifier keys only as modifier changes, other platforms as
+        key-state changes too.
     */
     bool keyStateChanged (bool isKeyDown) override;
     void modifierKeysChanged (const juce::ModifierKeys&) override;
@@ -175,6 +180,7 @@ private:
     DisplayStateSync displaySync { audioProcessor, presetManager };
     bool restoringDisplayState = false;
     bool fullscreen = false;
+    juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
 
     std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;

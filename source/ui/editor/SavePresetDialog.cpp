@@ -50,7 +50,7 @@ namespace SavePresetDialog
         }
     }
 
-    void show (juce::Component& associatedComponent, PresetManager& presets, std::function<void (const juce::String&)> onSaved)
+    juce::AlertWindow& show (juce::Component& associatedComponent, PresetManager& presets, std::function<void (const juce::String&)> onSaved)
     {
         auto lookAndFeel = getSharedLookAndFeel();
         auto* window = new juce::AlertWindow ("Save Preset", "Enter preset name:", juce::MessageBoxIconType::NoIcon, &associatedComponent);
@@ -73,5 +73,12 @@ namespace SavePresetDialog
         };
 
         window->enterModalState (true, juce::ModalCallbackFunction::create (completion), true);
+        return *window;
+    }
+
+    void dismiss (juce::AlertWindow& dialog)
+    {
+        dialog.setVisible (false);
+        dialog.exitModalState (0);
     }
 }

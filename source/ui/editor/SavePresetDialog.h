@@ -16,10 +16,14 @@
     the name after a successful save only.
 
     The dialog acts only while the associated component (the editor, which owns the preset
-    manager) still exists.
+    manager) still exists; the owner closes it with dismiss before it goes.
 */
 namespace SavePresetDialog
 {
-    void show (juce::Component& associatedComponent, PresetManager& presets,
-               std::function<void (const juce::String& name)> onSaved);
+    /** Opens the dialog and returns it; it lives until it is dismissed. */
+    juce::AlertWindow& show (juce::Component& associatedComponent, PresetManager& presets,
+                             std::function<void (const juce::String& name)> onSaved);
+
+    /** Closes an open dialog at once, as its Cancel would; it is deleted on a later message. */
+    void dismiss (juce::AlertWindow& dialog);
 }

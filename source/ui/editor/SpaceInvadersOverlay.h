@@ -6,8 +6,8 @@
 
 #include <functional>
 
-/** The hidden arcade game over the editor's whole content, opened and closed by a click on
-    the logo mark. While open it takes every key press and runs the game on its own 16 ms
+/** The hidden arcade game over the editor's content below the header, opened and closed by a
+    click on the logo mark. While open it takes every key press and runs the game on its own 16 ms
     timer; the arrows and Space are read as held keys at each step.
 */
 class SpaceInvadersOverlay : public juce::Component,

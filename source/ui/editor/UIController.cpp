@@ -39,7 +39,7 @@ UIController::UIController()
 
 void UIController::getDefaultKeyCodes (KeyCodes& codes) noexcept
 {
-    codes = { '1', '2', 'R', 'G', 'Z', 'H', juce::KeyPress::tabKey, 'S', 'D', 'O', 'F', 'W', 'T', 'P', 'V', 'C', 'X' };
+    codes = ShortcutAction::defaultKeyCodes();
 }
 
 //==============================================================================
@@ -77,10 +77,10 @@ int UIController::findAction (const juce::KeyPress& key) const
         if (canonicalKeyCode (keyCodes[(size_t) i]) == code)
             return i;
 
-    // Shift turns the key's character into another one ('1' into '!' on many layouts): the two
-    // Shift actions are found by their key being held.
+    // Shift turns a digit or punctuation key's character into another one ('3' into '#' on
+    // many layouts): every action is then found by its key being held, as the key itself counts.
     if (key.getModifiers().isShiftDown() && isKeyCurrentlyDown)
-        for (int i : { 0, 1 })
+        for (int i = 0; i < numActions; ++i)
             if (isKeyCurrentlyDown (keyCodes[(size_t) i]))
                 return i;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/UserSettings.h"
+#include "ui/kit/ShortcutAction.h"
 #include "ui/views/ISpectrumControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +22,7 @@
 struct UIController
 {
     static constexpr int numActions = UserSettings::numKeyRemaps;
+    static_assert (numActions == ShortcutAction::count);
     using KeyCodes = std::array<int, numActions>;
 
     /** The action names, in index order, as the "Keys" page shows them. */
@@ -96,8 +98,8 @@ struct UIController
     bool ctrlHeld = false;
     Callbacks callbacks;
 
-    /** Whether a key is physically held. X11 hands Shift+1 over as '!', so the two Shift actions
-        also look for their own key being down. JUCE's query unless replaced.
+    /** Whether a key is physically held. X11 hands Shift+3 over as '#', so with Shift held every
+        action also looks for its own key being down. JUCE's query unless replaced.
     */
     std::function<bool (int keyCode)> isKeyCurrentlyDown = [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); };
 

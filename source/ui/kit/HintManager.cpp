@@ -1,5 +1,7 @@
 #include "ui/kit/HintManager.h"
 
+#include "ui/kit/ShortcutAction.h"
+
 #include <algorithm>
 
 namespace
@@ -41,6 +43,20 @@ void HintManager::setDefaultHint (const juce::String& keys, const juce::String& 
 const HintManager::HintContent& HintManager::getCurrentHint() const noexcept
 {
     return entries.empty() ? defaultHint : entries.front().content;
+}
+
+void HintManager::setKeyNamer (std::function<juce::String (int action)> namer)
+{
+    keyNamer = std::move (namer);
+}
+
+juce::String HintManager::keyOf (int action) const
+{
+    if (keyNamer)
+        return keyNamer (action);
+
+    return juce::isPositiveAndBelow (action, ShortcutAction::count) ? ShortcutAction::keyName (ShortcutAction::defaultKeyCodes()[(size_t) action])
+                                                                    : juce::String();
 }
 
 void HintManager::removeHint (int id)

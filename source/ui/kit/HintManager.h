@@ -38,6 +38,14 @@ public:
     /** The hint the listener was (or would be) told last. */
     const HintContent& getCurrentHint() const noexcept;
 
+    /** How hints name the key of a shortcut action (by its ShortcutAction index): the key bound
+        now, or an empty text while the shortcuts are off. Without a namer, the factory key.
+    */
+    void setKeyNamer (std::function<juce::String (int action)> namer);
+
+    /** The name of the key bound now to the action; empty while the shortcuts are off. */
+    juce::String keyOf (int action) const;
+
 private:
     friend class HintToken;
 
@@ -55,6 +63,7 @@ private:
     HintContent defaultHint;
     int nextId = 0;
     std::function<void (const HintContent&)> onHintChanged;
+    std::function<juce::String (int action)> keyNamer;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE (HintManager)

@@ -3,6 +3,7 @@
 #include "services/CanonicalKeyCode.h"
 #include "services/UserSettings.h"
 #include "ui/kit/MonoFont.h"
+#include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 
 namespace
@@ -65,8 +66,9 @@ KeysTab::KeysTab()
     addAndMakeVisible (shortcutSwitch);
     addAndMakeVisible (viewport);
 
-    // Focus moves here while a key is captured, so that the key travels up to the editor and no
-    // focused control (a button's Return, the list's arrow keys) takes it first.
+    // A capture moves the focus off any control (here, or on to the editor where the panel's
+    // controls take none), so that the key travels up to the editor and no focused control (a
+    // button's Return, the list's arrow keys) takes it first.
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (false);
 }
@@ -79,31 +81,11 @@ KeysTab::~KeysTab()
 }
 
 //==============================================================================
-juce::String KeysTab::keyCodeName (int keyCode)
-{
-    using KP = juce::KeyPress;
-
-    const std::pair<int, const char*> named[] {
-        { KP::backspaceKey, "Bksp" }, { KP::tabKey, "Tab" }, { KP::returnKey, "Return" }, { KP::spaceKey, "Space" },
-        { KP::leftKey, "Left" }, { KP::upKey, "Up" }, { KP::rightKey, "Right" }, { KP::downKey, "Down" },
-        { KP::deleteKey, "Del" },
-    };
-
-    for (const auto& [code, name] : named)
-        if (keyCode == code)
-            return name;
-
-    if (keyCode >= 33 && keyCode <= 126)
-        return juce::String::charToString (static_cast<juce::juce_wchar> (keyCode));
-
-    return KP (keyCode).getTextDescription();
-}
-
 void KeysTab::showKey (int index)
 {
     auto& button = rows[(size_t) index].key;
     button.setToggleState (false, juce::dontSendNotification);
-    button.setButtonText (keyCodeName (pendingKeys[(size_t) index]));
+    button.setButtonText (ShortcutAction::keyName (pendingKeys[(size_t) index]));
 }
 
 void KeysTab::showAllKeys()
@@ -174,6 +156,13 @@ void KeysTab::cancelCapture()
 
     if (controller != nullptr)
         controller->keyCaptureHook = nullptr;
+}
+
+void KeysTab::visibilityChanged()
+{
+    // A capture the user can no longer see must not bind the next key typed elsewhere.
+    if (! isVisible() && captureIndex >= 0)
+        cancelCapture();
 }
 
 void KeysTab::highlightConflicts()

@@ -13,7 +13,8 @@
     The keys shown are pending: Save (applyBindings) stores them and hands them to the
     controller, Reset does so with the defaults at once, Cancel drops them. The switch is stored
     the moment it changes. The hook reaches the page through a safe pointer and is cleared when
-    the page goes. Message thread only.
+    the page goes; a capture ends too when another page is shown, and with the panel's Save and
+    Cancel. Message thread only.
 */
 class KeysTab : public PreferenceTab
 {
@@ -48,15 +49,15 @@ public:
     const UIController::KeyCodes& getPendingKeys() const noexcept { return pendingKeys; }
     int getCaptureIndex() const noexcept { return captureIndex; }
 
-    /** The short name a key button shows for a key code. */
-    static juce::String keyCodeName (int keyCode);
-
     /** The background of a key whose code another action shares, and of the capturing key. */
     static constexpr juce::uint32 conflictColour = 0xffcc5500, captureColour = 0xffe8a020;
 
     void resized() override;
     void applyTheme() override;
     void resetToDefaults() override;
+
+    /** Leaving the page (another page shown) ends a running capture. */
+    void visibilityChanged() override;
 
     /** A key button: paints its own button and text colours (the shared look-and-feel draws every
         text button alike), so that a conflict and a capture show. Never takes the keyboard focus.

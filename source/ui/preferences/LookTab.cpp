@@ -61,13 +61,15 @@ LookTab::LookTab (ISpectrumDisplaySettings* settingsToUse, IOscilloscopeControls
                   std::function<void (float)>* uiScaleCallback,
                   std::function<void (bool)>* bandHintsCallback,
                   std::function<void (bool)>* pianoKeysCallback,
-                  std::function<void()> themeHandler)
+                  std::function<void()> themeHandler,
+                  std::function<void (float)>* brightnessCallback)
     : settings (settingsToUse),
       scope (scopeToUse),
       onUiScaleChanged (uiScaleCallback),
       onBandHintsChanged (bandHintsCallback),
       onPianoKeysChanged (pianoKeysCallback),
       onThemeChanged (std::move (themeHandler)),
+      onBrightnessChanged (brightnessCallback),
       capturedTheme (ThemePalette::themeIndex),
       capturedFillMode (settings->getFillMode()),
       capturedTooltip (settings->getShowTooltip()),
@@ -297,6 +299,8 @@ void LookTab::applyBrightness (float brightness)
 
     if (scope != nullptr)
         scope->setBrightness (brightness);
+
+    callIfSet (onBrightnessChanged, brightness);
 }
 
 void LookTab::storeBrightness()

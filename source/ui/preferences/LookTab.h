@@ -16,8 +16,9 @@
     and storing the split switches again; UI scale, brightness, band hints and piano keys stay as
     they are.
 
-    The three callbacks are the panel's own members, handed by address: the page calls whatever
-    they hold at the time and skips an empty one. The analyser is required; without a scope the
+    The four callbacks are the panel's own members, handed by address: the page calls whatever
+    they hold at the time and skips an empty one (or one not handed over). A new brightness goes
+    to the analyser and the scope here and to onBrightnessChanged (the other views). The analyser is required; without a scope the
     split-scope switch works through the settings file alone. Message thread only.
 */
 class LookTab : public PreferenceTab
@@ -27,7 +28,8 @@ public:
              std::function<void (float)>* onUiScaleChanged,
              std::function<void (bool)>* onBandHintsChanged,
              std::function<void (bool)>* onPianoKeysChanged,
-             std::function<void()> onThemeChanged);
+             std::function<void()> onThemeChanged,
+             std::function<void (float)>* onBrightnessChanged = nullptr);
 
     void resized() override;
     void applyTheme() override;
@@ -62,6 +64,7 @@ private:
     std::function<void (bool)>* const onBandHintsChanged;
     std::function<void (bool)>* const onPianoKeysChanged;
     const std::function<void()> onThemeChanged;
+    std::function<void (float)>* const onBrightnessChanged;
 
     const int capturedTheme;
     const int capturedFillMode;

@@ -47,6 +47,7 @@ public:
     std::function<void (bool)> onHighDpiChanged;       // the high-resolution spectrum switched
     std::function<void (bool)> onBandHintsChanged;     // the band hints switched
     std::function<void (bool)> onPianoKeysChanged;     // the piano keys switched
+    std::function<void (float)> onBrightnessChanged;   // the display brightness, for the views beyond the analyser and the scope
 
     /** Ends a key capture; stores the spectrum's settings, the theme and the key bindings (which
         act at once); then onSaved and onClose.

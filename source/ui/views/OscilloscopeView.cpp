@@ -3,6 +3,7 @@
 #include "services/UserSettings.h"
 #include "ui/kit/HintManager.h"
 #include "ui/kit/PixelScale.h"
+#include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/ScopeBackground.h"
@@ -667,8 +668,13 @@ void OscilloscopeView::viewChanged()
 
 void OscilloscopeView::mouseEnter (const juce::MouseEvent&)
 {
-    if (hintManager != nullptr)
-        hint = hintManager->pushHint ("KEY | SCROLL", "X: Split  |  Wheel: Zoom");
+    if (hintManager == nullptr)
+        return;
+
+    // The split key as bound now; without shortcuts only the wheel is named.
+    const auto splitKey = hintManager->keyOf (ShortcutAction::splitView);
+    hint = splitKey.isEmpty() ? hintManager->pushHint ("SCROLL", "Wheel: Zoom")
+                              : hintManager->pushHint ("KEY | SCROLL", splitKey + ": Split  |  Wheel: Zoom");
 }
 
 void OscilloscopeView::mouseExit (const juce::MouseEvent&)

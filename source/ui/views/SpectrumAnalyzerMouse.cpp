@@ -100,7 +100,7 @@ void SpectrumAnalyzer::updateHintZone (int zone)
     if (hintManager != nullptr)
     {
         if (zone == bandStrip)
-            hoverHint = hintManager->pushHint ("CLICK | DRAG", "L: pass  R: reject  |  Cmd: keep");
+            hoverHint = hintManager->pushHint ("CLICK | DRAG", "L: pass  R: reject  |  Ctrl: keep");
         else if (zone == plotArea)
             hoverHint = hintManager->pushHint ("R CLICK | DRAG", "Audition freq  |  Change Q");
         else

@@ -137,7 +137,8 @@ TEST_F (EditorPanelsWiring, HeaderOpensAboutCalibrationAndTheGameAndEscapeCloses
 
     header.onGameRequested();
     ASSERT_NE (panels.getGameOverlay(), nullptr);
-    EXPECT_EQ (panels.getGameOverlay()->getBounds(), window.getContentRoot().getLocalBounds());
+    EXPECT_EQ (panels.getGameOverlay()->getBounds(), window.getContentRoot().getLocalBounds().withTop (header.getBottom()))
+        << "the header stays uncovered";
     header.onGameRequested();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (panels.getGameOverlay(), nullptr);

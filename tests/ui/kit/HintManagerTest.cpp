@@ -1,4 +1,5 @@
 #include "ui/kit/HintManager.h"
+#include "ui/kit/ShortcutAction.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,16 @@ TEST (HintManagerLifetime, ManagerOutlivingItsTokens)
 
     EXPECT_EQ (hints.getCurrentHint().text, "");
     EXPECT_EQ (notifications, 3); // set, push, release
+}
+
+TEST (HintManagerKeyNames, TheNamerNamesTheKeysAndWithoutOneTheFactoryKeysShow)
+{
+    HintManager hints;
+    EXPECT_EQ (hints.keyOf (ShortcutAction::freeze), "Z");
+    EXPECT_EQ (hints.keyOf (ShortcutAction::cycleMode), "Tab");
+    EXPECT_EQ (hints.keyOf (ShortcutAction::count), "") << "no such action";
+
+    hints.setKeyNamer ([] (int action) { return action == ShortcutAction::freeze ? juce::String ("Q") : juce::String(); });
+    EXPECT_EQ (hints.keyOf (ShortcutAction::freeze), "Q");
+    EXPECT_EQ (hints.keyOf (ShortcutAction::cycleMode), "") << "an empty name: no key to name";
 }

@@ -4,6 +4,7 @@
 #include "services/UserSettings.h"
 #include "ui/preferences/PreferenceTestSupport.h"
 #include "ui/kit/KitTestSupport.h"
+#include "ui/kit/ShortcutAction.h"
 
 using namespace KitTest;
 
@@ -89,9 +90,9 @@ TEST_F (KeysTabTest, RowsNameTheActionsAndShowTheirKeys)
     };
 
     for (const auto& [code, name] : names)
-        EXPECT_EQ (KeysTab::keyCodeName (code), name);
+        EXPECT_EQ (ShortcutAction::keyName (code), name);
 
-    EXPECT_EQ (KeysTab::keyCodeName (KP::F5Key), "F5");
+    EXPECT_EQ (ShortcutAction::keyName (KP::F5Key), "F5");
 }
 
 TEST_F (KeysTabTest, ACapturedKeyIsPendingAndSharedKeysAreMarked)

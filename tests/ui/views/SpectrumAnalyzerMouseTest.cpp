@@ -222,7 +222,7 @@ TEST_F (SpectrumMouse, ZonesPushTheirHintsAndTheBandUnderThePointer)
     }
 
     view->mouseMove (KitTest::mouseAt (*view, inStrip (100.0f)));
-    EXPECT_EQ (hints.getCurrentHint().text, "L: pass  R: reject  |  Cmd: keep");
+    EXPECT_EQ (hints.getCurrentHint().text, "L: pass  R: reject  |  Ctrl: keep");
     view->mouseExit (KitTest::mouseAt (*view, { -1.0f, -1.0f }));
     EXPECT_EQ (hints.getCurrentHint().text, "default");
     EXPECT_EQ (view->getHoveredBand(), -1);
