@@ -26,3 +26,19 @@ function(quarvane_add_gtest target)
             PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 600)
     endif()
 endfunction()
+
+# Keeps in the list only the test sources that the thread build runs: those that name a
+# "Concurrency" test (the thread build's filter). Files are read at configure time, and a thread
+# build configures again when any of them changes, so a threaded test added anywhere is built.
+function(quarvane_keep_threaded_test_sources list_var)
+    set(threaded)
+    foreach(source IN LISTS ${list_var})
+        file(STRINGS "${source}" mentions REGEX "Concurrency")
+        if(mentions)
+            list(APPEND threaded "${source}")
+        endif()
+    endforeach()
+
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${${list_var}})
+    set(${list_var} ${threaded} PARENT_SCOPE)
+endfunction()

@@ -15,7 +15,15 @@ elseif(NOT QUARVANE_SANITIZER STREQUAL "")
 endif()
 
 if(quarvane_sanitizer_flags)
-    add_compile_options(${quarvane_sanitizer_flags} -fno-omit-frame-pointer -g)
+    # Line tables are all that the sanitizers' reports need to name files and lines; full debug
+    # information would make every object twice as large and each compile slower. Given last,
+    # they replace the build type's -g.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        set(quarvane_sanitizer_debug_info -gline-tables-only)
+    else()
+        set(quarvane_sanitizer_debug_info -g1)
+    endif()
+    add_compile_options(${quarvane_sanitizer_flags} -fno-omit-frame-pointer ${quarvane_sanitizer_debug_info})
     add_link_options(${quarvane_sanitizer_flags})
 endif()
 

@@ -2,7 +2,7 @@
 
 #include "processor/QuarvaneAudioProcessor.h"
 #include "services/UserSettings.h"
-#include "support/LocalHttpServer.h"
+#include "support/CollectedEvents.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +18,10 @@ namespace
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         return processor;
     }
-
-    juce::String eventName (const LocalHttpServer::Request& request)
-    {
-        return juce::JSON::parse (request.body)["events"][0]["name"].toString();
-    }
-
-    juce::String eventParam (const LocalHttpServer::Request& request, const char* key)
-    {
-        return juce::JSON::parse (request.body)["events"][0]["params"][key].toString();
-    }
 }
+
+using CollectedEvents::eventName;
+using CollectedEvents::eventParam;
 
 TEST (ProcessorNetwork, UserActionsAreReportedRestoresAreNot)
 {

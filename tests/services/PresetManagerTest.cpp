@@ -4,6 +4,7 @@
 #include "services/PresetFile.h"
 #include "services/PresetManager.h"
 #include "support/ProcessorFixture.h"
+#include "support/WaitUntil.h"
 
 #include <thread>
 
@@ -407,11 +408,10 @@ TEST_F (PresetManagerTest, ConcurrencyAutomationOnTheAudioThreadMarksThePresetMo
             setParameter (ParameterIds::dryWet, static_cast<float> (i));
     });
 
-    while (! presets.isModified())
-        std::this_thread::yield();
-
+    const bool marked = TestSupport::waitUntil ([this] { return presets.isModified(); }, 60000,
+                                                [] { std::this_thread::yield(); });
     automation.join();
-    EXPECT_TRUE (presets.isModified());
+    EXPECT_TRUE (marked) << "no automation change marked the preset modified";
 }
 
 TEST (PresetManagerConcurrency, TwoInstancesSavingAtOnceLoseNothing)

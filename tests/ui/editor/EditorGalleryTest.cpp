@@ -14,11 +14,12 @@ namespace
         const juce::File folder = galleryFolder ("editor-gallery");
 
         /** The translucent hint bar is drawn over the theme's background, as in the editor. */
-        void write (juce::Component& component, const juce::String& name, float scale)
+        juce::Image write (juce::Component& component, const juce::String& name, float scale)
         {
             const auto file = folder.getChildFile (name + "-x" + juce::String (juce::roundToInt (scale)) + ".png");
             const auto image = render (component, scale, juce::Colour (ThemePalette::background));
-            ASSERT_TRUE (writePng (image, file)) << file.getFullPathName();
+            EXPECT_TRUE (writePng (image, file)) << file.getFullPathName();
+            return image;
         }
 
         /** A mix of tones over soft noise, different on the two sides, fed to the spectrum
@@ -85,7 +86,11 @@ TEST_F (EditorGallery, EditorFooterAndHintBarInEveryThemeAndScale)
             footer.primaryPill.zoneOn = true;
 
             const auto hint = e.getHintManager().pushHint ("CLICK | KEY V", "Spectrum  |  Oscilloscope  |  Waterfall");
-            write (e.getHintBar(), "hintbar-" + themeName, scale);
+            const auto bar = write (e.getHintBar(), "hintbar-" + themeName, scale);
+
+            // The hint's text is drawn in its area; the bar's own fill shows at its left end.
+            const auto textArea = (e.getHintBar().getTextArea().toFloat() * scale).getSmallestIntegerContainer();
+            EXPECT_TRUE (hasInk (bar, textArea, bar.getPixelAt (1, bar.getHeight() / 2)));
         }
 
         editor.reset();

@@ -82,12 +82,19 @@ TEST_F (UpdateOffer, AnAnswerArrivingWhileOpenReachesTheHeader)
 
 TEST_F (UpdateOffer, AnAnswerArrivingAfterClosingGoesNowhere)
 {
-    const auto processor = makeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> (processor->createEditor()).reset();
-
+    // The site answers at once (a held answer would run into the client's own time limit on a
+    // slow machine); the answer's message waits for the message loop, which runs only after the
+    // editor has closed.
     release.signal();
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return answered && ! processor->getUpdateChecker().isChecking(); }, 60000));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    const auto processor = makeProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    EXPECT_TRUE (TestSupport::waitUntil ([&] { return answered && ! processor->getUpdateChecker().isChecking(); }, 60000));
+    editor.reset();
+
+    bool delivered = false;
+    processor->getUpdateChecker().setUpdateCallback ([&delivered] (const juce::String&, bool) { delivered = true; });
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return delivered; }, 60000)) << "the message came after closing";
+    processor->getUpdateChecker().setUpdateCallback ({});
 
     // The answer is stored for the next opening.
     EXPECT_TRUE (processor->getUpdateChecker().hasCachedUpdate());

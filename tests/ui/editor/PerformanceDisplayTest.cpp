@@ -84,7 +84,13 @@ TEST_F (PerformanceDisplayTest, WithoutProcessorShowsOnlyThatAndIgnoresClicks)
     EXPECT_GT (inkIn (image, display.getLocalBounds().withSizeKeepingCentre (200, 14), ground).getBrightness(), 0.9f)
         << "white text in the middle";
 
-    EXPECT_NO_THROW (click (display, { 50.0f, 50.0f }));
+    // Without a processor there is nothing to reset: the click leaves the picture as it was.
+    click (display, { 50.0f, 50.0f });
+    const auto afterClick = render (display, 1.0f, juce::Colours::black);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (afterClick.getPixelAt (x, y), image.getPixelAt (x, y)) << x << ", " << y;
 }
 
 TEST_F (PerformanceDisplayTest, ClickSetsTheStatisticsToZero)
@@ -98,13 +104,20 @@ TEST_F (PerformanceDisplayTest, ClickSetsTheStatisticsToZero)
     EXPECT_EQ (processor.stats.averageMs.load(), 0.0);
     EXPECT_EQ (processor.stats.cpuPercent.load(), 0.0);
 
-    // The audio thread starts its averages afresh after the click.
-    processor.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 512);
-    juce::MidiBuffer midi;
-    buffer.clear();
-    processor.processBlock (buffer, midi);
-    EXPECT_LT (processor.stats.averageMs.load(), 2.5);
+    // A block in flight at the click read the averages before they were cleared and stores
+    // what it folded from them; the next block must start afresh rather than carry that on.
+    processor.stats.averageMs = 2.5;
+    processor.stats.cpuPercent = 40.0;
+    constexpr double elapsedMs = 0.5, sampleRate = 48000.0;
+    constexpr int blockSize = 480; // 10 ms: the block took 5 % of its time
+    processor.stats.update (elapsedMs, sampleRate, blockSize);
+
+    EXPECT_DOUBLE_EQ (processor.stats.averageMs.load(), 0.01 * elapsedMs);
+    EXPECT_DOUBLE_EQ (processor.stats.cpuPercent.load(), 0.01 * 5.0);
+
+    // Once restarted, blocks fold into the average again.
+    processor.stats.update (elapsedMs, sampleRate, blockSize);
+    EXPECT_DOUBLE_EQ (processor.stats.averageMs.load(), 0.99 * 0.01 * elapsedMs + 0.01 * elapsedMs);
 }
 
 TEST_F (PerformanceDisplayTest, CpuLoadAgreesWithTheProcessTimesOverTheSameInterval)

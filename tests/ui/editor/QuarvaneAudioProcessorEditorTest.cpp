@@ -17,7 +17,8 @@ namespace
         int& deletions;
     };
 
-    juce::Rectangle<int> aboutPlacement (juce::Rectangle<int> area)
+    /** A placement for the overlay host's own cases: a 360 x 300 box in the middle of the area. */
+    juce::Rectangle<int> middlePlacement (juce::Rectangle<int> area)
     {
         return { area.getX() + area.getWidth() / 2 - 180, area.getY() + area.getHeight() / 2 - 150, 360, 300 };
     }
@@ -226,9 +227,9 @@ TEST_F (EditorFixture, ClosedPanelsGoLaterAndOnlyWhileStillInTheirSlot)
     int deletions = 0;
     std::unique_ptr<CountedPanel> about, preferences;
 
-    auto& first = overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    auto& first = overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, middlePlacement);
     EXPECT_TRUE (first.isVisible());
-    EXPECT_EQ (first.getBounds(), aboutPlacement (e.getContentRoot().getLocalBounds()));
+    EXPECT_EQ (first.getBounds(), middlePlacement (e.getContentRoot().getLocalBounds()));
     auto* firstBackdrop = overlays.getBackdrop();
     ASSERT_NE (firstBackdrop, nullptr);
     EXPECT_EQ (firstBackdrop->getBounds(), e.getContentRoot().getLocalBounds());
@@ -245,9 +246,9 @@ TEST_F (EditorFixture, ClosedPanelsGoLaterAndOnlyWhileStillInTheirSlot)
 
     // A panel opened before the posted deletion ran keeps its new backdrop, and a new panel in
     // the closed panel's slot stays even at a recycled address.
-    overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    overlays.open (about, std::make_unique<CountedPanel> (deletions), [] {}, middlePlacement);
     overlays.close (about);
-    overlays.open (preferences, std::make_unique<CountedPanel> (deletions), [] {}, aboutPlacement);
+    overlays.open (preferences, std::make_unique<CountedPanel> (deletions), [] {}, middlePlacement);
     auto* newBackdrop = overlays.getBackdrop();
     about = std::make_unique<CountedPanel> (deletions); // replaces the closed panel at once
     EXPECT_EQ (deletions, 2);
@@ -266,13 +267,32 @@ TEST_F (EditorFixture, ClosedPanelsGoLaterAndOnlyWhileStillInTheirSlot)
     EXPECT_NE (about, nullptr);
 }
 
+TEST_F (EditorFixture, TheAboutPanelOpensCentredAndStaysCentredThroughResizes)
+{
+    auto& e = open();
+    e.getPanels().toggleAbout();
+    auto* about = e.getPanels().getAboutPanel();
+    ASSERT_NE (about, nullptr);
+
+    // 360 x 324 in the middle of the 1100 x 600 content.
+    EXPECT_EQ (e.getContentRoot().getLocalBounds(), juce::Rectangle<int> (0, 0, 1100, 600));
+    EXPECT_EQ (about->getBounds(), juce::Rectangle<int> (370, 138, 360, 324));
+
+    for (const auto& [width, height] : { std::pair (1500, 900), std::pair (1101, 601) })
+    {
+        e.setSize (width, height);
+        const auto content = e.getContentRoot().getLocalBounds();
+        EXPECT_EQ (about->getBounds(), juce::Rectangle<int> (360, 324).withCentre (content.getCentre())) << width;
+    }
+}
+
 TEST_F (EditorFixture, BackdropClickReachesItsHandler)
 {
     auto& e = open();
     std::unique_ptr<juce::Component> panel;
     int clicks = 0;
 
-    e.getOverlays().open (panel, std::make_unique<juce::Component>(), [&clicks] { ++clicks; }, aboutPlacement);
+    e.getOverlays().open (panel, std::make_unique<juce::Component>(), [&clicks] { ++clicks; }, middlePlacement);
     auto* backdrop = e.getOverlays().getBackdrop();
     backdrop->mouseDown (mouseAt (*backdrop, { 5.0f, 5.0f }));
     EXPECT_EQ (clicks, 1);

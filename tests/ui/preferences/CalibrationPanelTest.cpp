@@ -194,10 +194,83 @@ TEST_F (CalibrationPanelTest, WritesPicturesInEveryTheme)
             const auto image = render (themed, scale);
             ASSERT_TRUE (writePng (image, folder.getChildFile (juce::String ("calibration-") + themeNames[(size_t) theme]
                                                                  + "-x" + juce::String ((int) scale) + ".png")));
-            EXPECT_TRUE (pixelIs (image, (int) (512 * scale), (int) (200 * scale), juce::Colour (ThemePalette::surface)));
+            const juce::Colour surface (ThemePalette::surface);
+            const auto scaled = [scale] (juce::Rectangle<int> area) { return (area.toFloat() * scale).getSmallestIntegerContainer(); };
+
+            // The signal is on: the red bar runs along the top edge, over the whole width.
+            for (const auto x : { 1, themed.getWidth() / 2, themed.getWidth() - 2 })
+                EXPECT_TRUE (pixelIs (image, juce::roundToInt ((float) x * scale), juce::roundToInt (scale), juce::Colour (0xffff5050)))
+                    << themeNames[(size_t) theme] << " x" << scale;
+
+            // Every row label, the readout and the title carry their text.
+            for (auto* label : { &themed.typeLabel, &themed.stereoLabel, &themed.freqLabel, &themed.levelLabel,
+                                 &themed.sweepLabel, &themed.readoutHeader, &themed.readoutLabel })
+                EXPECT_TRUE (hasInk (image, scaled (label->getBounds()), surface))
+                    << label->getText() << ", " << themeNames[(size_t) theme] << " x" << scale;
+
+            EXPECT_TRUE (hasInk (image, scaled ({ 0, 5, themed.getWidth(), 25 }), surface)) << "the title";
         }
     }
 
     setTheme (savedTheme);
     lookAndFeel->lookAndFeel.applyPalette();
+}
+
+TEST_F (CalibrationPanelTest, RowsStackUnderTheToggleWithLabelsOnTheLeft)
+{
+    struct Row { juce::Label& label; juce::Component& control; const char* text; };
+    const Row rows[] {
+        { panel->typeLabel, panel->typeCombo, "Type" }, { panel->stereoLabel, panel->stereoCombo, "Stereo" },
+        { panel->freqLabel, panel->freqSlider, "Freq" }, { panel->levelLabel, panel->levelSlider, "Level" },
+        { panel->sweepLabel, panel->sweepSlider, "Sweep" },
+    };
+
+    for (const auto& [width, height] : { std::pair (CalibrationPanel::defaultWidth, CalibrationPanel::defaultHeight),
+                                         std::pair (700, 500) })
+    {
+        panel->setSize (width, height);
+        const auto areaWidth = width - 24;
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+
+        // Under the title's 30 px, the toggle's row, then each row after a 4 px gap.
+        EXPECT_EQ (panel->enableToggle.getBounds(), juce::Rectangle<int> (120, 38, areaWidth - 112, 30));
+
+        for (size_t i = 0; i < std::size (rows); ++i)
+        {
+            const auto y = 68 + 4 + static_cast<int> (i) * 34;
+            EXPECT_EQ (rows[i].label.getText(), rows[i].text);
+            EXPECT_EQ (rows[i].label.getBounds(), juce::Rectangle<int> (8, y, 120, 30)) << rows[i].text;
+            EXPECT_EQ (rows[i].control.getBounds(), juce::Rectangle<int> (128, y, areaWidth - 120, 30)) << rows[i].text;
+            EXPECT_TRUE (rows[i].label.getJustificationType().testFlags (juce::Justification::right)) << rows[i].text;
+        }
+
+        EXPECT_EQ (panel->readoutHeader.getBounds(), juce::Rectangle<int> (8, 250, areaWidth, 30));
+        EXPECT_EQ (panel->readoutLabel.getBounds(), juce::Rectangle<int> (8, 280, areaWidth, 60));
+    }
+
+    EXPECT_EQ (panel->typeCombo.getNumItems(), 5);
+    EXPECT_EQ (panel->typeCombo.getItemText (1), "Sweep");
+    EXPECT_EQ (panel->stereoCombo.getNumItems(), 6);
+    EXPECT_EQ (panel->stereoCombo.getItemText (5), "Quadrature");
+}
+
+TEST_F (CalibrationPanelTest, OnlySweepRefreshesTheReadoutEveryTenthOfASecond)
+{
+    EXPECT_TRUE (panel->isTimerRunning());
+    EXPECT_EQ (panel->getTimerInterval(), 100);
+
+    // A level set without notification leaves the text behind until a tick rebuilds it.
+    for (const auto type : { 0, 2, 3, 4, 1 })
+    {
+        panel->typeCombo.setSelectedItemIndex (type, juce::sendNotificationSync);
+        panel->levelSlider.setValue (-30.0 + type, juce::dontSendNotification);
+        const auto before = panel->getExpectedReading();
+        panel->timerCallback();
+        EXPECT_EQ (panel->getExpectedReading() != before, type == 1) << type;
+    }
+
+    // The panel's own timer does it while Sweep is selected.
+    panel->levelSlider.setValue (-24.0, juce::dontSendNotification);
+    EXPECT_TRUE (runUntil ([this] { return panel->getExpectedReading().startsWith ("Peak:  -24.0 dBFS"); }))
+        << panel->getExpectedReading();
 }

@@ -105,10 +105,16 @@ TEST_F (PreferencePanelTest, TabPillsShowOnePageAtATimeAndPagesKeepTheirEdits)
 TEST_F (PreferencePanelTest, SaveCancelAndResetCallTheOwnerInTheirOrder)
 {
     auto panel = makePanel();
-    panel->resetAll();
-    panel->save();
-    panel->cancel();
-    EXPECT_TRUE (calls.isEmpty()) << "empty callbacks are skipped";
+    auto& simplify = dynamic_cast<SpectrumTab&> (panel->getPage (0)).simplifyToggle;
+
+    // Without an owner's callbacks, each button still does its own work and calls nothing.
+    simplify.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_NO_THROW (panel->cancel());
+    EXPECT_FALSE (simplify.getToggleState()) << "Cancel put the page back";
+    simplify.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_NO_THROW (panel->resetAll());
+    EXPECT_FALSE (simplify.getToggleState()) << "Reset gave the page its defaults";
+    EXPECT_NO_THROW (panel->save());
 
     panel->onSaved = [this] { calls.add ("saved"); };
     panel->onClose = [this] { calls.add ("close"); };

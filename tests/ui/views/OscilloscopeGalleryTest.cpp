@@ -51,6 +51,48 @@ namespace
             for (int start = 0; start < frames; start += 4000)
                 feed (buffer, start, juce::jmin (frames, start + 4000));
         }
+
+        /** Whether a pixel shows a trace colour: a trace drawn translucent over the plot keeps
+            its hue and most of its brightness, where the dim grid lines of a similar hue do not.
+        */
+        static bool tintedBy (juce::Colour pixel, juce::Colour colour)
+        {
+            const auto hueDistance = std::abs (pixel.getHue() - colour.getHue());
+            return pixel.getSaturation() > 0.25f && juce::jmin (hueDistance, 1.0f - hueDistance) < 0.04f
+                && pixel.getBrightness() > 0.6f * colour.getBrightness();
+        }
+
+        /** The device pixels of the plot between two heights (component coordinates) that show
+            the hue of the given colour.
+        */
+        int pixelsTintedBetween (const juce::Image& image, float scale, float top, float bottom, juce::Colour colour) const
+        {
+            const auto plot = view->getPlotBounds();
+            const auto area = (juce::Rectangle<float> (plot.getX(), top, plot.getWidth(), bottom - top) * scale).toNearestInt();
+            int count = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    count += tintedBy (image.getPixelAt (x, y), colour) ? 1 : 0;
+
+            return count;
+        }
+
+        /** Each trace of the split view draws in its own lane and never in the other one (the
+            lanes meet in the middle of the plot; a stroke may reach 2 px past its lane's edge).
+        */
+        void expectEachTraceInItsLane (const juce::Image& image, float scale) const
+        {
+            const auto plot = view->getPlotBounds();
+            const auto upper = ScopeGeometry::laneOf (false, true, plot.getY(), plot.getHeight());
+            const auto lower = ScopeGeometry::laneOf (true, true, plot.getY(), plot.getHeight());
+            const auto primary = view->getPrimaryTraceColour(), secondary = view->getSecondaryTraceColour();
+
+            EXPECT_GT (pixelsTintedBetween (image, scale, upper.centre - upper.halfHeight, upper.centre + upper.halfHeight, primary), 100);
+            EXPECT_GT (pixelsTintedBetween (image, scale, lower.centre - lower.halfHeight, lower.centre + lower.halfHeight, secondary), 100);
+            EXPECT_EQ (pixelsTintedBetween (image, scale, lower.centre - lower.halfHeight + 2.0f, plot.getBottom(), primary), 0);
+            EXPECT_EQ (pixelsTintedBetween (image, scale, plot.getY(), upper.centre + upper.halfHeight - 2.0f, secondary), 0);
+        }
     };
 }
 
@@ -96,7 +138,9 @@ TEST_F (OscilloscopeGallery, SineSweepAndPinkNoiseInEveryThemeAndScale)
             view->setTimeDivision (2);
             capture (pinkNoise (48000));
             view->mouseWheelMove (KitTest::mouseAt (*view, view->getPlotBounds().getCentre()), { 0.0f, 0.5f, false, false, false });
-            g.drawImageAt (renderAt (*view, scale), 0, panelHeight * 2);
+            const auto split = renderAt (*view, scale);
+            expectEachTraceInItsLane (split, scale);
+            g.drawImageAt (split, 0, panelHeight * 2);
             view->mouseWheelMove (KitTest::mouseAt (*view, view->getPlotBounds().getCentre()), { 0.0f, -0.25f, false, false, false });
             view->setVerticalScale (0.75f);
 

@@ -69,6 +69,42 @@ namespace
             return false;
         }
 
+        /** The scroll bar's colours over a ground: the track, and the thumb over it. */
+        static juce::Colour trackColour (juce::Colour ground)
+        {
+            return ground.overlaidWith (juce::Colour (ThemePalette::border).withAlpha ((juce::uint8) 0x80).withAlpha ((juce::uint8) 0x59));
+        }
+
+        static juce::Colour thumbColour (juce::Colour ground)
+        {
+            return trackColour (ground).overlaidWith (juce::Colour (ThemePalette::textMuted).withAlpha (0.6f));
+        }
+
+        /** The thumb as the view's geometry places it now. */
+        juce::Rectangle<float> thumb() const
+        {
+            const auto track = ScopeGeometry::scrollTrack (plot(), view->getZoom().getZoom());
+            return track.has_value() ? ScopeGeometry::scrollThumb (*track, view->getZoom().getZoom(), view->getZoom().visibleStart())
+                                     : juce::Rectangle<float>();
+        }
+
+        /** Whether the picture shows the thumb's colour at a point of the scroll bar, over the
+            plot as it shows just above the bar (the write head's shade reaches down to the bar).
+        */
+        bool thumbDrawnAt (const juce::Image& image, float x) const
+        {
+            const auto ground = image.getPixelAt (static_cast<int> (x), static_cast<int> (thumb().getY()) - 2);
+            return KitTest::pixelIs (image, static_cast<int> (x), static_cast<int> (thumb().getCentreY()), thumbColour (ground), 3);
+        }
+
+        /** A press, a drag to the side and a release, starting at a point of the view. */
+        void drag (juce::Point<float> from, float dx)
+        {
+            view->mouseDown (mouseAt (*view, from));
+            view->mouseDrag (mouseAt (*view, from.translated (dx, 0.0f)));
+            view->mouseUp (mouseAt (*view, from.translated (dx, 0.0f)));
+        }
+
         juce::Colour primary() const    { return juce::Colour (ThemePalette::accentGreen); }
         juce::Colour secondary() const  { return juce::Colour (ThemePalette::accentYellow); }
         juce::Colour background() const { return juce::Colour (ThemePalette::background); }
@@ -376,14 +412,10 @@ TEST_F (OscilloscopeRender, TheScrollBarFollowsAndMovesTheVisiblePart)
     wheel (plot().getRight() - 1.0f, plot().getCentreY(), 0.0f, 0.5f); // zoom 2 at the right end
     ASSERT_FLOAT_EQ (view->getZoom().getZoom(), 2.0f);
     const auto track = *ScopeGeometry::scrollTrack (plot(), 2.0f);
-    const auto thumb = ScopeGeometry::scrollThumb (track, 2.0f, view->getZoom().visibleStart());
-    EXPECT_GT (thumb.getX(), track.getCentreX() - 1.0f);
+    EXPECT_GT (thumb().getX(), track.getCentreX() - 1.0f);
 
     // The thumb is drawn in the muted label colour over the track.
-    const auto image = renderAt (*view);
-    const auto trackColour = background().overlaidWith (juce::Colour (ThemePalette::border).withAlpha ((juce::uint8) 0x80).withAlpha ((juce::uint8) 0x59));
-    const auto thumbColour = trackColour.overlaidWith (juce::Colour (ThemePalette::textMuted).withAlpha (0.6f));
-    EXPECT_TRUE (KitTest::pixelIs (image, static_cast<int> (thumb.getCentreX()), static_cast<int> (thumb.getCentreY()), thumbColour, 3));
+    EXPECT_TRUE (thumbDrawnAt (renderAt (*view), thumb().getCentreX()));
 
     // A click on the track left of the thumb moves the visible part towards the start.
     const float before = view->getZoom().getScrollOffset();
@@ -392,9 +424,76 @@ TEST_F (OscilloscopeRender, TheScrollBarFollowsAndMovesTheVisiblePart)
     view->mouseUp (press);
     EXPECT_LT (view->getZoom().getScrollOffset(), before);
 
-    // At the largest zoom the thumb keeps 16 px.
-    EXPECT_FLOAT_EQ (ScopeGeometry::scrollThumb (track, 32.0f, 0.5f).getWidth(), juce::jmax (16.0f, track.getWidth() / 32.0f));
+    // Half the track at zoom 2, placed along the free length by the scroll position.
+    EXPECT_EQ (ScopeGeometry::scrollThumb ({ 10, 0, 800, 6 }, 2.0f, 0.25f), juce::Rectangle<float> (210, 0, 400, 6));
     EXPECT_FLOAT_EQ (ScopeGeometry::scrollThumb ({ 0, 0, 100, 6 }, 32.0f, 0.0f).getWidth(), 16.0f);
+}
+
+TEST_F (OscilloscopeRender, AtTheLargestZoomANarrowViewDrawsAThumbOfSixteenPixels)
+{
+    makeView (300, 200); // a track of 236 px: 1/32 of it would be 7 px
+    feed (stereo (100, silence(), silence()), 0, 100);
+    for (int i = 0; i < 20; ++i)
+        wheel (plot().getRight() - 1.0f, plot().getCentreY(), 0.0f, 0.5f);
+    ASSERT_FLOAT_EQ (view->getZoom().getZoom(), 32.0f);
+
+    // Scrolled to the end, the thumb ends at the track's end and starts 16 px before it.
+    const auto image = renderAt (*view);
+    const auto trackEnd = ScopeGeometry::scrollTrack (plot(), 32.0f)->getRight();
+    EXPECT_TRUE (thumbDrawnAt (image, trackEnd - 2.0f));
+    EXPECT_TRUE (thumbDrawnAt (image, trackEnd - 14.0f));
+    EXPECT_FALSE (thumbDrawnAt (image, trackEnd - 20.0f));
+}
+
+TEST_F (OscilloscopeRender, DraggingTheThumbScrollsByItsShareOfTheFreeLength)
+{
+    feed (stereo (100, silence(), silence()), 0, 100);
+    wheel (plot().getRight() - 1.0f, plot().getCentreY(), 0.0f, 0.5f); // zoom 2, near the end
+    ASSERT_FLOAT_EQ (view->getZoom().getZoom(), 2.0f);
+    const auto track = *ScopeGeometry::scrollTrack (plot(), 2.0f);
+    const float freeLength = track.getWidth() - thumb().getWidth();
+    const float start = view->getZoom().getScrollOffset();
+    ASSERT_GT (start, 0.45f);
+
+    // A quarter of the free length to the left: a quarter of the largest offset (0.5) back.
+    const float moved = std::round (freeLength / 4.0f);
+    drag (thumb().getCentre(), -moved);
+    EXPECT_NEAR (view->getZoom().getScrollOffset(), start - 0.5f * moved / freeLength, 1.0e-5f);
+
+    const auto image = renderAt (*view);
+    EXPECT_TRUE (thumbDrawnAt (image, thumb().getCentreX()));
+    EXPECT_FALSE (thumbDrawnAt (image, track.getRight() - 4.0f)) << "the thumb left the end of the track";
+
+    // Past the track's start, the visible part stops at the window's start; a drag in the plot
+    // after the release pans instead.
+    drag (thumb().getCentre(), -track.getWidth());
+    EXPECT_EQ (view->getZoom().getScrollOffset(), 0.0f);
+    const float pan = std::round (plot().getWidth() / 4.0f);
+    drag ({ plot().getCentreX(), plot().getCentreY() }, -pan);
+    EXPECT_FLOAT_EQ (view->getZoom().getScrollOffset(), pan / plot().getWidth() / 2.0f);
+}
+
+TEST_F (OscilloscopeRender, ZoomAndScrollSurviveAResize)
+{
+    feed (stereo (100, silence(), silence()), 0, 100);
+    wheel (plot().getX() + 1.0f, plot().getCentreY(), 0.0f, 0.5f); // zoom 2 at the start
+    drag (thumb().getCentre(), (ScopeGeometry::scrollTrack (plot(), 2.0f)->getWidth() - thumb().getWidth()) / 2.0f);
+    const auto zoomBefore = view->getZoom().getZoom();
+    const auto offsetBefore = view->getZoom().getScrollOffset();
+    ASSERT_GT (offsetBefore, 0.0f);
+
+    for (const auto& [width, height] : { std::pair (600, 300), std::pair (1200, 500) })
+    {
+        view->setSize (width, height);
+        EXPECT_EQ (view->getZoom().getZoom(), zoomBefore);
+        EXPECT_EQ (view->getZoom().getScrollOffset(), offsetBefore);
+
+        // The thumb is drawn where the new track puts that position.
+        const auto image = renderAt (*view);
+        EXPECT_TRUE (thumbDrawnAt (image, thumb().getCentreX())) << width;
+        EXPECT_TRUE (thumbDrawnAt (image, thumb().getX() + 3.0f)) << width;
+        EXPECT_TRUE (thumbDrawnAt (image, thumb().getRight() - 3.0f)) << width;
+    }
 }
 
 TEST_F (OscilloscopeRender, HoverShowsItsHintUntilTheMouseLeaves)

@@ -326,7 +326,7 @@ TEST_F (SpectrumSettings, TargetCurveShowsOnlyAValidCurveAndClears)
     EXPECT_FALSE (view->isTargetCurveVisible());
 }
 
-TEST_F (SpectrumSettings, VisibilityFreezeAndSidechainFlagsAreStored)
+TEST_F (SpectrumSettings, FreezeAndPeakHoldAreStoredAndAnAuditionIsReported)
 {
     view->setFrozen (true);
     EXPECT_TRUE (view->isFrozen());

@@ -13,7 +13,42 @@ namespace
     {
         const char* name;
         void (*setUp) (SpectrumAnalyzer&);
+        void (*check) (SpectrumAnalyzer&, const juce::Image&, float scale);
     };
+
+    /** The sine stands out of the noise at its own frequency: of what the primary curve adds to
+        the picture, the highest point lies in the sine's column.
+    */
+    void toneAtItsFrequency (SpectrumAnalyzer& view, const juce::Image& image, float scale)
+    {
+        view.setPrimaryVisible (false);
+        const auto without = render (view, scale);
+        view.setPrimaryVisible (true);
+
+        const auto plot = (view.getPlotBounds() * scale).toNearestInt();
+        int peakColumn = -1;
+
+        for (int y = plot.getY(); y < plot.getBottom() && peakColumn < 0; ++y)
+            for (int x = plot.getX(); x < plot.getRight(); ++x)
+                if (KitTest::channelDistance (image.getPixelAt (x, y), without.getPixelAt (x, y)) > 24)
+                {
+                    peakColumn = x;
+                    break;
+                }
+
+        EXPECT_NEAR (static_cast<float> (peakColumn), xOf (view, 1000.0f) * scale, 3.0f * scale);
+    }
+
+    /** The frequency labels sit under the piano strip: "1k" among them. */
+    void labelUnderThePianoStrip (SpectrumAnalyzer& view, const juce::Image& image, float scale)
+    {
+        const auto label = juce::Rectangle<float> (std::floor (xOf (view, 1000.0f)) - 15.0f,
+                                                   std::floor (view.getPlotBounds().getBottom()) + 16.0f + 6.0f, 30.0f, 16.0f);
+        EXPECT_TRUE (KitTest::hasInk (image, (label * scale).getSmallestIntegerContainer().getIntersection (image.getBounds()),
+                                      juce::Colour (ThemePalette::background)));
+    }
+
+    void noCheck (SpectrumAnalyzer&, const juce::Image&, float) {}
 
     void guidelines (SpectrumAnalyzer& view)
     {
@@ -76,8 +111,8 @@ namespace
         EXPECT_TRUE (view.loadTargetCurveFrom (file, {}));
     }
 
-    const Scene scenes[] { { "noise-and-sine", plain }, { "split-piano-ghost-readout", busy }, { "probe-solid-fill", probing },
-                           { "target-curve-from-file", targetFromFile } };
+    const Scene scenes[] { { "noise-and-sine", plain, toneAtItsFrequency }, { "split-piano-ghost-readout", busy, labelUnderThePianoStrip },
+                           { "probe-solid-fill", probing, noCheck }, { "target-curve-from-file", targetFromFile, noCheck } };
 
     using SpectrumGallery = SpectrumFixture;
 }
@@ -103,6 +138,8 @@ TEST_F (SpectrumGallery, WritesEachSceneInEveryThemeAtScalesOneAndTwo)
                 writePng (image, file);
                 EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
                 EXPECT_TRUE (KitTest::pixelIs (image, 2, 2, juce::Colour (ThemePalette::background)));
+                SCOPED_TRACE (juce::String (scene.name) + ", " + KitTest::themeNames[(size_t) theme] + " x" + juce::String (scale));
+                scene.check (shown, image, scale);
             }
         }
     }

@@ -15,6 +15,8 @@ namespace
 
     bool isReddish (juce::Colour c) { return c.getRed() > 120 && c.getRed() > c.getBlue() + 60 && c.getRed() > c.getGreen() + 60; }
     bool isBluish (juce::Colour c)  { return c.getBlue() > 120 && c.getBlue() > c.getRed() + 60 && c.getBlue() > c.getGreen() + 60; }
+    bool isGreenish (juce::Colour c) { return c.getGreen() > 120 && c.getGreen() > c.getRed() + 60 && c.getGreen() > c.getBlue() + 60; }
+    bool isYellowish (juce::Colour c) { return c.getRed() > 120 && c.getGreen() > 120 && c.getRed() > c.getBlue() + 60 && c.getGreen() > c.getBlue() + 60; }
 
     /** Counts the pixels of an area (in component coordinates) that pass the test. */
     template <typename Test>
@@ -374,5 +376,49 @@ TEST_F (SpectrumRendering, ZeroSizeAndExtremeRangesPaintWithoutFault)
         shown.mouseMove (KitTest::mouseAt (shown, shown.getPlotBounds().getCentre()));
         const auto image = render (shown);
         EXPECT_TRUE (KitTest::pixelIs (image, 1, 1, juce::Colour (ThemePalette::background)));
+    }
+}
+
+TEST_F (SpectrumRendering, VisibilityAndTheSidechainSwapChooseWhichCurvesShowInWhichColours)
+{
+    // Split lanes keep the primary curve in the upper half and the secondary in the lower.
+    view->setSplitSpectrum (true);
+    view->setChannelMode (1);
+    view->setPrimaryColour (red);
+    view->setSecondaryColour (blue);
+    view->setReferencePrimaryColour (juce::Colour (0xff00ff00));
+    view->setReferenceSecondaryColour (juce::Colour (0xffffff00));
+    view->setSidechainPresent (true);
+    Signal loud { 1000.0f, 0.5f, 0.5f, false };
+    feed (*view, loud, settleFrames);
+
+    const auto plot = view->getPlotBounds();
+    const auto upper = plot.withBottom (plot.getCentreY() - 1.5f), lower = plot.withTop (plot.getCentreY() + 1.5f);
+
+    struct Case { bool primary, secondary, sidechainAsMain; };
+    const Case cases[] {
+        { true, true, false }, { false, true, false }, { true, false, false }, { false, false, false },
+        { true, true, true }, { false, true, true }, { true, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        view->setPrimaryVisible (c.primary);
+        view->setSecondaryVisible (c.secondary);
+        view->setSidechainAsMain (c.sidechainAsMain);
+        const auto image = render (*view);
+        SCOPED_TRACE (juce::String ("primary ") + (c.primary ? "on" : "off") + ", secondary " + (c.secondary ? "on" : "off")
+                      + (c.sidechainAsMain ? ", sidechain as main" : ""));
+
+        // With the sidechain as the main input, the main curves take the reference colours.
+        const auto primaryInk = c.sidechainAsMain ? isGreenish : isReddish;
+        const auto secondaryInk = c.sidechainAsMain ? isYellowish : isBluish;
+        const auto otherPrimaryInk = c.sidechainAsMain ? isReddish : isGreenish;
+        const auto otherSecondaryInk = c.sidechainAsMain ? isBluish : isYellowish;
+
+        EXPECT_EQ (countPixels (image, 1.0f, upper, primaryInk) > 100, c.primary);
+        EXPECT_EQ (countPixels (image, 1.0f, lower, secondaryInk) > 100, c.secondary);
+        EXPECT_EQ (countPixels (image, 1.0f, plot, otherPrimaryInk), 0);
+        EXPECT_EQ (countPixels (image, 1.0f, plot, otherSecondaryInk), 0);
     }
 }
