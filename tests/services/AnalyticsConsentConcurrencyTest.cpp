@@ -2,12 +2,9 @@
 
 #include "services/AnalyticsManager.h"
 #include "services/UserSettings.h"
-#include "support/LocalHttpServer.h"
-#include "support/WaitUntil.h"
+#include "support/HeldFirstRequest.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 TEST (AnalyticsConsentConcurrency, EventsAlreadyQueuedAreNotSentOnceConsentIsWithdrawn)
 {
@@ -16,16 +13,8 @@ TEST (AnalyticsConsentConcurrency, EventsAlreadyQueuedAreNotSentOnceConsentIsWit
     constexpr int lateEventWaitMs = 2000;
 
     const TemporaryUserHome home;
-    std::atomic<int> arrived { 0 };
-    juce::WaitableEvent release;
-
-    LocalHttpServer collector ([&] (const LocalHttpServer::Request&)
-    {
-        if (arrived++ == 0)
-            release.wait (60000);
-
-        return LocalHttpServer::Response { 204, {}, {}, false };
-    });
+    HeldFirstRequest hold;
+    LocalHttpServer collector (hold.handler());
 
     UserSettings::saveAnalyticsConsent (true);
     AnalyticsManager manager (juce::AudioProcessor::wrapperType_VST3,
@@ -34,11 +23,11 @@ TEST (AnalyticsConsentConcurrency, EventsAlreadyQueuedAreNotSentOnceConsentIsWit
     // While "plugin_loaded" is in flight, two events are queued with consent given; then consent
     // is withdrawn and nothing more is reported, so only the sender's own reading before each
     // send can keep them back.
-    ASSERT_TRUE (TestSupport::waitUntil ([&] { return arrived > 0; }, 60000));
+    ASSERT_TRUE (hold.waitUntilHeld());
     manager.trackEvent (UsageEvents::viewModeChanged (1));
     manager.trackEvent (UsageEvents::channelModeChanged (2));
     UserSettings::saveAnalyticsConsent (false);
-    release.signal();
+    hold.release();
 
     EXPECT_FALSE (collector.waitForRequests (2, lateEventWaitMs));
     EXPECT_EQ (collector.getRequests().size(), 1u);
