@@ -20,11 +20,13 @@ namespace
     {
         static const bool ready = []
         {
+            // The version record lies in libcurl's own data, wherever the caller was linked.
             Dl_info library {};
 
-            return dladdr (reinterpret_cast<void*> (&curl_easy_init), &library) != 0
-                && dlopen (library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr
-                && curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            if (dladdr (curl_version_info (CURLVERSION_NOW), &library) != 0)
+                dlopen (library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+
+            return curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
         }();
 
         return ready;
