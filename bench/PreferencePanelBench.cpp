@@ -18,7 +18,7 @@ namespace
         const auto lookAndFeel = getSharedLookAndFeel();
         const auto scale = static_cast<float> (state.range (0));
 
-        QuarvaneAudioProcessor processor;
+        QuarvaneAudioProcessor processor { NetworkEndpoints::Services::offline() };
         SpectrumAnalyzer spectrum;
         PreferencePanel panel (&spectrum, processor.parameters, &spectrum, nullptr, {});
         panel.setBufferedToImage (state.range (1) != 0);

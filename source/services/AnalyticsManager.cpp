@@ -109,18 +109,16 @@ void AnalyticsManager::run()
 
 void AnalyticsManager::sendEvent (const AnalyticsEvent& event)
 {
-    const auto url = property.collect.withParameter ("measurement_id", property.measurementId)
-                                     .withParameter ("api_secret", property.apiSecret)
-                                     .withPOSTData (makePayload (getClientId(), event));
+    const auto payload = makePayload (getClientId(), event);
 
-    // The address carries the secret: no redirect is followed anywhere with it.
-    juce::WebInputStream stream (url, false);
-    stream.withExtraHeaders ("Content-Type: application/json")
-          .withConnectionTimeout (connectionTimeoutMs)
-          .withNumRedirectsToFollow (0);
+    if (shouldStop())
+        return;
 
-    // The answer is not read: the event is gone whatever happened.
-    request.perform (stream, [&] { stream.connect (nullptr); });
+    // The address carries the secret: no redirect is followed anywhere with it. The answer is
+    // not looked at: the event is gone whatever happened.
+    request.perform ({ property.collect.withParameter ("measurement_id", property.measurementId)
+                                       .withParameter ("api_secret", property.apiSecret),
+                       payload, connectionTimeoutMs });
 }
 
 bool AnalyticsManager::shouldStop() const

@@ -2,54 +2,51 @@
 
 #include <juce_core/juce_core.h>
 
-/** Lets one thread cancel the blocking web request that a worker thread has in flight.
+#include <atomic>
+#include <optional>
 
-    The worker runs each request through perform(), which publishes the stream for the request's
-    blocking part; cancel(), from any thread, cancels the published stream at once (JUCE then
-    returns from the blocking call) and refuses every later request, so a worker being stopped
-    never starts a new one.
+/** One web request at a time, run on the calling worker thread, that any other thread can cancel
+    at once: whatever the request is doing, its name lookup included.
+
+    The transfer runs on libcurl directly. A cancelled transfer hands a name lookup still under
+    way to libcurl's resolver thread, which finishes it on its own and runs nothing of this
+    program's; libcurl itself stays loaded for the rest of the process, so that thread never
+    outlives the code it runs. cancel() also refuses every later request, so a worker being
+    stopped never starts a new one.
 */
 class CancellableRequest
 {
 public:
+    struct Request
+    {
+        juce::URL address;             // with its parameters in the query
+        juce::String jsonBody;         // empty: a GET; otherwise a POST of this JSON text
+        int connectionTimeoutMs = 5000;
+        size_t maxBodyBytes = 64 * 1024;
+    };
+
+    struct Answer
+    {
+        int status = 0;
+        juce::MemoryBlock body;
+    };
+
     CancellableRequest() = default;
 
-    /** Calls blockingPart with the stream published; returns false, without calling it, once
-        cancel() has been called.
+    /** Runs the request to its end. Nothing when it failed (no connection, a time-out, a body
+        over the limit) or when cancel() was called before or during it. No redirect is
+        followed, and the transfer gives up when less than 100 bytes a second arrive for as long
+        as the connection time-out.
     */
-    template <typename BlockingPart>
-    bool perform (juce::WebInputStream& stream, BlockingPart&& blockingPart)
-    {
-        {
-            const juce::ScopedLock sl (lock);
+    std::optional<Answer> perform (const Request& request);
 
-            if (cancelled)
-                return false;
-
-            activeStream = &stream;
-        }
-
-        blockingPart();
-
-        const juce::ScopedLock sl (lock);
-        activeStream = nullptr;
-        return ! cancelled;
-    }
-
-    /** Cancels the request in flight, if any, and every later one. */
-    void cancel()
-    {
-        const juce::ScopedLock sl (lock);
-        cancelled = true;
-
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
+    /** Cancels the request in flight, if any, and every later one; returns at once. Any thread. */
+    void cancel();
 
 private:
     juce::CriticalSection lock;
-    juce::WebInputStream* activeStream = nullptr;
-    bool cancelled = false;
+    void* activeMulti = nullptr;   // libcurl's multi handle (CURLM) while perform() runs; under lock
+    std::atomic<bool> cancelled { false };
 
     JUCE_DECLARE_NON_COPYABLE (CancellableRequest)
 };

@@ -3,8 +3,6 @@
 #include "services/UserSettings.h"
 #include "services/VersionDocument.h"
 
-#include <optional>
-
 namespace
 {
     /** The value of a version part: its leading digits, as a number of any length. */
@@ -30,36 +28,6 @@ namespace
             return {};
 
         return juce::StringArray::fromTokens (version, ".", "");
-    }
-
-    /** The whole body, or nothing when the status is not 200, the body is too long or the
-        transfer fails.
-    */
-    std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream)
-    {
-        if (! stream.connect (nullptr) || stream.getStatusCode() != 200)
-            return std::nullopt;
-
-        juce::MemoryBlock body;
-        char buffer[4096];
-
-        while (! stream.isExhausted())
-        {
-            const auto bytesRead = stream.read (buffer, static_cast<int> (sizeof (buffer)));
-
-            if (bytesRead <= 0)
-                break;
-
-            body.append (buffer, static_cast<size_t> (bytesRead));
-
-            if (body.getSize() > VersionDocument::maxBodyBytes)
-                return std::nullopt;
-        }
-
-        if (stream.isError())
-            return std::nullopt;
-
-        return body;
     }
 }
 
@@ -139,15 +107,12 @@ juce::String UpdateChecker::fetchLatestVersion()
 
     // No redirect is followed: the document lives at one fixed HTTPS address, and a redirect
     // could lead to plain HTTP.
-    juce::WebInputStream stream (versionDocument, false);
-    stream.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (0);
+    const auto answer = request.perform ({ versionDocument, {}, connectionTimeoutMs, VersionDocument::maxBodyBytes });
 
-    std::optional<juce::MemoryBlock> body;
-
-    if (! request.perform (stream, [&] { body = readBody (stream); }) || ! body.has_value())
+    if (! answer.has_value() || answer->status != 200)
         return {};
 
-    return VersionDocument::readVersion (body->getData(), body->getSize());
+    return VersionDocument::readVersion (answer->body.getData(), answer->body.getSize());
 }
 
 void UpdateChecker::handleAsyncUpdate()

@@ -2,8 +2,8 @@
 
 #include "services/AnalyticsManager.h"
 #include "services/UserSettings.h"
+#include "support/HeldFirstRequest.h"
 #include "support/LocalHttpServer.h"
-#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -182,23 +182,15 @@ TEST_F (Analytics, AFailedRequestIsNotRetriedAndHoldsUpNoOtherEvent)
 
 TEST_F (Analytics, WithdrawnConsentDropsWhatIsQueuedConcurrency)
 {
-    std::atomic<int> arrived { 0 };
-    juce::WaitableEvent release;
-
-    LocalHttpServer heldFirst ([&] (const LocalHttpServer::Request&)
-    {
-        if (arrived++ == 0)
-            release.wait (60000);
-
-        return LocalHttpServer::Response { 204, {}, {}, false };
-    });
+    HeldFirstRequest hold;
+    LocalHttpServer heldFirst (hold.handler());
 
     UserSettings::saveAnalyticsConsent (true);
     AnalyticsManager manager (juce::AudioProcessor::wrapperType_VST3, propertyOf (heldFirst));
 
     // While "plugin_loaded" is in flight, two events queue up; then the user withdraws consent,
     // and the next event reported finds it off.
-    ASSERT_TRUE (TestSupport::waitUntil ([&] { return arrived > 0; }, 60000));
+    ASSERT_TRUE (hold.waitUntilHeld());
 
     manager.trackEvent (UsageEvents::viewModeChanged (1));
     manager.trackEvent (UsageEvents::channelModeChanged (2));
@@ -206,7 +198,7 @@ TEST_F (Analytics, WithdrawnConsentDropsWhatIsQueuedConcurrency)
     manager.trackEvent (UsageEvents::editorOpened());
 
     UserSettings::saveAnalyticsConsent (true);
-    release.signal();
+    hold.release();
     manager.trackEvent (UsageEvents::presetSaved ("marker"));
 
     ASSERT_TRUE (heldFirst.waitForRequests (2));

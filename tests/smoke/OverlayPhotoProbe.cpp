@@ -178,7 +178,7 @@ int main (int argc, char* argv[])
 
     const juce::String verb (argv[1]);
     const juce::ScopedJuceInitialiser_GUI gui;
-    QuarvaneAudioProcessor processor;
+    QuarvaneAudioProcessor processor { NetworkEndpoints::Services::offline() };
     const std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
     auto& editor = dynamic_cast<QuarvaneAudioProcessorEditor&> (*created);
 

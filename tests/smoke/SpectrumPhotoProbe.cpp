@@ -72,7 +72,7 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    QuarvaneAudioProcessor processor;
+    QuarvaneAudioProcessor processor { NetworkEndpoints::Services::offline() };
     const std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
     auto& editor = dynamic_cast<QuarvaneAudioProcessorEditor&> (*created);
     bool shown = true;
