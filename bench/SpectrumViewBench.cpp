@@ -38,19 +38,30 @@ namespace
         PinkNoiseFilter left, right;
     };
 
+    int argument (const benchmark::State& state, int index)
+    {
+        return static_cast<int> (state.range (index));
+    }
+
     /** A spectrum at the UI scale and on a display of the scale asked for. */
     struct Bench
     {
         explicit Bench (const benchmark::State& state)
+            : Bench (argument (state, 0), argument (state, 1), argument (state, 2), argument (state, 3),
+                     argument (state, 4), argument (state, 5))
+        {
+        }
+
+        Bench (int order, int overlap, int width, int height, int uiScale, int displayScale)
         {
             view.stopTimer();
-            view.setFftOrder (static_cast<int> (state.range (0)));
-            view.setOverlapFactor (static_cast<int> (state.range (1)));
-            view.setBounds (0, 0, static_cast<int> (state.range (2)), static_cast<int> (state.range (3)));
+            view.setFftOrder (order);
+            view.setOverlapFactor (overlap);
+            view.setBounds (0, 0, width, height);
             view.setPeakHold (true);
             view.setLineEnabled (0, true);
             view.setLineEnabled (1, true);
-            stage = std::make_unique<ScaledStage> (view, static_cast<float> (state.range (4)), static_cast<float> (state.range (5)));
+            stage = std::make_unique<ScaledStage> (view, static_cast<float> (uiScale), static_cast<float> (displayScale));
             view.setSampleRate (sampleRate);
 
             for (int i = 0; i < 200; ++i)
@@ -142,13 +153,16 @@ static void BM_SpectrumPaintCached (benchmark::State& state)
     }
 }
 
-// The heaviest look: colour-ramp fills under both curves and the ghost curves shown.
-static void BM_SpectrumPaintFilledWithGhost (benchmark::State& state)
+// The paint after new curves in every look: each fill mode, with and without the ghost curves,
+// with and without split lanes, at 1100 x 600 at UI scale 1 and 2 and on a display of scale 2,
+// and at 2200 x 1200. Arguments: fill mode, ghost, split, width, height, UI scale, display scale.
+static void BM_SpectrumPaintLook (benchmark::State& state)
 {
-    Bench bench (state);
-    bench.view.setFillMode (1);
-    bench.view.setGhostVisible (true);
-    bench.withGhost = true;
+    Bench bench (13, 4, argument (state, 3), argument (state, 4), argument (state, 5), argument (state, 6));
+    bench.view.setFillMode (argument (state, 0));
+    bench.withGhost = state.range (1) != 0;
+    bench.view.setGhostVisible (bench.withGhost);
+    bench.view.setSplitSpectrum (state.range (2) != 0);
 
     for (int i = 0; i < 100; ++i)
         bench.tick();
@@ -161,8 +175,21 @@ static void BM_SpectrumPaintFilledWithGhost (benchmark::State& state)
     }
 }
 
+static void addLooks (benchmark::internal::Benchmark* b)
+{
+    for (const auto fill : { 0, 1, 2 })
+        for (const auto ghost : { 0, 1 })
+            for (const auto split : { 0, 1 })
+            {
+                ScaledStage::addScaleCases (b, { fill, ghost, split, 1100, 600 });
+                b->Args ({ fill, ghost, split, 2200, 1200, 1, 1 });
+            }
+
+    b->ArgNames ({ "fill", "ghost", "split", "w", "h", "ui", "display" })->Unit (benchmark::kMillisecond);
+}
+
 BENCHMARK (BM_SpectrumFrame)->Apply (addCases);
-BENCHMARK (BM_SpectrumPaintFilledWithGhost)->Apply (addCases);
+BENCHMARK (BM_SpectrumPaintLook)->Apply (addLooks);
 BENCHMARK (BM_SpectrumTick)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaint)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaintCached)->Apply (addCases);

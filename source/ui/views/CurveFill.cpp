@@ -6,7 +6,7 @@
 
 void CurveFill::traceTops (const Target& target, const juce::Path& curve)
 {
-    area = (target.plot * target.scale).getSmallestIntegerContainer().getIntersection (target.image.getBounds());
+    area = target.lane.getIntersection (target.image.getBounds());
     columnTops.assign (static_cast<size_t> (std::max (area.getWidth(), 0)), std::numeric_limits<float>::infinity());
 
     const auto toDevice = juce::AffineTransform::translation (target.plot.getX(), target.plot.getY()).scaled (target.scale);
@@ -39,9 +39,9 @@ void CurveFill::traceTops (const Target& target, const juce::Path& curve)
 template <typename Pixel>
 void CurveFill::fillColumns (const Target& target) const
 {
-    const auto bottom = std::min (static_cast<int> (std::floor ((target.plot.getY() + target.laneBottom) * target.scale)), area.getBottom());
+    const auto bottom = area.getBottom();
 
-    if (area.isEmpty() || bottom <= area.getY())
+    if (area.isEmpty())
         return;
 
     // Rows above the curve's highest point hold nothing to fill.

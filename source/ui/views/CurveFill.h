@@ -13,15 +13,16 @@
 class CurveFill
 {
 public:
-    /** Where and at what resolution: the image, its pixels per component unit, the plot (the clip,
-        in component coordinates) and the lane's bottom in plot coordinates.
+    /** Where and at what resolution: the image, its pixels per component unit, the plot (in
+        component coordinates; the curve's origin and the span of the ramp) and the curve's lane in
+        the image's pixels. Nothing is drawn outside the lane, and the fill runs down to its bottom.
     */
     struct Target
     {
         juce::Image& image;
         float scale;
         juce::Rectangle<float> plot;
-        float laneBottom;
+        juce::Rectangle<int> lane;
     };
 
     /** The area under the curve (a path in plot coordinates whose top edge is the curve) in one colour. */
@@ -36,7 +37,7 @@ private:
     template <typename Pixel>
     void fillColumns (const Target& target) const;
 
-    juce::Rectangle<int> area;          // device pixels: the plot within the image
+    juce::Rectangle<int> area;          // device pixels: the lane within the image
     std::vector<float> columnTops;      // the curve's device y at each column's centre
     std::vector<juce::PixelARGB> rowPixels;
 };

@@ -44,7 +44,7 @@ void CurvePathBuilder::build (juce::Path& out, const std::vector<float>& curveDb
     if (simplify)
         addSimplified (out);
     else
-        addSmoothed (out);
+        addSmoothed (out, lane);
 
     if (closed)
     {
@@ -141,7 +141,7 @@ void CurvePathBuilder::addSimplified (juce::Path& out)
             out.lineTo (points[i]);
 }
 
-void CurvePathBuilder::addSmoothed (juce::Path& out) const
+void CurvePathBuilder::addSmoothed (juce::Path& out, Lane lane) const
 {
     const auto count = points.size();
 
@@ -161,6 +161,9 @@ void CurvePathBuilder::addSmoothed (juce::Path& out) const
         const auto p3 = points[std::min (i + 2, count - 1)];
         const auto c1 = p1 + (p2 - p0) / 6.0f;
         const auto c2 = p2 - (p3 - p1) / 6.0f;
-        out.quadraticTo ((c1 * 3.0f + c2 * 3.0f - p1 - p2) / 4.0f, p2);
+        const auto control = (c1 * 3.0f + c2 * 3.0f - p1 - p2) / 4.0f;
+
+        // A segment stays within the hull of its ends and control point: inside the lane when all are.
+        out.quadraticTo (control.x, juce::jlimit (lane.top, lane.top + lane.height, control.y), p2.x, p2.y);
     }
 }

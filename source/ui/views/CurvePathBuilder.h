@@ -15,8 +15,8 @@
     segments where they lie 3.5 pixels apart or more, or, with simplification, reduced to the
     points that stand more than a pixel off the line through their neighbours.
 
-    Every y stays inside its lane: levels above the top are drawn at the top, levels below the
-    bottom and levels that are not finite at the bottom. Points past the right edge of the plot
+    Every y stays inside its lane, the curved segments included: levels above the top are drawn
+    at the top, levels below the bottom and levels that are not finite at the bottom. Points past the right edge of the plot
     end the curve after the first of them. The builder keeps its scratch buffers between calls.
 */
 class CurvePathBuilder
@@ -49,7 +49,7 @@ private:
     void gatherPoints (const std::vector<float>& curveDb, const std::vector<float>& binPositions,
                        const FrequencyAxis& axis, Lane lane);
     void addSimplified (juce::Path& out);
-    void addSmoothed (juce::Path& out) const;
+    void addSmoothed (juce::Path& out, Lane lane) const;
 
     std::vector<juce::Point<float>> points;
     std::vector<bool> keep;

@@ -81,12 +81,14 @@ void SpectrumAnalysisScheduler::setSmoothingMode (int mode)
 
 void SpectrumAnalysisScheduler::setCurveDecay (float decay)
 {
-    engine.setRelease (std::isfinite (decay) ? juce::jlimit (0.0f, 1.0f, decay) : defaultCurveDecay);
+    if (std::isfinite (decay))
+        engine.setRelease (juce::jlimit (0.0f, 1.0f, decay));
 }
 
 void SpectrumAnalysisScheduler::setSlope (float dbPerOctave)
 {
-    engine.setSlope (std::isfinite (dbPerOctave) ? juce::jlimit (-maxSlope, maxSlope, dbPerOctave) : 0.0f);
+    if (std::isfinite (dbPerOctave))
+        engine.setSlope (juce::jlimit (-maxSlope, maxSlope, dbPerOctave));
 }
 
 void SpectrumAnalysisScheduler::resetAnalysis (float floorDb)

@@ -24,7 +24,6 @@ public:
     static constexpr int maxFftOrder = 14;
     static constexpr int minOverlapFactor = 2;
     static constexpr int maxOverlapFactor = 16;
-    static constexpr float defaultCurveDecay = 0.95f;
     static constexpr float maxSlope = 9.0f;
 
     /** What one tick analysed. */
@@ -69,11 +68,11 @@ public:
     /** 0 none, 1 .. 3 third-, sixth- and twelfth-octave; any other value keeps the one in force. */
     void setSmoothingMode (int mode);
 
-    /** The release of the ballistics, kept within 0 .. 1; a value that is not finite reads as 0.95. */
+    /** The release of the ballistics, kept within 0 .. 1; a value that is not finite is ignored. */
     void setCurveDecay (float decay);
 
     /** The tilt in dB per octave around 1 kHz, kept within -9 .. +9; a value that is not finite
-        reads as 0.
+        is ignored.
     */
     void setSlope (float dbPerOctave);
 

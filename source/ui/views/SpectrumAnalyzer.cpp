@@ -27,6 +27,11 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     setOpaque (true);
 
     curveOrder.onChange = [this] { layerChanged(); };
+    wheelZoom.onEnd = [this]
+    {
+        if (onSettingsChanged)
+            onSettingsChanged();
+    };
     curveOrder.loadFromSettings();
 
     fullscreenButton.setIcon (fullscreenIcon);
@@ -42,6 +47,7 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 {
     // An audition left running would keep filtering the output with no control showing it.
     stopAudition();
+    wheelZoom.end();
 
     if (probe.active)
         endProbe();
@@ -141,7 +147,7 @@ bool SpectrumAnalyzer::showTargetCurve (TargetCurve loaded)
 {
     targetCurve = std::move (loaded);
 
-    if (! targetCurve.valid)
+    if (! targetCurve.valid || targetCurve.fftSize < 1 || ! (targetCurve.sampleRate > 0.0))
     {
         clearTargetCurve();
         return false;
@@ -492,6 +498,7 @@ void SpectrumAnalyzer::visibilityChanged()
         return;
 
     stopAudition();
+    wheelZoom.end();
 
     if (probe.active)
         endProbe();
@@ -719,14 +726,15 @@ void SpectrumAnalyzer::rebuildTargetPaths()
         return;
 
     const auto primary = primaryLane(), secondary = secondaryLane();
-    const TargetCurve::GeometryKey key { plotWidth, primary.height, primary.top, secondary.height, secondary.top };
+    const TargetCurve::GeometryKey key { plotWidth, primary.height, primary.top, secondary.height, secondary.top, curveSimplify };
     const auto& old = targetCurve.geometryKey;
 
     const auto sameAxis = targetCurveAxis.minHz == frequencyAxis.minHz && targetCurveAxis.maxHz == frequencyAxis.maxHz
                        && targetCurveAxis.scale == frequencyAxis.scale && targetCurveAxis.minDb == frequencyAxis.minDb
-                       && targetCurveAxis.maxDb == frequencyAxis.maxDb && targetCurveBinPositions == binPositions;
+                       && targetCurveAxis.maxDb == frequencyAxis.maxDb;
 
-    if (sameAxis && juce::approximatelyEqual (old.width, key.width)
+    if (sameAxis && old.simplified == key.simplified
+        && juce::approximatelyEqual (old.width, key.width)
         && juce::approximatelyEqual (old.primaryHeight, key.primaryHeight)
         && juce::approximatelyEqual (old.primaryOffset, key.primaryOffset)
         && juce::approximatelyEqual (old.secondaryHeight, key.secondaryHeight)
@@ -735,11 +743,16 @@ void SpectrumAnalyzer::rebuildTargetPaths()
 
     targetCurve.geometryKey = key;
     targetCurveAxis = frequencyAxis;
-    targetCurveBinPositions = binPositions;
 
-    // The path builder stops at the shorter of the file's values and the spectrum's bins.
-    buildPath (targetCurve.primaryPath, targetCurve.primaryDb, primary, false);
-    buildPath (targetCurve.secondaryPath, targetCurve.secondaryDb, secondary, false);
+    // Each value stands at its own frequency, whatever FFT size and rate the spectrum runs at now.
+    const auto binWidth = targetCurve.sampleRate / targetCurve.fftSize;
+    targetCurveBinPositions.resize (std::min (targetCurve.primaryDb.size(), targetCurve.secondaryDb.size()));
+
+    for (size_t i = 0; i < targetCurveBinPositions.size(); ++i)
+        targetCurveBinPositions[i] = frequencyAxis.positionForFrequency (static_cast<float> (static_cast<double> (i) * binWidth), plotWidth);
+
+    pathBuilder.build (targetCurve.primaryPath, targetCurve.primaryDb, targetCurveBinPositions, frequencyAxis, primary, false, curveSimplify);
+    pathBuilder.build (targetCurve.secondaryPath, targetCurve.secondaryDb, targetCurveBinPositions, frequencyAxis, secondary, false, curveSimplify);
 
     const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const float dashes[] { 4.0f, 3.0f };

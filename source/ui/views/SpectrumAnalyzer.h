@@ -8,6 +8,7 @@
 #include "ui/views/CurvePathBuilder.h"
 #include "ui/views/CurveFill.h"
 #include "ui/views/FrequencyAxis.h"
+#include "ui/views/GestureEnd.h"
 #include "ui/views/IAudioDataSink.h"
 #include "ui/views/IColorSettings.h"
 #include "ui/views/IFftSettings.h"
@@ -66,7 +67,9 @@ public:
     /** The "FS" toggle was clicked; carries its new state. */
     std::function<void (bool)> onFullscreenToggled;
 
-    /** A Ctrl+wheel zoom changed the dB range. */
+    /** A Ctrl+wheel zoom changed the dB range; told once when the zoom gesture ends: Ctrl
+        released, the pointer gone, the view hidden or destroyed, or half a second without a step.
+    */
     std::function<void()> onSettingsChanged;
 
     //==============================================================================
@@ -182,7 +185,9 @@ public:
     /** Sets the "FS" toggle without telling onFullscreenToggled. */
     void setFullscreenButtonState (bool isOn);
 
-    /** Shows a target curve read elsewhere (an invalid one clears it); true when one is shown. */
+    /** Shows a target curve read elsewhere (an invalid one, or one without its FFT size and
+        rate, clears it); true when one is shown.
+    */
     bool showTargetCurve (TargetCurve loaded);
 
     /** The target-curve file text of the held peaks as they are now; empty without peak hold. */
@@ -248,6 +253,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void modifierKeysChanged (const juce::ModifierKeys&) override;
     void resized() override;
     void visibilityChanged() override;
 
@@ -279,13 +285,16 @@ private:
 
     // Painting (SpectrumAnalyzerPainting.cpp)
     void ensureGridImage();
-    void renderLayers (juce::Graphics& g);
+    void renderLayers (juce::Graphics& g);     // into the layer image, in its own pixels
     void drawLayer (juce::Graphics& g, int layerId);
-    void drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour);
-    void drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour);
-    void drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour);
+    juce::Rectangle<int> layerPixels (CurvePathBuilder::Lane lane) const noexcept;
+    juce::AffineTransform plotToLayer() const noexcept;
+    void strokeInLane (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const;
+    void drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane);
+    void drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const;
+    void drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane);
     void drawTargetCurve (juce::Graphics& g);
-    CurveFill::Target fillTarget (const juce::Path& path);
+    CurveFill::Target fillTarget (juce::Rectangle<int> lane);
     void drawSubBassGlow (juce::Graphics& g) const;
     void drawProbe (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
@@ -377,6 +386,7 @@ private:
     int hintZone = 0;
 
     std::unique_ptr<juce::FileChooser> fileChooser;     // the target-curve dialog in progress
+    GestureEnd wheelZoom { 500 };                       // a Ctrl+wheel zoom in progress
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

@@ -112,6 +112,8 @@ void SpectrumAnalyzer::updateHintZone (int zone)
 
 void SpectrumAnalyzer::mouseExit (const juce::MouseEvent&)
 {
+    wheelZoom.end();
+
     if (hoverVisible)
     {
         hoverVisible = false;
@@ -213,9 +215,13 @@ void SpectrumAnalyzer::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
         return;
 
     setDbRange (newMin, newMax);
+    wheelZoom.changed();
+}
 
-    if (onSettingsChanged)
-        onSettingsChanged();
+void SpectrumAnalyzer::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    if (! modifiers.isCommandDown())
+        wheelZoom.end();
 }
 
 //==============================================================================

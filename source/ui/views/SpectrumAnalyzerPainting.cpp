@@ -11,7 +11,6 @@
 
 namespace
 {
-    const juce::PathStrokeType curveStroke (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     const juce::Colour subBassGlowColour { 0xffff4400 };
     const juce::Colour rejectColour { 0xffe05a4f };
 
@@ -84,12 +83,12 @@ void SpectrumAnalyzer::paintContent (juce::Graphics& g)
         juce::Graphics layer (layerImage);
 
         if (composed)
+        {
             layer.drawImageAt (gridImage, 0, 0);
-
-        layer.addTransform (juce::AffineTransform::scale (scale));
-
-        if (composed)
+            const juce::Graphics::ScopedSaveState inComponentUnits (layer);
+            layer.addTransform (juce::AffineTransform::scale (scale));
             drawSubBassGlow (layer);
+        }
 
         renderLayers (layer);
         layerDirty = false;
@@ -111,12 +110,29 @@ void SpectrumAnalyzer::paintContent (juce::Graphics& g)
                                     juce::Colour (ThemePalette::controlBlue));
 }
 
+juce::Rectangle<int> SpectrumAnalyzer::layerPixels (CurvePathBuilder::Lane lane) const noexcept
+{
+    // The pixels whose centres lie inside the lane, so that two lanes share no pixel.
+    const auto edge = [scale = layerRenderScale] (float position)
+    {
+        return static_cast<int> (std::ceil (position * scale - 0.5f));
+    };
+
+    const auto left = edge (plotX), top = edge (plotY + lane.top);
+    return { left, top, edge (plotX + lane.width) - left, edge (plotY + lane.top + lane.height) - top };
+}
+
+juce::AffineTransform SpectrumAnalyzer::plotToLayer() const noexcept
+{
+    return juce::AffineTransform::translation (plotX, plotY).scaled (layerRenderScale);
+}
+
 void SpectrumAnalyzer::renderLayers (juce::Graphics& g)
 {
     if (plotWidth <= 0.0f || plotHeight <= 0.0f)
         return;
 
-    g.reduceClipRegion (getPlotBounds().getSmallestIntegerContainer());
+    g.reduceClipRegion (layerPixels ({ plotWidth, plotHeight, 0.0f }));
 
     for (const auto layerId : curveOrder.getOrder())
         drawLayer (g, layerId);
@@ -125,6 +141,7 @@ void SpectrumAnalyzer::renderLayers (juce::Graphics& g)
 void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
 {
     const auto colours = curveColours();
+    const auto upper = layerPixels (primaryLane()), lower = layerPixels (secondaryLane());
 
     switch (layerId)
     {
@@ -132,21 +149,21 @@ void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
             if (ghostVisible && ! ghostPrimaryPath.isEmpty())
             {
                 if (secondaryVisible)
-                    drawGhostCurve (g, ghostSecondaryPath, colours.ghostSecondary);
+                    drawGhostCurve (g, ghostSecondaryPath, colours.ghostSecondary, lower);
 
                 if (primaryVisible)
-                    drawGhostCurve (g, ghostPrimaryPath, colours.ghostPrimary);
+                    drawGhostCurve (g, ghostPrimaryPath, colours.ghostPrimary, upper);
             }
             break;
 
         case CurveOrder::primary:
             if (primaryVisible)
-                drawCurve (g, primaryPath, colours.mainPrimary);
+                drawCurve (g, primaryPath, colours.mainPrimary, upper);
             break;
 
         case CurveOrder::secondary:
             if (secondaryVisible)
-                drawCurve (g, secondaryPath, colours.mainSecondary);
+                drawCurve (g, secondaryPath, colours.mainSecondary, lower);
             break;
 
         case CurveOrder::peakHold:
@@ -156,23 +173,27 @@ void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
             if (ghostVisible)
             {
                 if (secondaryVisible)
-                    drawPeaks (g, peakHold.ghostSecondaryPath, colours.ghostSecondary);
+                    drawPeaks (g, peakHold.ghostSecondaryPath, colours.ghostSecondary, lower);
 
                 if (primaryVisible)
-                    drawPeaks (g, peakHold.ghostPrimaryPath, colours.ghostPrimary);
+                    drawPeaks (g, peakHold.ghostPrimaryPath, colours.ghostPrimary, upper);
             }
 
             if (secondaryVisible)
-                drawPeaks (g, peakHold.mainSecondaryPath, colours.mainSecondary);
+                drawPeaks (g, peakHold.mainSecondaryPath, colours.mainSecondary, lower);
 
             if (primaryVisible)
-                drawPeaks (g, peakHold.mainPrimaryPath, colours.mainPrimary);
+                drawPeaks (g, peakHold.mainPrimaryPath, colours.mainPrimary, upper);
             break;
 
         case CurveOrder::referenceLines:
+        {
+            const juce::Graphics::ScopedSaveState inComponentUnits (g);
+            g.addTransform (juce::AffineTransform::scale (layerRenderScale));
             ReferenceLineLayer::draw (g, getPlotBounds(), frequencyAxis, getSlope(), splitSpectrum,
                                       { referenceLines, referenceLineCount });
             break;
+        }
 
         case CurveOrder::targetCurve:
             if (targetCurve.valid && targetCurveVisible)
@@ -184,54 +205,60 @@ void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
     }
 }
 
-void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+void SpectrumAnalyzer::strokeInLane (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (lane);
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (layerRenderScale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
+                  plotToLayer());
+}
+
+void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane)
 {
     if (path.isEmpty())
         return;
 
-    const auto toPlot = juce::AffineTransform::translation (plotX, plotY);
     const auto brightColour = colour.withMultipliedBrightness (std::max (brightness, 1.0f));
 
     if (fillMode == 2)
-        curveFill.fillSolid (fillTarget (path), path, brightColour.withAlpha (alphaOf (0.5f * brightness)));
+        curveFill.fillSolid (fillTarget (lane), path, brightColour.withAlpha (alphaOf (0.5f * brightness)));
     else if (fillMode == 1)
-        curveFill.fillRamp (fillTarget (path), path, brightColour.withAlpha (alphaOf (0.3f * brightness)));
+        curveFill.fillRamp (fillTarget (lane), path, brightColour.withAlpha (alphaOf (0.3f * brightness)));
 
     const auto strokeAlpha = std::min (juce::roundToInt (static_cast<float> (colour.getAlpha()) * brightness), 255);
-    g.setColour (brightColour.withAlpha (static_cast<juce::uint8> (strokeAlpha)));
-    g.strokePath (path, curveStroke, toPlot);
+    strokeInLane (g, path, brightColour.withAlpha (static_cast<juce::uint8> (strokeAlpha)), lane);
 }
 
-CurveFill::Target SpectrumAnalyzer::fillTarget (const juce::Path& path)
+CurveFill::Target SpectrumAnalyzer::fillTarget (juce::Rectangle<int> lane)
 {
-    // A closed curve runs down to its lane's bottom, which is where its bounds end.
-    return { layerImage, layerRenderScale, getPlotBounds(), path.getBounds().getBottom() };
+    return { layerImage, layerRenderScale, getPlotBounds(), lane };
 }
 
-void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const
 {
     if (path.isEmpty())
         return;
 
-    g.setColour (colour.interpolatedWith (juce::Colours::white, 0.45f)
-                       .withMultipliedBrightness (std::max (brightness, 1.0f))
-                       .withAlpha (alphaOf (0.8f * brightness)));
-    g.strokePath (path, curveStroke, juce::AffineTransform::translation (plotX, plotY));
+    strokeInLane (g, path,
+                  colour.interpolatedWith (juce::Colours::white, 0.45f)
+                        .withMultipliedBrightness (std::max (brightness, 1.0f))
+                        .withAlpha (alphaOf (0.8f * brightness)),
+                  lane);
 }
 
-void SpectrumAnalyzer::drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+void SpectrumAnalyzer::drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane)
 {
-    curveFill.fillSolid (fillTarget (path), path, colour.withAlpha (static_cast<juce::uint8> (0x14)));
-    g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x59)));
-    g.strokePath (path, curveStroke, juce::AffineTransform::translation (plotX, plotY));
+    curveFill.fillSolid (fillTarget (lane), path, colour.withAlpha (static_cast<juce::uint8> (0x14)));
+    strokeInLane (g, path, colour.withAlpha (static_cast<juce::uint8> (0x59)), lane);
 }
 
 void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)
 {
-    const auto scale = layerRenderScale;
-    const auto width = juce::roundToInt (plotWidth * scale), height = juce::roundToInt (plotHeight * scale);
+    // The image covers the plot's pixels of the layer, so it is copied 1:1.
+    const auto plot = layerPixels ({ plotWidth, plotHeight, 0.0f });
 
-    if (width < 1 || height < 1)
+    if (plot.isEmpty())
         return;
 
     const auto colours = curveColours();
@@ -240,31 +267,33 @@ void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)
     const auto keyChanged = key.primaryColour != old.primaryColour || key.secondaryColour != old.secondaryColour
                          || key.primaryVisible != old.primaryVisible || key.secondaryVisible != old.secondaryVisible;
 
-    if (targetCurve.imageDirty || keyChanged || targetImageScale != scale
-        || targetImage.getWidth() != width || targetImage.getHeight() != height)
+    if (targetCurve.imageDirty || keyChanged || targetImageScale != layerRenderScale
+        || targetImage.getWidth() != plot.getWidth() || targetImage.getHeight() != plot.getHeight())
     {
-        targetImage = juce::Image (juce::Image::ARGB, width, height, true);
+        targetImage = juce::Image (juce::Image::ARGB, plot.getWidth(), plot.getHeight(), true);
         juce::Graphics image (targetImage);
-        image.addTransform (juce::AffineTransform::scale (scale));
+        const auto toImage = plotToLayer().translated (static_cast<float> (-plot.getX()), static_cast<float> (-plot.getY()));
+
+        const auto drawDashes = [&] (const juce::Path& dashed, juce::Colour colour, CurvePathBuilder::Lane lane)
+        {
+            const juce::Graphics::ScopedSaveState saved (image);
+            image.reduceClipRegion (layerPixels (lane) - plot.getPosition());
+            image.setColour (colour.withAlpha (0.7f));
+            image.fillPath (dashed, toImage);
+        };
 
         if (secondaryVisible)
-        {
-            image.setColour (key.secondaryColour.withAlpha (0.7f));
-            image.fillPath (targetCurve.secondaryDashed);
-        }
+            drawDashes (targetCurve.secondaryDashed, key.secondaryColour, secondaryLane());
 
         if (primaryVisible)
-        {
-            image.setColour (key.primaryColour.withAlpha (0.7f));
-            image.fillPath (targetCurve.primaryDashed);
-        }
+            drawDashes (targetCurve.primaryDashed, key.primaryColour, primaryLane());
 
         targetCurve.imageKey = key;
         targetCurve.imageDirty = false;
-        targetImageScale = scale;
+        targetImageScale = layerRenderScale;
     }
 
-    PixelScale::drawImage (g, targetImage, scale, { std::round (plotX), std::round (plotY) });
+    g.drawImageAt (targetImage, plot.getX(), plot.getY());
 }
 
 void SpectrumAnalyzer::drawSubBassGlow (juce::Graphics& g) const

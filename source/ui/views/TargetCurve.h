@@ -29,7 +29,9 @@ struct TargetCurve
     /** The range a level read from a file is clamped to. */
     static constexpr double lowestDb = -300.0, highestDb = 100.0;
 
-    /** The plot geometry the paths were built for; -1 never matches a real plot. */
+    /** The plot geometry and the simplification switch the paths were built for; -1 never
+        matches a real plot.
+    */
     struct GeometryKey
     {
         float width = -1.0f;
@@ -37,6 +39,7 @@ struct TargetCurve
         float primaryOffset = -1.0f;
         float secondaryHeight = -1.0f;
         float secondaryOffset = -1.0f;
+        bool simplified = false;
     };
 
     /** What the cached image was drawn with, besides the plot size it has. */
@@ -48,7 +51,7 @@ struct TargetCurve
     };
 
     bool valid = false;
-    std::vector<float> primaryDb;       // one level in dB per bin
+    std::vector<float> primaryDb;       // one level in dB per bin of the file: bin i at i x sampleRate / fftSize Hz
     std::vector<float> secondaryDb;
     int fftSize = 0;
     int numBins = 0;

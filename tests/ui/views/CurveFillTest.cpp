@@ -15,6 +15,14 @@ namespace
         path.closeSubPath();
         return path;
     }
+
+    const juce::Rectangle<float> plot { 10.0f, 5.0f, 40.0f, 20.0f };
+
+    /** The whole plot as the lane, in the pixels of an image at the scale. */
+    juce::Rectangle<int> wholePlot (float scale)
+    {
+        return (plot * scale).getSmallestIntegerContainer();
+    }
 }
 
 TEST (CurveFill, FillsUnderTheCurveWithThePartOfTheTopPixelThatLiesBelowIt)
@@ -30,7 +38,7 @@ TEST (CurveFill, FillsUnderTheCurveWithThePartOfTheTopPixelThatLiesBelowIt)
             image.clear (image.getBounds(), ground);
 
             CurveFill fill;
-            fill.fillSolid ({ image, scale, { 10.0f, 5.0f, 40.0f, 20.0f }, 20.0f }, flatCurve (6.25f), colour);
+            fill.fillSolid ({ image, scale, plot, wholePlot (scale) }, flatCurve (6.25f), colour);
 
             // Device rows: the curve stands at (5 + 6.25) x scale; the lane ends at 25 x scale.
             const auto top = 11.25f * scale;
@@ -51,11 +59,38 @@ TEST (CurveFill, ARampFadesFromTheTopColourAtThePlotsTopToNothingAtItsBottom)
 {
     juce::Image image (juce::Image::ARGB, 60, 30, true);
     CurveFill fill;
-    fill.fillRamp ({ image, 1.0f, { 10.0f, 5.0f, 40.0f, 20.0f }, 20.0f }, flatCurve (0.0f), juce::Colours::red);
+    fill.fillRamp ({ image, 1.0f, plot, wholePlot (1.0f) }, flatCurve (0.0f), juce::Colours::red);
 
     for (const auto row : { 0, 5, 10, 19 })
     {
         const auto expectedAlpha = 1.0f - (static_cast<float> (row) + 0.5f) / 20.0f;
         EXPECT_NEAR (image.getPixelAt (30, 5 + row).getFloatAlpha(), expectedAlpha, 0.01f) << row;
+    }
+}
+
+TEST (CurveFill, NothingIsDrawnOutsideTheLaneWhereverTheCurveAndItsPathReach)
+{
+    // The lower half of the plot as the lane (rows 15 .. 24); the curve's path reaches from row 6
+    // down to row 35, far past both of the lane's edges.
+    juce::Path reaching;
+    reaching.startNewSubPath (0.0f, 30.0f);
+    reaching.lineTo (0.0f, 1.0f);
+    reaching.lineTo (40.0f, 1.0f);
+    reaching.lineTo (40.0f, 30.0f);
+    reaching.closeSubPath();
+
+    for (const auto ramp : { false, true })
+    {
+        juce::Image image (juce::Image::ARGB, 60, 40, true);
+        CurveFill fill;
+        const CurveFill::Target target { image, 1.0f, plot, { 10, 15, 40, 10 } };
+
+        if (ramp)
+            fill.fillRamp (target, reaching, juce::Colours::red);
+        else
+            fill.fillSolid (target, reaching, juce::Colours::red);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            EXPECT_EQ (image.getPixelAt (30, y).getAlpha() > 0, y >= 15 && y < 25) << "row " << y << (ramp ? ", ramp" : ", solid");
     }
 }

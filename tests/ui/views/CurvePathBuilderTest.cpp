@@ -144,6 +144,24 @@ TEST (CurvePathBuilder, LevelsOutsideTheRangeOrNotFiniteStayInTheLane)
     EXPECT_EQ (level.getBounds().getHeight(), 0.0f);
 }
 
+TEST (CurvePathBuilder, CurvedSegmentsStayInTheLaneWhereTheirPointsTouchItsEdges)
+{
+    // Points far apart (curved segments) leaping between the floor and the top of the lower lane
+    // of a split plot: the segments' bulges would reach past both edges.
+    Curve leaps;
+
+    for (int i = 1; i <= 12; ++i)
+        leaps.add (static_cast<float> (i) * 15.0f, i % 3 == 0 ? 10.0f : -200.0f);
+
+    for (const auto closed : { false, true })
+    {
+        const auto path = build (leaps, { 200.0f, 100.0f, 100.0f }, closed);
+        ASSERT_GT (segmentsOf (path).quadratics, 0);
+        EXPECT_GE (path.getBounds().getY(), 100.0f) << closed;
+        EXPECT_LE (path.getBounds().getBottom(), 200.0f) << closed;
+    }
+}
+
 TEST (CurvePathBuilder, TheCurveEndsWithTheShorterOfItsLevelsAndPositionsAndJustPastThePlot)
 {
     Curve c;

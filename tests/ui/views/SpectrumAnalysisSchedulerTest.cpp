@@ -359,13 +359,13 @@ TEST (SpectrumAnalysisScheduler, SmoothingDecayAndSlopeAreStoredAsTheValuesInEff
     scheduler.setSmoothingMode (4);
     EXPECT_EQ (scheduler.getSmoothingMode(), 3);
 
-    for (const auto& [asked, inEffect] : { std::pair { -0.5f, 0.0f }, { 0.3f, 0.3f }, { 1.5f, 1.0f }, { nan, 0.95f } })
+    for (const auto& [asked, inEffect] : { std::pair { -0.5f, 0.0f }, { 0.3f, 0.3f }, { 1.5f, 1.0f }, { nan, 1.0f } })
     {
         scheduler.setCurveDecay (asked);
         EXPECT_EQ (scheduler.getCurveDecay(), inEffect) << asked;
     }
 
-    for (const auto& [asked, inEffect] : { std::pair { -20.0f, -9.0f }, { 4.5f, 4.5f }, { 9.5f, 9.0f }, { nan, 0.0f } })
+    for (const auto& [asked, inEffect] : { std::pair { -20.0f, -9.0f }, { 4.5f, 4.5f }, { 9.5f, 9.0f }, { nan, 9.0f } })
     {
         scheduler.setSlope (asked);
         EXPECT_EQ (scheduler.getSlope(), inEffect) << asked;

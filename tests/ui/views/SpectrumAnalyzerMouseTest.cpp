@@ -3,6 +3,7 @@
 #include "ui/kit/HintManager.h"
 #include "ui/views/FrequencyBands.h"
 
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -175,10 +176,59 @@ TEST_F (SpectrumMouse, CtrlWheelScalesTheRangeTowardZeroWithinItsLimits)
         view->setDbRange (c.startMin, c.startMax);
         changes = 0;
         wheel (c.delta, ctrl, centre);
+        view->modifierKeysChanged ({});     // Ctrl released: the zoom gesture ends
         EXPECT_NEAR (view->getMinDb(), c.expectedMin, 1.0e-4f) << c.startMin << " by " << c.delta;
         EXPECT_NEAR (view->getMaxDb(), c.expectedMax, 1.0e-4f) << c.startMax << " by " << c.delta;
         EXPECT_EQ (changes, c.changed ? 1 : 0) << c.startMin << " by " << c.delta;
     }
+}
+
+// A zoom is stored once per gesture, not at every wheel step: the gesture ends when Ctrl is
+// released, the pointer leaves, the view is hidden or destroyed, or the wheel rests.
+TEST_F (SpectrumMouse, ACtrlWheelZoomIsToldOnceWhenItsGestureEnds)
+{
+    int changes = 0;
+    const auto centre = view->getPlotBounds().getCentre();
+    const auto zoomFiveSteps = [&]
+    {
+        view->onSettingsChanged = [&] { ++changes; };
+        changes = 0;
+
+        for (int step = 0; step < 5; ++step)
+            wheel (step % 2 == 0 ? 0.5f : -0.25f, ctrl, centre);
+
+        EXPECT_EQ (changes, 0);
+    };
+
+    const struct { const char* ending; std::function<void()> end; } endings[] {
+        { "Ctrl released", [&] { view->modifierKeysChanged ({}); } },
+        { "pointer gone", [&] { view->mouseExit (KitTest::mouseAt (*view, centre)); } },
+        { "view hidden", [&] { view->setVisible (false); view->setVisible (true); } },
+        { "view destroyed", [&] { makeView (1100, 600); } },
+        { "wheel at rest", [&]
+          {
+              for (int wait = 0; wait < 200 && changes == 0; ++wait)
+                  juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+          } },
+    };
+
+    for (const auto& e : endings)
+    {
+        zoomFiveSteps();
+        view->modifierKeysChanged (ctrl);    // Ctrl still held: the gesture goes on
+        EXPECT_EQ (changes, 0) << e.ending;
+        e.end();
+        EXPECT_EQ (changes, 1) << e.ending;
+        view->modifierKeysChanged ({});      // a gesture ends once
+        EXPECT_EQ (changes, 1) << e.ending;
+    }
+
+    // A gesture that changed nothing is not told.
+    changes = 0;
+    view->setDbRange (-120.0f, 12.0f);
+    wheel (-1.0f, ctrl, centre);
+    view->modifierKeysChanged ({});
+    EXPECT_EQ (changes, 0);
 }
 
 TEST_F (SpectrumMouse, AWheelWithoutCtrlOrOutsideThePlotGoesToTheParent)

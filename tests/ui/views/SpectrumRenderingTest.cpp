@@ -149,6 +149,86 @@ TEST_F (SpectrumRendering, SplitLanesKeepEachCurveInItsOwnHalfEvenAboveTheRange)
     }
 }
 
+// Whatever the tone and the range, nothing of a curve, its fill, its ghost or its peaks reaches
+// the other lane: each lane looks the same with the other lane's curves hidden. A pixel belongs
+// to the lane its centre lies in.
+TEST_F (SpectrumRendering, SplitLanesHoldEachCurveWithItsFillGhostAndPeaksAtEveryToneAndRange)
+{
+    const struct { float hz, gain; int fillMode; float minDb, maxDb; bool ghostAndPeaks; } cases[] {
+        { 40.0f, 0.5f, 2, -90.0f, 3.0f, false },      // -6 dBFS under a solid fill
+        { 60.0f, 1.0f, 0, -90.0f, -30.0f, false },    // stroke only, full scale far above the range
+        { 40.0f, 1.0f, 1, -90.0f, -30.0f, true },
+        { 60.0f, 0.5f, 2, -60.0f, 0.0f, true },
+        { 5000.0f, 1.0f, 1, -120.0f, -50.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& shown = makeView (1100, 600);
+        shown.setSplitSpectrum (true);
+        shown.setChannelMode (1);     // the tone on both channels: both curves peak
+        shown.setFillMode (c.fillMode);
+        shown.setDbRange (c.minDb, c.maxDb);
+        shown.setPrimaryColour (red);
+        shown.setSecondaryColour (blue);
+        Signal tone { c.hz, c.gain, 0.0f, true };
+
+        if (c.ghostAndPeaks)
+        {
+            shown.setPeakHold (true);
+            shown.setGhostVisible (true);
+            Signal ghost { c.hz * 1.5f, c.gain, 0.05f, true };
+            feedBoth (shown, tone, ghost, settleFrames);
+        }
+        else
+        {
+            feed (shown, tone, settleFrames);
+        }
+
+        const auto plot = shown.getPlotBounds();
+
+        for (const auto scale : scales)
+        {
+            const auto both = render (shown, scale);
+            shown.setSecondaryVisible (false);
+            const auto upperOnly = render (shown, scale);
+            shown.setSecondaryVisible (true);
+            shown.setPrimaryVisible (false);
+            const auto lowerOnly = render (shown, scale);
+            shown.setPrimaryVisible (true);
+
+            // Rows whose centres lie above the middle are the upper lane's.
+            const auto firstLowerRow = static_cast<int> (std::ceil (plot.getCentreY() * scale - 0.5f));
+            const auto device = (plot * scale).getSmallestIntegerContainer();
+            int upperDiffers = 0, lowerDiffers = 0, upperInk = 0;
+
+            for (int y = device.getY(); y < device.getBottom(); ++y)
+            {
+                for (int x = device.getX(); x < device.getRight(); ++x)
+                {
+                    const auto pixel = both.getPixelAt (x, y);
+
+                    if (y < firstLowerRow)
+                    {
+                        upperDiffers += channelDistance (pixel, upperOnly.getPixelAt (x, y)) > 0 ? 1 : 0;
+                        upperInk += channelDistance (pixel, lowerOnly.getPixelAt (x, y)) > 8 ? 1 : 0;
+                    }
+                    else
+                    {
+                        lowerDiffers += channelDistance (pixel, lowerOnly.getPixelAt (x, y)) > 0 ? 1 : 0;
+                    }
+                }
+            }
+
+            const auto name = juce::String (c.hz) + " Hz, fill " + juce::String (c.fillMode) + ", "
+                            + juce::String (c.minDb) + ".." + juce::String (c.maxDb) + " dB, scale " + juce::String (scale);
+            EXPECT_GT (upperInk, 200) << name;     // the upper curve is there to be kept in
+            EXPECT_EQ (upperDiffers, 0) << name;   // nothing of the lower curve above the middle
+            EXPECT_EQ (lowerDiffers, 0) << name;   // nothing of the upper curve below it
+        }
+    }
+}
+
 TEST_F (SpectrumRendering, TheLayerOrderDecidesWhichCurveIsOnTop)
 {
     view->setChannelMode (1);   // identical channels: identical curves
@@ -216,6 +296,8 @@ TEST_F (SpectrumRendering, TheTargetCurveIsDashedInTheReferenceColourAndEndsWith
     curve.primaryDb.assign (2049, -40.0f);
     curve.secondaryDb.assign (2049, -40.0f);
     curve.numBins = 2049;
+    curve.fftSize = 8192;
+    curve.sampleRate = sampleRate;
     ASSERT_TRUE (view->showTargetCurve (curve));
 
     const auto y = yOf (*view, -40.0f);

@@ -128,23 +128,30 @@ TEST_F (SpectrumTargetCurve, TheDialogsEndingsKeepClearAskOrTell)
     EXPECT_EQ (numberOfFiles(), 2);
 }
 
-// A file of another size than the spectrum's bins is read and drawn only as far as both go.
-TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsBothGo)
+// A file of another size than the spectrum's bins is read as far as its values go, and drawn
+// only up to the frequency of its last value (its rate's half, or less).
+TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsItsFrequenciesGo)
 {
     const auto red = juce::Colour (0xffff0000);
     view->setReferencePrimaryColour (red);
     view->setReferenceSecondaryColour (red);
 
-    for (const auto bins : { 3, 2049, 65536 })
+    const struct { int bins, fftSize; double rate; bool reaches18kHz; } files[] {
+        { 3, 4, sampleRate, true },             // 0, 12 and 24 kHz: read between its points
+        { 2049, 4096, 24000.0, false },         // up to 12 kHz
+        { 4097, 8192, 32000.0, false },         // up to 16 kHz
+        { 65536, 131070, sampleRate, true },
+    };
+
+    for (const auto& f : files)
     {
-        SCOPED_TRACE (bins);
-        const std::vector<float> levels (static_cast<size_t> (bins), -40.0f);
+        SCOPED_TRACE (f.bins);
+        const std::vector<float> levels (static_cast<size_t> (f.bins), -40.0f);
         const auto file = folder.getChildFile ("sized.json");
-        ASSERT_TRUE (TargetCurve::writeFile (file, TargetCurve::toJson (levels, levels, 2 * (bins - 1), bins, sampleRate,
+        ASSERT_TRUE (TargetCurve::writeFile (file, TargetCurve::toJson (levels, levels, f.fftSize, f.bins, f.rate,
                                                                        view->getFrequencyAxis(), "L/R")));
         ASSERT_TRUE (view->loadTargetCurveFrom (file, {}));
 
-        // Bin 2048 of the spectrum's 4097 lies at 12 kHz.
         const auto image = render (*view);
         const auto nearTheTop = juce::Rectangle<float> (xOf (*view, 18000.0f), yOf (*view, -40.0f) - 2.0f, 20.0f, 4.0f).toNearestInt();
         auto dashed = false;
@@ -154,6 +161,82 @@ TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsBothGo)
                 if (const auto c = image.getPixelAt (x, y); c.getRed() > 160 && c.getGreen() < 90 && c.getBlue() < 90)
                     dashed = true;
 
-        EXPECT_EQ (dashed, bins > 2049);
+        EXPECT_EQ (dashed, f.reaches18kHz);
     }
+}
+
+// A curve is drawn at its own frequencies: saved at 8192 points and 44.1 kHz, its peak stands at
+// the same x at any FFT size and rate, and the file is read between its points.
+TEST_F (SpectrumTargetCurve, ACurveSavedAtAnotherFftSizeAndRateKeepsItsPeakAtItsFrequency)
+{
+    constexpr int peakBin = 186;
+    const auto peakHz = static_cast<float> (peakBin * 44100.0 / 8192.0);   // 1001.3 Hz
+    std::vector<float> levels (4097, -80.0f);
+    levels[peakBin] = -10.0f;
+
+    const auto file = folder.getChildFile ("saved.json");
+    ASSERT_TRUE (TargetCurve::writeFile (file, TargetCurve::toJson (levels, levels, 8192, 4097, 44100.0,
+                                                                    view->getFrequencyAxis(), "M/S")));
+    const juce::Colour blue { 0xff0000ff };
+    const auto isBluish = [] (juce::Colour c) { return c.getBlue() > 120 && c.getBlue() > c.getRed() + 60 && c.getBlue() > c.getGreen() + 60; };
+
+    const struct { double rate; int order; } spectra[] { { 44100.0, 13 }, { 48000.0, 14 }, { 48000.0, 11 }, { 96000.0, 12 } };
+
+    for (const auto& spectrum : spectra)
+    {
+        auto& shown = makeView (1100, 600);
+        shown.setSampleRate (spectrum.rate);
+        shown.timerCallback();
+        shown.setFftOrder (spectrum.order);
+        shown.setReferencePrimaryColour (blue);
+        shown.setSecondaryVisible (false);
+        ASSERT_TRUE (shown.loadTargetCurveFrom (file, {}));
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            const auto image = render (shown, scale);
+            const auto device = (shown.getPlotBounds() * scale).getSmallestIntegerContainer();
+            auto peak = juce::Point<int> (-1, image.getHeight());
+
+            for (int x = device.getX(); x < device.getRight(); ++x)
+                for (int y = device.getY(); y < peak.y; ++y)
+                    if (isBluish (image.getPixelAt (x, y)))
+                        peak = { x, y };
+
+            EXPECT_NEAR ((static_cast<float> (peak.x) + 0.5f) / scale, xOf (shown, peakHz), 1.0f)
+                << spectrum.rate << " Hz, order " << spectrum.order << ", scale " << scale;
+            EXPECT_NEAR (static_cast<float> (peak.y) / scale, yOf (shown, -10.0f), 4.0f)
+                << spectrum.rate << " Hz, order " << spectrum.order << ", scale " << scale;
+        }
+    }
+}
+
+// The simplification switch reaches the target curve's cached paths too.
+TEST_F (SpectrumTargetCurve, TheSimplificationSwitchRebuildsTheTargetCurve)
+{
+    std::vector<float> levels (4097);
+
+    for (size_t i = 0; i < levels.size(); ++i)
+        levels[i] = -50.0f + 20.0f * std::sin (static_cast<float> (i) * 0.3f);
+
+    const auto file = folder.getChildFile ("wavy.json");
+    ASSERT_TRUE (TargetCurve::writeFile (file, TargetCurve::toJson (levels, levels, 8192, 4097, sampleRate,
+                                                                    view->getFrequencyAxis(), "M/S")));
+    ASSERT_TRUE (view->loadTargetCurveFrom (file, {}));
+
+    const auto curvedSegments = [this]
+    {
+        int count = 0;
+
+        for (juce::Path::Iterator i (view->getTargetCurve().primaryPath); i.next();)
+            count += i.elementType == juce::Path::Iterator::quadraticTo ? 1 : 0;
+
+        return count;
+    };
+
+    EXPECT_GT (curvedSegments(), 0);
+    view->setCurveSimplify (true);
+    EXPECT_EQ (curvedSegments(), 0);     // simplified: straight lines only
+    view->setCurveSimplify (false);
+    EXPECT_GT (curvedSegments(), 0);
 }
