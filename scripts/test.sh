@@ -64,16 +64,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 run "${xvfb[@]}" ctest --test-dir "$root/build/asan" -j "$jobs" -L unit --output-on-failure --no-tests=error
 # Each reader of outside data gets a bounded fuzzing run from its seed corpus (fuzz_seconds unless
-# a third argument names a shorter run); an input that hangs ends its run as a timeout.
+# a fourth argument names a shorter run), with inputs up to the size its reader takes (the third
+# argument, in bytes); an input that hangs ends its run as a timeout.
 fuzz() {
-    local target=$1 seeds=$2 seconds=${3:-$fuzz_seconds}
+    local target=$1 seeds=$2 max_len=$3 seconds=${4:-$fuzz_seconds}
     local corpus="$root/build/asan/fuzz-corpus-$target"
     mkdir -p "$corpus"
     cp "$seeds"/* "$corpus/"
     local log="$root/build/asan/fuzz-$target.log"
     # The fuzzer's output goes to its log; a failed run shows the log's end in the final report.
     run fuzz_logged "$log" timeout --signal=KILL $((seconds + 120)) "$root/build/asan/tests/fuzz/quarvane_${target}_fuzzer" \
-        -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$root/build/asan/$target-" "$corpus"
     tail -n 12 "$log"
 }
@@ -83,11 +84,12 @@ fuzz_logged() {
     shift
     "$@" >"$log" 2>&1 || { failed_fuzz_logs+=("$log"); return 1; }
 }
-fuzz state "$root/tests/fuzz/corpus"
-fuzz preset "$root/tests/fuzz/preset-corpus"
-fuzz settings "$root/tests/fuzz/settings-corpus"
-fuzz version "$root/tests/fuzz/version-corpus" $((fuzz_seconds / 3))
-fuzz target "$root/tests/fuzz/target-curve-corpus" $((fuzz_seconds / 3))
+mib=$((1024 * 1024))
+fuzz state "$root/tests/fuzz/corpus" "$mib"
+fuzz preset "$root/tests/fuzz/preset-corpus" "$mib"
+fuzz settings "$root/tests/fuzz/settings-corpus" "$mib"
+fuzz version "$root/tests/fuzz/version-corpus" $((64 * 1024)) $((fuzz_seconds / 3))
+fuzz target "$root/tests/fuzz/target-curve-corpus" $((8 * mib)) $((fuzz_seconds / 3))
 
 echo "==> ThreadSanitizer build"
 configure "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,9 +1,12 @@
 #include "processor/HostStateValidation.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/StateIds.h"
+#include "processor/XmlMarkupGate.h"
+#include "services/DecimalNumber.h"
+#include "services/SettingsValue.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -12,147 +15,6 @@ namespace
     bool fitsAFloat (double number)
     {
         return std::isfinite (number) && std::abs (number) <= static_cast<double> (std::numeric_limits<float>::max());
-    }
-
-    /** Strict UTF-8: every lead byte is followed by exactly its continuation bytes. JUCE's XML
-        reader trusts its input to be well formed and reads past the end of malformed text.
-    */
-    bool isWellFormedUtf8 (const juce::uint8* text, size_t length)
-    {
-        size_t i = 0;
-
-        while (i < length)
-        {
-            const auto lead = text[i++];
-            const int extra = lead < 0x80 ? 0
-                            : (lead & 0xe0) == 0xc0 ? 1
-                            : (lead & 0xf0) == 0xe0 ? 2
-                            : (lead & 0xf8) == 0xf0 ? 3 : -1;
-
-            if (extra < 0 || i + static_cast<size_t> (extra) > length)
-                return false;
-
-            for (int k = 0; k < extra; ++k)
-                if ((text[i++] & 0xc0) != 0x80)
-                    return false;
-        }
-
-        return true;
-    }
-
-    bool isXmlSpace (juce::uint8 c)        { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    bool isDigit (juce::uint8 c)           { return c >= '0' && c <= '9'; }
-    bool isHexDigit (juce::uint8 c)        { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-    /** Length of the character reference or predefined entity that starts at text[i] ('&'),
-        or 0 when it is neither.
-    */
-    size_t entityLength (const juce::uint8* text, size_t length, size_t i)
-    {
-        static const char* const named[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
-
-        for (const auto* entity : named)
-        {
-            const auto n = std::strlen (entity);
-
-            if (i + n <= length && std::memcmp (text + i, entity, n) == 0)
-                return n;
-        }
-
-        size_t k = i + 1;
-
-        if (k >= length || text[k] != '#')
-            return 0;
-
-        ++k;
-        const bool hex = k < length && (text[k] == 'x' || text[k] == 'X');
-        k += hex ? 1 : 0;
-
-        const size_t firstDigit = k;
-
-        while (k < length && k - firstDigit < 8 && (hex ? isHexDigit (text[k]) : isDigit (text[k])))
-            ++k;
-
-        return k > firstDigit && k < length && text[k] == ';' ? k + 1 - i : 0;
-    }
-
-    /** The markup half of HostStateValidation::isPlainMarkup (the text is known to be UTF-8). */
-    bool hasOnlyPlainMarkup (const juce::uint8* text, size_t length, HostStateValidation::TextContent textContent)
-    {
-        const bool textAdmitted = textContent == HostStateValidation::TextContent::admitted;
-        enum class Place { between, inTag, inQuote };
-        auto place = Place::between;
-        juce::uint8 quote = 0;
-        bool firstTag = true;
-        size_t tagStart = 0;
-        int depth = 0;   // elements open around the current place
-
-        // Skips a predefined entity or character reference at text[i]; false when there is none.
-        const auto skipEntity = [text, length] (size_t& i)
-        {
-            const auto n = entityLength (text, length, i);
-            i += n > 0 ? n - 1 : 0;
-            return n > 0;
-        };
-
-        for (size_t i = 0; i < length; ++i)
-        {
-            const auto c = text[i];
-
-            switch (place)
-            {
-                case Place::between:
-                    if (c == '<')
-                    {
-                        const auto next = i + 1 < length ? text[i + 1] : 0;
-
-                        if (next == '!' || (next == '?' && ! firstTag))
-                            return false;
-
-                        firstTag = false;
-                        tagStart = i;
-                        place = Place::inTag;
-                    }
-                    else if (depth == 0 || ! textAdmitted ? ! isXmlSpace (c) : (c == '&' && ! skipEntity (i)))
-                    {
-                        // Text belongs inside an element, as the content JUCE writes for a
-                        // text element, with its entities written out in full.
-                        return false;
-                    }
-                    break;
-
-                case Place::inTag:
-                    if (c == '"' || c == '\'')
-                    {
-                        quote = c;
-                        place = Place::inQuote;
-                    }
-                    else if (c == '>')
-                    {
-                        const auto opening = text[tagStart + 1];
-                        depth += opening == '/' ? -1 : (opening == '?' || text[i - 1] == '/') ? 0 : 1;
-
-                        if (depth < 0)
-                            return false;
-
-                        place = Place::between;
-                    }
-                    else if (c == '<' || c == '&')
-                    {
-                        return false;
-                    }
-                    break;
-
-                case Place::inQuote:
-                    if (c == quote)
-                        place = Place::inTag;
-                    else if (c == '<' || (c == '&' && ! skipEntity (i)))
-                        return false;
-                    break;
-            }
-        }
-
-        return place == Place::between && ! firstTag;
     }
 }
 
@@ -200,8 +62,7 @@ namespace HostStateValidation
 
     bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent)
     {
-        const auto* bytes = static_cast<const juce::uint8*> (text);
-        return text != nullptr && isWellFormedUtf8 (bytes, sizeInBytes) && hasOnlyPlainMarkup (bytes, sizeInBytes, textContent);
+        return XmlMarkupGate::admits (static_cast<const unsigned char*> (text), sizeInBytes, textContent == TextContent::admitted);
     }
 
     bool isFiniteNumber (const juce::var& value)
@@ -215,15 +76,24 @@ namespace HostStateValidation
         if (! value.isString())
             return false;
 
+        // Read without JUCE's reader, which overflows an int on a long exponent; text that passes
+        // is safe for it when the parameter state converts it again.
+        const auto number = DecimalNumber::read (value.toString());
+        return number.has_value() && fitsAFloat (*number);
+    }
+
+    bool toBool (const juce::var& value)
+    {
+        if (! value.isString())
+            return static_cast<bool> (value);
+
         const auto text = value.toString().trim();
+        return SettingsValue::parseLeadingInteger (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
+    }
 
-        if (text.isEmpty())
-            return false;
-
-        // JUCE's reader is independent of the C locale, as the host's locale may use a comma.
-        auto position = text.getCharPointer();
-        const double number = juce::CharacterFunctions::readDoubleValue (position);
-        return position.isEmpty() && fitsAFloat (number);
+    int readVersion (const juce::ValueTree& state)
+    {
+        return SettingsValue::parseLeadingInteger (state.getProperty (StateIds::version).toString());
     }
 
     bool hasValidParameterValues (const juce::ValueTree& parameterState)

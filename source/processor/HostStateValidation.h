@@ -5,16 +5,15 @@
 namespace HostStateValidation
 {
     /** Reads the XML of a state written by juce::AudioProcessor::copyXmlToBinary: the magic, a
-        stored length that is positive and within the data, well-formed UTF-8 text, markup of the kind
-        JUCE writes (elements and quoted attributes only), and XML that parses without error.
+        stored length that is positive and within the data, text that passes the markup gate (see
+        isPlainMarkup), and XML that parses without error.
         Anything else, a truncated state included, gives nullptr.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-    /** Parses XML text of the kind JUCE writes (see readStateXml): well-formed UTF-8, an optional
-        leading declaration, elements with quoted attributes and plain entities. Anything else
-        gives nullptr before JUCE's parser sees it. The same gate serves every XML file this
-        program reads back, presets included.
+    /** Parses XML text that passes the markup gate (see isPlainMarkup), without text inside
+        elements. Anything else gives nullptr before JUCE's parser sees it. The same gate serves
+        every XML file this program reads back, presets included.
     */
     std::unique_ptr<juce::XmlElement> parsePlainXml (const void* text, size_t length);
 
@@ -23,19 +22,27 @@ namespace HostStateValidation
     */
     enum class TextContent { refused, admitted };
 
-    /** True for well-formed UTF-8 text holding markup of the kind JUCE's XML writer produces: an
-        optional leading declaration, then elements with quoted attributes, white space between
-        tags (or text inside elements, when admitted), and only predefined entities or character
-        references in values and text. parsePlainXml admits no text.
-
-        Only such text may reach JUCE's XML reader, which trusts its input: it loops forever on a
-        comment or processing instruction among an element's children, and reads past the end of
-        its text on a malformed entity in character data.
+    /** True for text that passes the markup gate (XmlMarkupGate): well-formed XML of the kind
+        JUCE's writer produces, nested at most XmlMarkupGate::maxDepth elements deep. Only such
+        text may reach JUCE's XML reader, which trusts its input. parsePlainXml admits no text.
     */
     bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent);
 
-    /** True when the text (or number) is one finite number and nothing else. */
+    /** True when the number, or the text of DecimalNumber's bounded form, is finite within a
+        float's range.
+    */
     bool isFiniteNumber (const juce::var& value);
+
+    /** A stored switch (a display property, say) as JUCE converts a var to bool: a number that is
+        not zero, text that starts with such an integer, "true" or "yes". Text is read without
+        JUCE's conversion, which overflows on the text of the lowest int.
+    */
+    bool toBool (const juce::var& value);
+
+    /** The state's "version" as the integer its text starts with (0 when it has none), read
+        without JUCE's conversion, which overflows on the text of the lowest int.
+    */
+    int readVersion (const juce::ValueTree& state);
 
     /** True when every parameter entry of a saved "Parameters" tree carries a finite number as
         its value. A host state that fails this is refused as a whole, so a damaged state can

@@ -288,8 +288,8 @@ void QuarvaneAudioProcessor::setChannelMode (int mode)
 
 void QuarvaneAudioProcessor::setPrimaryVisible (bool visible)    { setDisplayProperty (StateIds::primaryVisible, visible); }
 void QuarvaneAudioProcessor::setSecondaryVisible (bool visible)  { setDisplayProperty (StateIds::secondaryVisible, visible); }
-bool QuarvaneAudioProcessor::isPrimaryVisible() const            { return displayState.getProperty (StateIds::primaryVisible, true); }
-bool QuarvaneAudioProcessor::isSecondaryVisible() const          { return displayState.getProperty (StateIds::secondaryVisible, true); }
+bool QuarvaneAudioProcessor::isPrimaryVisible() const            { return HostStateValidation::toBool (displayState.getProperty (StateIds::primaryVisible, true)); }
+bool QuarvaneAudioProcessor::isSecondaryVisible() const          { return HostStateValidation::toBool (displayState.getProperty (StateIds::secondaryVisible, true)); }
 
 void QuarvaneAudioProcessor::setDisplayState (const juce::ValueTree& newState)
 {
@@ -346,7 +346,7 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! state.hasType (StateIds::pluginState))
         return;
 
-    if (static_cast<int> (state.getProperty (StateIds::version, 0)) != StateIds::currentVersion)
+    if (HostStateValidation::readVersion (state) != StateIds::currentVersion)
         return;
 
     // A restored state never starts the test signal, not even for one block.

@@ -4,28 +4,33 @@
 
 #include <cstddef>
 
-/** The check that a text from outside (a download, a file the user picked) makes before it goes
-    to JUCE's JSON parser, which trusts its input in three ways:
+/** The check that a text from outside (a download, a file the user picked) passes before it goes
+    to JUCE's JSON parser, which trusts its input: it recurses once per array or object, reads an
+    integer's digits into 64 bits and an exponent's into an int, takes whatever follows a minus
+    sign (after skipping any blank, '\v' and '\f' included) for a digit, and reads past the end of
+    a text that stops after a minus sign.
 
-    - it recurses once per array or object, with no limit;
-    - it reads a number's digits into a 64-bit integer that overflows past 18 of them, and the
-      exponent into an int that overflows past 9;
-    - after a minus sign it takes whatever character follows as the first digit, worth its code
-      point less '0' (up to about 1.1 million), and goes on multiplying by ten.
-
-    The counts run over the whole text, strings included, so that they hold whatever a malformed
-    text makes the parser take for a string or a number. Digits after a decimal point are not
-    limited: the parser reads them without overflow.
+    So the gate admits exactly one JSON text of RFC 8259's grammar and nothing else:
+    - blanks are space, tab, CR and LF only;
+    - numbers are -? (0 | [1-9] digits) (. digits)? ((e|E) (+|-)? digits)?, with at most
+      maxIntegerDigits digits before the point, maxFractionDigits after it and maxExponentDigits
+      in the exponent;
+    - strings hold well-formed UTF-8 with no control character, and only the escapes \" \\ \/
+      \b \f \n \r \t and \u with four hex digits;
+    - at most maxDepth arrays and objects stand inside one another.
 */
 namespace JsonTextGate
 {
-    /** Whether the parser can read the text (UTF-8, size bytes) without overflowing anything or
-        recursing into more than maxBrackets arrays and objects.
-    */
-    bool isSafeToParse (const char* text, std::size_t size, int maxBrackets);
+    constexpr int maxDepth = 32;
+    constexpr int maxIntegerDigits = 18;
+    constexpr int maxFractionDigits = 40;
+    constexpr int maxExponentDigits = 9;
 
-    /** The text parsed, or a void var when it is not UTF-8, holds a zero byte (the UTF-8 check
-        would stop there), fails isSafeToParse or is no valid JSON.
+    /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
+    bool isSafeToParse (const char* text, std::size_t size);
+
+    /** The text parsed, or a void var when the gate refuses it or JUCE's parser does (which takes
+        only an object or an array as the whole text).
     */
-    juce::var parse (const void* text, std::size_t size, int maxBrackets);
+    juce::var parse (const void* text, std::size_t size);
 }

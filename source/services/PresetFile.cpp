@@ -2,6 +2,7 @@
 
 #include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
+#include "services/RegularFile.h"
 
 namespace PresetFile
 {
@@ -20,13 +21,9 @@ namespace PresetFile
 
     std::optional<Contents> read (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > maxFileSize)
-            return std::nullopt;
-
         juce::MemoryBlock data;
 
-        // The size is checked again on what was read: the file may have grown meanwhile.
-        if (! file.loadFileAsData (data) || data.getSize() > static_cast<size_t> (maxFileSize))
+        if (! RegularFile::read (file, maxFileSize, RegularFile::Links::refused, data))
             return std::nullopt;
 
         return parse (data.getData(), data.getSize());
@@ -36,7 +33,7 @@ namespace PresetFile
     {
         const auto xml = HostStateValidation::parsePlainXml (data, size);
 
-        if (xml == nullptr)
+        if (xml == nullptr || xml->getTagName() != rootTag.toString())
             return std::nullopt;
 
         Contents contents { firstChildTree (*xml, StateIds::parameters), firstChildTree (*xml, StateIds::display) };

@@ -20,9 +20,10 @@ namespace PresetFile
         juce::ValueTree display;    // the first "Display" child
     };
 
-    /** Reads a preset file. Nothing comes back when the file is not a regular file, is larger
-        than maxFileSize, is not plain XML of the kind JUCE writes, or carries a parameter value
-        that is not a finite float: such a preset is refused as a whole.
+    /** Reads a preset file. Nothing comes back when the file is not a regular file itself (a
+        symbolic link is refused too), is larger than maxFileSize, does not pass the markup gate,
+        has another root element than "Preset", or carries a parameter value that is not a finite
+        float: such a preset is refused as a whole.
     */
     std::optional<Contents> read (const juce::File& file);
 

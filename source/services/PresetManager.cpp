@@ -3,6 +3,7 @@
 #include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
 #include "services/PresetFile.h"
+#include "services/RegularFile.h"
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterState)
     : parameters (parameterState),
@@ -33,7 +34,8 @@ juce::Array<PresetManager::Entry> PresetManager::getPresetList() const
     juce::Array<Entry> list;
 
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
-        list.add ({ file.getFileNameWithoutExtension(), file });
+        if (const auto name = file.getFileNameWithoutExtension(); name != initName && RegularFile::isRegularItself (file))
+            list.add ({ name, file });
 
     std::sort (list.begin(), list.end(),
                [] (const Entry& a, const Entry& b) { return comparePresetNames (a.name, b.name); });
@@ -65,8 +67,15 @@ juce::String PresetManager::describeNameProblem (const juce::String& name)
     if (name.length() > maxNameLength)
         return "A preset name is at most " + juce::String (maxNameLength) + " characters long.";
 
+    if (const auto bytes = static_cast<int> (name.getNumBytesAsUTF8()); bytes > maxNameBytes)
+        return "This name is too long for a file name: it takes " + juce::String (bytes) + " bytes, and a preset name may take at most "
+             + juce::String (maxNameBytes) + " (letters of many scripts take two to four bytes each).";
+
     if (name.startsWithChar ('.'))
         return "A preset name cannot begin with a dot.";
+
+    if (name.startsWithChar ('~'))
+        return "A preset name cannot begin with ~.";
 
     for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
     {
@@ -151,7 +160,9 @@ bool PresetManager::savePreset (const juce::String& name)
 
     // JUCE writes a temporary file beside the target and moves it over the target when complete,
     // so a failed write leaves the old preset whole.
-    if (! xml->writeTo (folder.getChildFile (trimmed + ".xml")))
+    const auto target = folder.getChildFile (trimmed + ".xml");
+
+    if (! isInFolder (target) || ! xml->writeTo (target))
         return false;
 
     currentName = trimmed;

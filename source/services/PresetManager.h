@@ -11,7 +11,9 @@
 
     A preset holds the twelve parameter values and the editor's "Display" tree. Presets are the
     "*.xml" files directly in one per-user folder that both deliverables share:
-    Pellucorde/Quarvane/Presets in the user's application-data folder (~/.config on Linux).
+    Pellucorde/Quarvane/Presets in the user's application-data folder (~/.config on Linux). Only
+    regular files count: a symbolic link, a pipe or a device there is neither listed nor read.
+    A file "Init.xml" is left out too, so that only the built-in preset goes by that name.
 
     Everything runs on the message thread except parameterValueChanged, which marks the preset
     as modified from whatever thread changed a parameter.
@@ -39,6 +41,15 @@ public:
 
     /** Preset names are at most this many characters long. */
     static constexpr int maxNameLength = 100;
+
+    /** The longest file name the file system takes, in bytes. */
+    static constexpr int maxFileNameBytes = 255;
+
+    /** The most bytes a name may take in UTF-8: its file name and the temporary file that a save
+        writes beside it first (the name, "_temp", up to eight hex digits and ".xml") must both
+        fit maxFileNameBytes.
+    */
+    static constexpr int maxNameBytes = maxFileNameBytes - 17;
 
     /** Creates the preset folder when it is missing and listens to every parameter. */
     explicit PresetManager (juce::AudioProcessorValueTreeState& parameterState);
@@ -69,8 +80,9 @@ public:
     static bool comparePresetNames (const juce::String& a, const juce::String& b);
 
     /** Why a (trimmed) name cannot be saved: empty when it can. Names are refused when they are
-        empty, "Init", longer than maxNameLength, begin with a dot, or hold a path separator or
-        a control character.
+        empty, "Init", longer than maxNameLength characters or maxNameBytes bytes, begin with a
+        dot or a "~" (which JUCE reads as the home folder), or hold a path separator or a
+        control character.
     */
     static juce::String describeNameProblem (const juce::String& name);
 
@@ -83,7 +95,8 @@ public:
 
     /** Writes the current parameters and display state under the trimmed name, replacing a
         preset of that name, and makes it current and clean. A name that describeNameProblem
-        refuses, or a write that fails, returns false with nothing changed.
+        refuses, or a write that fails, returns false with nothing changed. Nothing is ever
+        written outside the folder.
     */
     bool savePreset (const juce::String& name);
 

@@ -1,5 +1,7 @@
 #include "services/SettingsValue.h"
 
+#include "services/DecimalNumber.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,16 +25,6 @@ namespace
             ++p;
 
         return negative;
-    }
-
-    int skipDigits (Pointer& p) noexcept
-    {
-        int count = 0;
-
-        for (; isDigit (*p); ++p)
-            ++count;
-
-        return count;
     }
 
     // The digits at p as a magnitude, capped one past int's range so that nothing overflows.
@@ -64,39 +56,10 @@ namespace
         return static_cast<int> (value);
     }
 
-    // [sign] digits [. digits] [e [sign] digits], with digits on at least one side of the point.
-    bool isDecimalNumber (const juce::String& text) noexcept
-    {
-        auto p = text.getCharPointer();
-        skipSign (p);
-        auto mantissaDigits = skipDigits (p);
-
-        if (*p == '.')
-            mantissaDigits += skipDigits (++p);
-
-        if (mantissaDigits == 0)
-            return false;
-
-        if (*p == 'e' || *p == 'E')
-        {
-            skipSign (++p);
-
-            if (skipDigits (p) == 0)
-                return false;
-        }
-
-        return p.isEmpty();
-    }
-
     std::optional<double> parseNumber (const juce::String& text)
     {
-        const auto trimmed = text.trim();
-
-        if (! isDecimalNumber (trimmed))
-            return std::nullopt;
-
-        const auto value = trimmed.getDoubleValue();
-        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+        const auto value = DecimalNumber::read (text);
+        return value.has_value() && std::isfinite (*value) ? value : std::nullopt;
     }
 }
 

@@ -8,9 +8,9 @@
 
     A value is taken only when its whole text (blanks around it aside) has the form its type is
     written in: an integer within int's range (a bool is a non-zero integer), or a finite decimal
-    number. Anything else (a word, a number out of range, "nan", "inf") reads as absent, so the
-    caller's default applies. JUCE's own conversions would read a word as 0 and a huge integer with
-    undefined behaviour.
+    number of DecimalNumber's bounded form. Anything else (a word, a number out of range, "nan", "inf") reads as absent, so the
+    caller's default applies. JUCE's own conversions would read a word as 0, and a huge integer or
+    a long exponent with undefined behaviour.
 */
 namespace SettingsValue
 {

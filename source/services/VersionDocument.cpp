@@ -10,7 +10,7 @@ juce::String readVersion (const void* body, size_t size)
     if (size > maxBodyBytes)
         return {};
 
-    const auto document = JsonTextGate::parse (body, size, maxBrackets);
+    const auto document = JsonTextGate::parse (body, size);
 
     if (! document.isObject())
         return {};

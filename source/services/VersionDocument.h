@@ -5,9 +5,8 @@
 /** The version document the maker's web site publishes: one JSON object whose "version" holds the
     latest version as a dotted text such as "1.3.0"; any other keys are ignored.
 
-    The body comes from the network, so nothing in it is trusted: it is read only when it is small,
-    valid UTF-8, opens few arrays and objects and holds no digit run too long for JUCE's parser,
-    and its version only when that is a dotted number.
+    The body comes from the network, so nothing in it is trusted: it is read only when it is small
+    and strict JSON that JsonTextGate admits, and its version only when that is a dotted number.
 */
 namespace VersionDocument
 {
@@ -16,9 +15,6 @@ namespace VersionDocument
 
     /** The longest version text taken. */
     constexpr int maxVersionLength = 32;
-
-    /** The most arrays and objects a body may open, which bounds the parser's recursion. */
-    constexpr int maxBrackets = 256;
 
     /** The document's version, or an empty text when the body is no such document or its version
         is not a valid one.

@@ -143,6 +143,26 @@ namespace
         });
     }
 
+    /** The saved processor state with markup put in before its closing tag, written as the
+        text stands: as a damaged or hostile project might carry it.
+    */
+    juce::MemoryBlock withMarkupInside (const juce::MemoryBlock& saved, const juce::String& markup)
+    {
+        return withChunk (saved, [&] (juce::MemoryBlock& chunk)
+        {
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+            jassert (xml != nullptr);
+            const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                  .replace ("</PluginState>", markup + "</PluginState>");
+            const auto size = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.getNumBytesAsUTF8());
+
+            chunk.reset();
+            chunk.append ("VC2!", 4);
+            chunk.append (&size, sizeof (size));
+            chunk.append (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+        });
+    }
+
     struct StateCase
     {
         const char* name;
@@ -175,6 +195,10 @@ namespace
         { "VersionTwo",      [] (const Chunk& saved) { return withXml (saved, [] (Xml& xml) { xml.setAttribute ("version", 2); }); }, false },
         { "NoVersion",       [] (const Chunk& saved) { return withXml (saved, [] (Xml& xml) { xml.removeAttribute ("version"); }); }, false },
         { "NoParameters",    [] (const Chunk& saved) { return withXml (saved, [] (Xml& xml) { xml.deleteAllChildElementsWithTagName ("Parameters"); }); }, false },
+        // JUCE's XML reader recurses once per element: this would overflow the host's stack.
+        { "NestedDeeply",    [] (const Chunk& saved) { return withMarkupInside (saved, juce::String::repeatedString ("<e>", 100000)
+                                                                                        + juce::String::repeatedString ("</e>", 100000)); }, false },
+        { "NestedShallowly", [] (const Chunk& saved) { return withMarkupInside (saved, "<e><e/></e>"); }, true },
     };
 }
 

@@ -241,6 +241,7 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
 {
     const juce::String goodParameters = "<Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>";
     const juce::String goodDisplay = "<Display channelMode=\"3\"/>";
+    const auto longExponent = "-" + juce::String::repeatedString ("8", 30) + "E" + juce::String::repeatedString ("8", 60) + "7.5";
 
     auto longerThanData = stateFromXml ("<PluginState version=\"1\">" + goodParameters + "</PluginState>");
     longerThanData.removeSection (longerThanData.getSize() - 10, 10);
@@ -269,6 +270,13 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
         { "unknown entity",        stateFromText ("<PluginState version=\"1\"><Parameters/><Display presetName=\"a&b;\"/></PluginState>") },
         { "unclosed tag",          stateFromText ("<PluginState version=\"1\"><Parameters/><Display presetName=\"x") },
         { "value with junk",       stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-3dB\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "long exponent",         stateFromText ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"" + longExponent + "\"/></Parameters>" + goodDisplay + "</PluginState>") },
+        { "lowest int as version", stateFromText ("<PluginState version=\"-2147483648\">" + goodParameters + goodDisplay + "</PluginState>") },
+        { "nested 100,000 deep",   stateFromText ("<PluginState version=\"1\">" + goodParameters + "<Display>" + juce::String::repeatedString ("<e>", 100000)
+                                                  + juce::String::repeatedString ("</e>", 100000) + "</Display></PluginState>") },
+        { "name starting with a digit", stateFromText ("<PluginState version=\"1\">" + goodParameters + "<1R a=\"1\"/></PluginState>") },
+        { "attribute with three '='", stateFromText ("<PluginState version=\"1\">" + goodParameters + "<Display channelMode===\"3\"/></PluginState>") },
+        { "closing tag of another", stateFromText ("<PluginState version=\"1\">" + goodParameters + "<INNER></ame=></PluginState>") },
     };
 
     CountingChangeListener changes;
@@ -311,6 +319,19 @@ TEST_F (QuarvaneAudioProcessorTest, NumbersInAnyNotationAreAccepted)
     restoreState (stateFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\" -1.5e1 \"/></Parameters></PluginState>"));
     EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), -15.0f);
     EXPECT_EQ (processor.stateGeneration.load(), 1);
+}
+
+// Number text in the display state is kept as text, and read without JUCE's conversions, which
+// overflow on a long exponent and on the text of the lowest int (the sanitizer build reports it).
+TEST_F (QuarvaneAudioProcessorTest, NumberTextInTheDisplayIsKeptAsItStandsAndReadSafely)
+{
+    const auto longExponent = "-" + juce::String::repeatedString ("7", 30) + "E" + juce::String::repeatedString ("8", 60);
+    restoreState (stateFromText ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-6\"/></Parameters>"
+                                 "<Display curveDecay=\"" + longExponent + "\" primaryVisible=\"-2147483648\" secondaryVisible=\"0\"/></PluginState>"));
+    EXPECT_EQ (processor.stateGeneration.load(), 1);
+    EXPECT_EQ (processor.getDisplayState().getProperty (StateIds::curveDecay).toString(), longExponent);
+    EXPECT_TRUE (processor.isPrimaryVisible());
+    EXPECT_FALSE (processor.isSecondaryVisible());
 }
 
 TEST_F (QuarvaneAudioProcessorTest, StateWithoutDisplayKeepsTheCurrentDisplay)

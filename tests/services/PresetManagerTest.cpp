@@ -6,6 +6,7 @@
 #include "support/ProcessorFixture.h"
 #include "support/WaitUntil.h"
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -99,6 +100,61 @@ TEST_F (PresetManagerTest, FolderIsCreatedAndListsOnlyItsOwnXmlFilesInCodePointO
     EXPECT_FALSE (presets.findPreset ("ALPHA2").has_value());
 }
 
+// Only regular files directly in the folder are presets. A pipe would block the message thread
+// for ever when read, /dev/zero would be read until memory runs out, and a link would load a file
+// from elsewhere: none of them is listed, and each is refused at once when asked for by name. A
+// file "Init.xml" is left out, so the built-in preset is the only "Init".
+TEST_F (PresetManagerTest, ListsAndReadsOnlyRegularFilesItselfInTheFolder)
+{
+    const auto preset = presetText (parameterXml ("gain", "-9"), "<Display viewMode=\"1\"/>");
+    const auto real = writePreset ("Real.xml", preset);
+    writePreset ("Init.xml", preset);
+
+    const auto outside = home.getHome().getChildFile ("Outside.xml");
+    ASSERT_TRUE (outside.replaceWithText (preset));
+
+    const auto link = [this] (const char* name, const juce::File& target)
+    {
+        const auto file = folder().getChildFile (name);
+        EXPECT_TRUE (target.createSymbolicLink (file, true));
+        return file;
+    };
+
+    const auto pipe = folder().getChildFile ("Pipe.xml");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const juce::File others[] {
+        pipe,
+        link ("Zero.xml", juce::File ("/dev/zero")),
+        link ("Escape.xml", outside),
+        link ("Alias.xml", real),
+        link ("PipeLink.xml", pipe),
+    };
+
+    juce::StringArray names;
+    for (const auto& entry : presets.getPresetList())
+        names.add (entry.name);
+
+    EXPECT_EQ (names, juce::StringArray ({ "Real" }));
+    EXPECT_FALSE (presets.findPreset ("Init").has_value());
+
+    setParameter (ParameterIds::gain, 2.0f);
+
+    for (const auto& file : others)
+    {
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::refused);
+        EXPECT_EQ (controls.applyCount, 0);
+    }
+
+    EXPECT_NEAR (getParameter (ParameterIds::gain), 2.0f, 1e-4f);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Init");
+
+    // The regular preset still loads.
+    EXPECT_EQ (presets.loadPreset (entryFor (real)), PresetManager::LoadResult::loaded);
+    EXPECT_NEAR (getParameter (ParameterIds::gain), -9.0f, 1e-4f);
+}
+
 TEST_F (PresetManagerTest, NamesThatCannotBecomeAFileInTheFolderAreRefused)
 {
     struct Case
@@ -123,6 +179,13 @@ TEST_F (PresetManagerTest, NamesThatCannotBecomeAFileInTheFolderAreRefused)
         { juce::String ("c1") + juce::String::charToString (0x85), {} },
         { "Init", {} },
         { "   ", {} },
+        { "~Name", {} },                  // JUCE reads a leading "~" as the home folder
+        { "~", {} },
+        { "a~b", "a~b" },
+        // A file name takes at most 255 bytes, the temporary one written first 17 more than the name.
+        { juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac"), 79) + "a", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac"), 79) + "a" },
+        { juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac"), 79) + "ab", {} },
+        { juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe4\xb8\x80"), 90), {} },
     };
 
     for (const auto& c : cases)
@@ -145,7 +208,14 @@ TEST_F (PresetManagerTest, NamesThatCannotBecomeAFileInTheFolderAreRefused)
         // Nothing lands anywhere but where the accepted names go.
         EXPECT_EQ (home.getHome().findChildFiles (juce::File::findFiles, true, "*.xml").size(), 0);
         EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (c.name.trim() + ".xml").exists());
     }
+
+    // The messages say what is wrong with the name.
+    EXPECT_TRUE (PresetManager::describeNameProblem ("~Name").contains ("~"));
+    const auto longName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe4\xb8\x80"), 90);
+    EXPECT_TRUE (PresetManager::describeNameProblem (longName).contains ("too long for a file name"));
+    EXPECT_TRUE (PresetManager::describeNameProblem (longName).contains ("270 bytes"));
 }
 
 TEST_F (PresetManagerTest, SavedFileHoldsParametersThenDisplayAndLoadsBack)
@@ -191,6 +261,7 @@ TEST_F (PresetManagerTest, UnreadableOrDamagedFilesAreRefusedAndChangeNothing)
 {
     const auto validDisplay = juce::String ("<Display viewMode=\"1\"/>");
     const auto padding = juce::String::repeatedString (" ", static_cast<int> (PresetFile::maxFileSize));
+    const auto longExponent = "-" + juce::String::repeatedString ("7", 30) + "E" + juce::String::repeatedString ("8", 60);
 
     struct Case
     {
@@ -209,6 +280,14 @@ TEST_F (PresetManagerTest, UnreadableOrDamagedFilesAreRefusedAndChangeNothing)
         { "infinite value", presetText (parameterXml ("gain", "inf"), validDisplay) },
         { "beyond a float", presetText (parameterXml ("gain", "1e39"), validDisplay) },
         { "text value", presetText (parameterXml ("gain", "loud"), validDisplay) },
+        { "long exponent", presetText (parameterXml ("gain", longExponent), validDisplay) },
+        { "another root element", "<svg/>" },
+        { "another root around a preset", "<svg>" + parameterXml ("gain", "-3") + validDisplay + "</svg>" },
+        { "a preset inside another root", "<svg>" + presetText (parameterXml ("gain", "-3"), validDisplay).fromFirstOccurrenceOf ("?>", false, false) + "</svg>" },
+        { "nested 100,000 deep", presetText (parameterXml ("gain", "-3"), "<Display>" + juce::String::repeatedString ("<e>", 100000)
+                                                                          + juce::String::repeatedString ("</e>", 100000) + "</Display>") },
+        { "name starting with a digit", presetText (parameterXml ("gain", "-3"), "<1R a=\"1\"/>") },
+        { "attribute with three '='", presetText (parameterXml ("gain", "-3"), "<Display viewMode===\"1\"/>") },
     };
 
     setParameter (ParameterIds::gain, 2.0f);

@@ -124,6 +124,9 @@ namespace
         { "NotANumber", [] (const auto& home) { home.writeStoredValues (keysHolding ("nan")); } },
         { "Infinity", [] (const auto& home) { home.writeStoredValues (keysHolding ("-inf")); } },
         { "EmptyValues", [] (const auto& home) { home.writeStoredValues (keysHolding ("")); } },
+        // JUCE's own reading of this text overflows an int on the exponent.
+        { "LongExponents", [] (const auto& home) { home.writeStoredValues (keysHolding ("-" + juce::String::repeatedString ("7", 30) + "E"
+                                                                                         + juce::String::repeatedString ("8", 60))); } },
     };
 
     class UserSettingsBadFileTest : public testing::TestWithParam<BadFile>
@@ -300,22 +303,34 @@ TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALi
 }
 
 // Markup that JUCE's reader cannot take safely (it would loop for ever on the instruction and the
-// comment, and read past a malformed entity), or that is no settings file, is never parsed: it reads as the defaults and is kept beside as
-// Quarvane.settings.corrupt before the next setter writes a fresh file.
+// comment, read past a malformed entity, overflow its stack on deep nesting, and build elements
+// without a name that it then writes with a null pointer), or that is no settings file, is never
+// parsed: it reads as the defaults and is kept beside as Quarvane.settings.corrupt before the next
+// setter writes a fresh file.
 TEST_F (UserSettingsRobustnessTest, AFileTheReaderCannotTakeIsKeptAsideAndReadsAsDefaults)
 {
-    const char* const damaged[] {
+    const auto inValue = [] (const juce::String& markup)
+    {
+        return "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"/><VALUE name=\"note\">" + markup + "</VALUE></PROPERTIES>";
+    };
+
+    const juce::String damaged[] {
         "<SETTINGS><VALUE name=\"uiTheme\" val=\"1\"/></SETTINGS>",
         "<PROPERTIES><?pi x?>text<VALUE name=\"uiScale\" val=\"1.5\"/></PROPERTIES>",
         "<PROPERTIES><!-- note -->text<VALUE name=\"uiScale\" val=\"1.5\"/></PROPERTIES>",
         "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"/>&#X</PROPERTIES>",
+        inValue (juce::String::repeatedString ("<e>", 100000) + juce::String::repeatedString ("</e>", 100000)),
+        inValue ("<1R a=\"1\"/>"),
+        inValue ("<INNER a===\"x\"/>"),
+        inValue ("<INNER></ame=>"),
+        inValue ("<INNER a=\"1\" a=\"2\"/>"),
     };
 
     const auto kept = home.getSettingsFile().getSiblingFile ("Quarvane.settings.corrupt");
 
-    for (const auto* text : damaged)
+    for (const auto& text : damaged)
     {
-        SCOPED_TRACE (text);
+        SCOPED_TRACE (text.substring (0, 200));
         home.writeRaw (text);
 
         expectDefaults();

@@ -1,5 +1,7 @@
+#include "services/JsonTextGate.h"
 #include "services/UpdateChecker.h"
 #include "services/VersionDocument.h"
+#include "support/HostileJson.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +49,16 @@ TEST (VersionDocument, RefusesLongDeepOrMalformedBodiesWhole)
     EXPECT_EQ (read (padded (VersionDocument::maxBodyBytes)), "1.3.0");
     EXPECT_EQ (read (padded (VersionDocument::maxBodyBytes + 1)), "");
 
-    // JUCE's parser recurses once per array or object: a body that opens many is refused before
-    // it is parsed, wherever the brackets stand.
+    // JUCE's parser recurses once per array or object: a body that nests many is refused before
+    // it is parsed.
     const auto withArrays = [&] (int count)
     {
         return R"({"version": "1.3.0", "x": )" + std::string (static_cast<size_t> (count), '[')
                + std::string (static_cast<size_t> (count), ']') + "}";
     };
-    EXPECT_EQ (read (withArrays (VersionDocument::maxBrackets - 1)), "1.3.0");
+    EXPECT_EQ (read (withArrays (JsonTextGate::maxDepth - 1)), "1.3.0");
     EXPECT_EQ (read (withArrays (60000)), "");
-    EXPECT_EQ (read (R"({"version": "1.3.0", "x": ")" + std::string (60000, '[') + R"("})"), "");
+    EXPECT_EQ (read (R"({"version": "1.3.0", "x": ")" + std::string (60000, '[') + R"("})"), "1.3.0");  // only a string
 
     EXPECT_EQ (read ("{\"version\": \"1.3.0\", \"x\": \"\xff\xfe\"}"), "");  // not UTF-8
 
@@ -71,7 +73,7 @@ TEST (VersionDocument, RefusesLongDeepOrMalformedBodiesWhole)
         { "1234567890123456789", false },
         { "12345678901234567890.5", false },
         { "-1.5e123456789", true },
-        { "\"12345678901234567890\"", false },  // counted in strings too
+        { "\"12345678901234567890\"", true },   // a string, which the parser reads as one
         { "5e9999999310", false },
         { "5E-1234567890", false },
     };
@@ -103,5 +105,16 @@ TEST (VersionComparison, ComparesPartByPartAsNumbers)
     {
         EXPECT_EQ (UpdateChecker::compareVersions (c.a, c.b), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ (UpdateChecker::compareVersions (c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+// Number forms outside the grammar and texts cut after a sign are refused, from an exactly sized
+// block: no overflow and no read past the text (the sanitizer build reports either).
+TEST (VersionDocument, RefusesHostileNumbersWithoutReadingPastTheBody)
+{
+    for (const auto& text : HostileJson::texts())
+    {
+        const auto body = HostileJson::exactCopy (text);
+        EXPECT_EQ (VersionDocument::readVersion (body.get(), text.size()), "") << text;
     }
 }

@@ -1,9 +1,12 @@
 #include "ui/editor/DisplayStateBinding.h"
 
+#include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
+#include "services/DecimalNumber.h"
 #include "ui/editor/AnalyserSettingChoices.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -16,16 +19,25 @@ namespace
     }
 
     /** The value as an int within the limits. A stored tree is outside data: a number beyond an
-        int, or not a number at all, must not reach a conversion to int unchecked.
+        int, or not a number at all, must not reach a conversion to int unchecked, and number
+        text must not reach JUCE's reader, which overflows on a long exponent.
     */
     int clampedInt (const juce::var& value, int lowest, int highest)
     {
-        const auto number = static_cast<double> (value);
+        const auto number = DecimalNumber::toDouble (value);
 
         if (! std::isfinite (number))
             return lowest;
 
         return static_cast<int> (juce::jlimit (static_cast<double> (lowest), static_cast<double> (highest), number));
+    }
+
+    /** The value as a float, within a float's range; 0 when it is not finite. */
+    float clampedFloat (const juce::var& value)
+    {
+        constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+        const auto number = DecimalNumber::toDouble (value);
+        return std::isfinite (number) ? static_cast<float> (juce::jlimit (-largest, largest, number)) : 0.0f;
     }
 
     /** Selects the item, clamped into the pill's range, without running its change action. */
@@ -83,7 +95,7 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
     {
         ifPresent (state, *property, [pill = pill] (const juce::var& v)
         {
-            pill->setToggleState (static_cast<bool> (v), juce::dontSendNotification);
+            pill->setToggleState (HostStateValidation::toBool (v), juce::dontSendNotification);
 
             if (pill->onToggle)
                 pill->onToggle();
@@ -119,10 +131,10 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
 
     ifPresent (state, StateIds::spectralColoring, [this] (const juce::var& v)
     {
-        footer.spectralPill.setToggleState (static_cast<bool> (v), juce::dontSendNotification);
+        footer.spectralPill.setToggleState (HostStateValidation::toBool (v), juce::dontSendNotification);
 
         if (oscilloscope != nullptr)
-            oscilloscope->setSpectralColoring (static_cast<bool> (v));
+            oscilloscope->setSpectralColoring (HostStateValidation::toBool (v));
     });
 
     ifPresent (state, StateIds::wtfFftIndex, [this] (const juce::var& v)
@@ -143,9 +155,9 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
 
     ifPresent (state, StateIds::wtfReassign, [this] (const juce::var& v)
     {
-        footer.sharpPill.setToggleState (static_cast<bool> (v), juce::dontSendNotification);
+        footer.sharpPill.setToggleState (HostStateValidation::toBool (v), juce::dontSendNotification);
         if (waterfall != nullptr)
-            waterfall->setReassign (static_cast<bool> (v));
+            waterfall->setReassign (HostStateValidation::toBool (v));
     });
 
     ifPresent (state, StateIds::wtfColorScheme, [this] (const juce::var& v)
@@ -174,7 +186,7 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
 
     ifPresent (state, StateIds::curveDecay, [this] (const juce::var& v)
     {
-        const auto decay = static_cast<float> (v);
+        const auto decay = clampedFloat (v);
         spectrum.setCurveDecay (decay);
         hintBar.decayPill.setSelectedIndex (decayIndexFor (decay));
         hintBar.decayPill.repaint();
@@ -182,7 +194,7 @@ void DisplayStateBinding::restoreUiState (const juce::ValueTree& state, const st
 
     ifPresent (state, StateIds::slope, [this] (const juce::var& v)
     {
-        const auto slope = static_cast<float> (v);
+        const auto slope = clampedFloat (v);
         spectrum.setSlope (slope);
         hintBar.slopePill.setSelectedIndex (slopeIndexFor (slope));
         hintBar.slopePill.repaint();

@@ -23,9 +23,6 @@ struct TargetCurve
     /** The largest file read; a larger one is refused unread. */
     static constexpr juce::int64 maxFileBytes = 8 * 1024 * 1024;
 
-    /** The most arrays and objects a file may open in all (the parser recurses into each). */
-    static constexpr int maxBrackets = 64;
-
     /** The range a level read from a file is clamped to. */
     static constexpr double lowestDb = -300.0, highestDb = 100.0;
 
@@ -83,8 +80,9 @@ struct TargetCurve
     /** Loads the curve from a file's bytes, by the same rules: "type" must be "target_curve";
         "fftSize" at least 1, "numBins" 1 .. maxBins and "sampleRate" above 0 (each finite, a
         fraction truncated for the integers); both arrays exactly numBins values, each finite
-        within the float range (a text holding a number reads as it, other values as 0), clamped
-        to lowestDb .. highestDb.
+        within the float range (a text read as DecimalNumber::toDouble reads it, other values as
+        0), clamped to lowestDb .. highestDb. Only text that JsonTextGate
+        admits reaches JUCE's JSON parser.
     */
     bool fromJsonText (const void* data, size_t size);
 

@@ -1,13 +1,11 @@
 #include "ui/views/TargetCurve.h"
 
+#include "services/DecimalNumber.h"
 #include "services/JsonTextGate.h"
+#include "services/RegularFile.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -27,53 +25,12 @@ namespace
         return values;
     }
 
-    /** The whole file when it is a regular file of at most maxFileBytes; nothing else is read.
-        The checks are made on the opened file itself, so that a name swapped meanwhile (for a
-        pipe or a larger file) cannot slip past them, and opening a pipe never waits for a writer.
+    /** A var as a number (text only as DecimalNumber reads it), when that is finite and within
+        lowest .. highest.
     */
-    bool readRegularFile (const juce::File& file, juce::MemoryBlock& content)
-    {
-        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-
-        if (descriptor < 0)
-            return false;
-
-        struct stat info {};
-        auto ok = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode)
-               && info.st_size > 0 && info.st_size <= TargetCurve::maxFileBytes;
-
-        if (ok)
-        {
-            // One byte more than fstat gave is asked for: a file that changed meanwhile is refused.
-            const auto expected = static_cast<size_t> (info.st_size);
-            content.setSize (expected + 1);
-            size_t total = 0;
-
-            while (ok && total < content.getSize())
-            {
-                const auto got = ::read (descriptor, static_cast<char*> (content.getData()) + total, content.getSize() - total);
-
-                if (got == 0)
-                    break;
-
-                if (got > 0)
-                    total += static_cast<size_t> (got);
-                else
-                    ok = errno == EINTR;
-            }
-
-            ok = ok && total == expected;
-            content.setSize (ok ? total : 0);
-        }
-
-        ::close (descriptor);
-        return ok;
-    }
-
-    /** A var as JUCE converts it to a number, when that is finite and within lowest .. highest. */
     bool numberWithin (const juce::var& value, double lowest, double highest, double& result)
     {
-        result = static_cast<double> (value);
+        result = DecimalNumber::toDouble (value);
         return std::isfinite (result) && result >= lowest && result <= highest;
     }
 
@@ -132,7 +89,7 @@ bool TargetCurve::fromJson (const juce::File& file)
 {
     reset();
     juce::MemoryBlock content;
-    return readRegularFile (file, content) && fromJsonText (content.getData(), content.getSize());
+    return RegularFile::read (file, maxFileBytes, RegularFile::Links::followed, content) && fromJsonText (content.getData(), content.getSize());
 }
 
 bool TargetCurve::fromJsonText (const void* data, size_t size)
@@ -142,7 +99,7 @@ bool TargetCurve::fromJsonText (const void* data, size_t size)
     if (size == 0 || size > static_cast<size_t> (maxFileBytes))
         return false;
 
-    const auto document = JsonTextGate::parse (data, size, maxBrackets);
+    const auto document = JsonTextGate::parse (data, size);
 
     if (! document.isObject() || document["type"].toString() != curveType)
         return false;

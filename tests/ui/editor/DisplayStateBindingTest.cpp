@@ -106,6 +106,24 @@ TEST_F (DisplayStateBindingTest, OutOfRangeValuesAreClampedOrSnapped)
     EXPECT_EQ (spectrum.getFftOrder(), 8);
 }
 
+// A restored host state or preset holds its numbers as text. Text with a long exponent, which
+// JUCE's own reading of text overflows on (the sanitizer build reports it), reads as no number.
+TEST_F (DisplayStateBindingTest, NumberTextIsReadWithoutOverflow)
+{
+    const auto longExponent = "-" + juce::String::repeatedString ("7", 30) + "E" + juce::String::repeatedString ("8", 60);
+
+    restore (tree ({ { &StateIds::fftOrder, "12" }, { &StateIds::curveDecay, "0.9" }, { &StateIds::slope, " 4.5 " } }));
+    EXPECT_EQ (spectrum.getFftOrder(), 12);
+    EXPECT_NEAR (spectrum.getCurveDecay(), 0.9f, 1e-6f);
+    EXPECT_EQ (spectrum.getSlope(), 4.5f);
+
+    restore (tree ({ { &StateIds::fftOrder, longExponent }, { &StateIds::curveDecay, longExponent }, { &StateIds::slope, longExponent },
+                     { &StateIds::smoothing, longExponent } }));
+    EXPECT_EQ (spectrum.getFftOrder(), 8);
+    EXPECT_EQ (spectrum.getSmoothingMode(), 0);
+    EXPECT_EQ (spectrum.getSlope(), 0.0f);
+}
+
 TEST_F (DisplayStateBindingTest, MissingPropertiesLeaveTheirControls)
 {
     restore (tree ({ { &StateIds::fftOrder, 10 }, { &StateIds::wtfColorScheme, 1 } }));

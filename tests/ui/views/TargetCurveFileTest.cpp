@@ -1,4 +1,5 @@
 #include "services/TemporaryUserHome.h"
+#include "support/HostileJson.h"
 #include "ui/views/TargetCurve.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,9 @@ TEST (TargetCurveFile, RefusesBadFilesAndClampsLevels)
         { "primaryDb", "[true, 0, 0]", true, 1.0f },
         { "primaryDb", "[null, 0, 0]", true, 0.0f },
         { "primaryDb", "[{}, 0, 0]", true, 0.0f },
+        // A long exponent in a text, which JUCE's own reading of text would overflow on.
+        { "primaryDb", "[\"-777777777777777777777777777777E888888888888888888888888888888888888888888888888888888888888\", 0, 0]", true, 0.0f },
+        { "primaryDb", "[\"-12.5e1\", 0, 0]", true, -125.0f },
     };
 
     for (const auto& c : cases)
@@ -344,6 +348,31 @@ TEST (TargetCurveFile, ReadsBytesByTheSameRules)
     }
 
     EXPECT_FALSE (curve.fromJsonText (nullptr, 0));
+}
+
+// Number forms outside the grammar, in a curve or as the whole text, and texts cut after a sign
+// are refused from an exactly sized block: no overflow and no read past the text (the sanitizer
+// build reports either).
+TEST (TargetCurveFile, RefusesHostileNumbersWithoutReadingPastTheText)
+{
+    auto texts = HostileJson::texts();
+
+    for (const auto& number : HostileJson::numbers())
+    {
+        juce::StringPairArray replaced;
+        replaced.set ("minDb", number);
+        const auto curve = curveText (replaced).toStdString();
+        texts.push_back (curve);
+        texts.push_back (curve.substr (0, curve.find (number) + number.size()));
+    }
+
+    for (const auto& text : texts)
+    {
+        const auto bytes = HostileJson::exactCopy (text);
+        TargetCurve curve;
+        EXPECT_FALSE (curve.fromJsonText (bytes.get(), text.size())) << text;
+        expectNoCurve (curve);
+    }
 }
 
 TEST (TargetCurveFile, SavesUnderTheJsonExtension)

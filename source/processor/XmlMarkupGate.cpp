@@ -1,0 +1,291 @@
+#include "processor/XmlMarkupGate.h"
+
+#include "services/Utf8Text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace XmlMarkupGate
+{
+
+namespace
+{
+    using Byte = unsigned char;
+
+    bool isBlank (Byte c) noexcept          { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    bool isDigit (Byte c) noexcept          { return c >= '0' && c <= '9'; }
+    bool isLetter (Byte c) noexcept         { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    bool isNameStart (Byte c) noexcept      { return isLetter (c) || c == '_' || c == ':'; }
+    bool isNameCharacter (Byte c) noexcept  { return isNameStart (c) || isDigit (c) || c == '.' || c == '-'; }
+
+    int hexDigitValue (Byte c) noexcept
+    {
+        if (isDigit (c))            return c - '0';
+        if (c >= 'a' && c <= 'f')   return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')   return c - 'A' + 10;
+        return -1;
+    }
+
+    /** Length of the predefined entity or character reference that starts at text[i] ('&'), or
+        0 when it is neither. A reference takes at most 6 hex or 7 decimal digits, which JUCE's
+        reader sums without overflow, and names a code point it can hold.
+    */
+    std::size_t entityLength (const Byte* text, std::size_t length, std::size_t i)
+    {
+        static const char* const named[] = { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" };
+
+        for (const auto* entity : named)
+        {
+            const auto n = std::strlen (entity);
+
+            if (i + n <= length && std::memcmp (text + i, entity, n) == 0)
+                return n;
+        }
+
+        auto k = i + 1;
+
+        if (k >= length || text[k] != '#')
+            return 0;
+
+        ++k;
+        const bool hex = k < length && (text[k] == 'x' || text[k] == 'X');
+        k += hex ? 1 : 0;
+
+        const auto base = hex ? 16 : 10;
+        const std::size_t maxDigits = hex ? 6 : 7;
+        const auto firstDigit = k;
+        long codePoint = 0;
+
+        for (; k < length && k - firstDigit < maxDigits; ++k)
+        {
+            const auto digit = hex ? hexDigitValue (text[k]) : (isDigit (text[k]) ? text[k] - '0' : -1);
+
+            if (digit < 0)
+                break;
+
+            codePoint = codePoint * base + digit;
+        }
+
+        const bool validCodePoint = codePoint >= 1 && codePoint <= 0x10ffff && (codePoint < 0xd800 || codePoint > 0xdfff);
+        return k > firstDigit && k < length && text[k] == ';' && validCodePoint ? k + 1 - i : 0;
+    }
+
+    /** Walks the text once, element by element, with the open elements on a stack of its own. */
+    class Scanner
+    {
+    public:
+        Scanner (const Byte* textToScan, std::size_t textLength, bool admitText)
+            : text (textToScan), length (textLength), textAdmitted (admitText)
+        {
+        }
+
+        bool admitsDocument()
+        {
+            if (startsWith ("<?xml") && ! declaration())
+                return false;
+
+            skipBlanks();
+
+            if (! rootElement())
+                return false;
+
+            skipBlanks();
+            return position == length;
+        }
+
+    private:
+        Byte peek (std::size_t ahead = 0) const noexcept
+        {
+            return position + ahead < length ? text[position + ahead] : 0;
+        }
+
+        bool startsWith (const char* prefix) const noexcept
+        {
+            const auto n = std::strlen (prefix);
+            return position + n <= length && std::memcmp (text + position, prefix, n) == 0;
+        }
+
+        bool skipBlanks() noexcept
+        {
+            const auto start = position;
+
+            while (position < length && isBlank (text[position]))
+                ++position;
+
+            return position > start;
+        }
+
+        std::string_view name() noexcept
+        {
+            const auto start = position;
+
+            if (! isNameStart (peek()))
+                return {};
+
+            while (position < length && isNameCharacter (text[position]))
+                ++position;
+
+            return { reinterpret_cast<const char*> (text + start), position - start };
+        }
+
+        /** One character of a value or of text: no '<', an entity written out in full, no
+            control character but a blank.
+        */
+        bool plainCharacter() noexcept
+        {
+            const auto c = text[position];
+
+            if (c == '&')
+            {
+                const auto n = entityLength (text, length, position);
+                position += n;
+                return n > 0;
+            }
+
+            ++position;
+            return c != '<' && (c >= 0x20 || isBlank (c));
+        }
+
+        bool quotedValue() noexcept
+        {
+            const auto quote = peek();
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            for (++position; position < length && text[position] != quote;)
+                if (! plainCharacter())
+                    return false;
+
+            ++position;
+            return position <= length;
+        }
+
+        /** The attributes of a tag, up to the '>', "/>" or "?>" that ends it. */
+        bool attributes()
+        {
+            attributeNames.clear();
+
+            for (;;)
+            {
+                const bool blankBefore = skipBlanks();
+                const auto c = peek();
+
+                if (c == '>' || c == '/' || c == '?')
+                    break;
+
+                const auto attributeName = name();
+
+                if (! blankBefore || attributeName.empty())
+                    return false;
+
+                skipBlanks();
+
+                if (peek() != '=')
+                    return false;
+
+                ++position;
+                skipBlanks();
+
+                if (! quotedValue())
+                    return false;
+
+                attributeNames.push_back (attributeName);
+            }
+
+            std::sort (attributeNames.begin(), attributeNames.end());
+            return std::adjacent_find (attributeNames.begin(), attributeNames.end()) == attributeNames.end();
+        }
+
+        bool declaration()
+        {
+            position += std::strlen ("<?xml");
+
+            if (! isBlank (peek()) || ! attributes() || ! startsWith ("?>"))
+                return false;
+
+            position += 2;
+            return true;
+        }
+
+        /** A tag at '<': an opening or empty-element tag, or the closing tag of the open element. */
+        bool tag()
+        {
+            ++position;
+
+            if (peek() == '/')
+            {
+                ++position;
+                const auto closed = name();
+                skipBlanks();
+
+                if (closed.empty() || openNames.empty() || closed != openNames.back() || peek() != '>')
+                    return false;
+
+                ++position;
+                openNames.pop_back();
+                return true;
+            }
+
+            const auto opened = name();
+
+            if (opened.empty() || openNames.size() >= static_cast<std::size_t> (maxDepth) || ! attributes())
+                return false;
+
+            if (startsWith ("/>"))
+            {
+                position += 2;
+                return true;
+            }
+
+            if (peek() != '>')
+                return false;
+
+            ++position;
+            openNames.push_back (opened);
+            return true;
+        }
+
+        /** What stands between two tags inside an element. */
+        bool characterData() noexcept
+        {
+            while (position < length && text[position] != '<')
+            {
+                if (textAdmitted ? ! plainCharacter() : ! skipBlanks())
+                    return false;
+            }
+
+            return position < length;
+        }
+
+        bool rootElement()
+        {
+            if (peek() != '<')
+                return false;
+
+            do
+            {
+                if (! (peek() == '<' ? tag() : characterData()))
+                    return false;
+            }
+            while (! openNames.empty());
+
+            return true;
+        }
+
+        const Byte* text;
+        const std::size_t length;
+        const bool textAdmitted;
+        std::size_t position = 0;
+        std::vector<std::string_view> openNames, attributeNames;
+    };
+}
+
+bool admits (const unsigned char* text, std::size_t length, bool textAdmitted)
+{
+    return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, textAdmitted).admitsDocument();
+}
+
+} // namespace XmlMarkupGate

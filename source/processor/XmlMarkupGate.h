@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+
+/** The markup gate: the check every XML text from outside (a host state, a preset, the settings
+    file) passes before it reaches JUCE's XML reader, which trusts its input. That reader recurses
+    once per element, loops forever on a comment or processing instruction among an element's
+    children, reads past the end of its text on a malformed entity, and builds elements without
+    a name from a tag that is no XML; JUCE's writer then writes such an element with a null name.
+
+    Only well-formed XML of the kind JUCE writes passes:
+    - strict UTF-8, with no control character but tab, CR and LF (JUCE writes the others as
+      character references);
+    - an optional declaration at the very start, then exactly one root element, blanks around it;
+    - names of XML's grammar in ASCII: a letter, '_' or ':' first, then letters, digits, '.', '-',
+      '_' or ':';
+    - attributes written name="value" or name='value', one '=' each, each name once per element,
+      separated by blanks;
+    - every closing tag matching the open element, at most maxDepth elements inside one another;
+    - in values and text only the five predefined entities and character references to a code
+      point from 1 to U+10FFFF outside the surrogates;
+    - between tags only blanks, or text when admitted (JUCE writes text for a text element, as a
+      settings value that is itself XML may hold); no comments, CDATA, DOCTYPE or processing
+      instructions.
+*/
+namespace XmlMarkupGate
+{
+    /** The program's own files nest a few elements; deeper text is refused whole. */
+    constexpr int maxDepth = 32;
+
+    /** Whether the text passes the gate. */
+    bool admits (const unsigned char* text, std::size_t length, bool textAdmitted);
+}
