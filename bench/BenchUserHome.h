@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SettingsStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -15,7 +17,12 @@ struct BenchUserHome
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
-    ~BenchUserHome() { folder.deleteRecursively(); }
+    ~BenchUserHome()
+    {
+        // What the benchmark changed is written first, so no writer recreates the folder after.
+        SettingsStore::getInstance().waitUntilWritten (60000);
+        folder.deleteRecursively();
+    }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quarvane-bench-home", {});
 };

@@ -2,19 +2,18 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-/** A short-lived handle on the user settings file: the only way in.
+#include <mutex>
 
-    Opening it enters the process-wide settings lock (recursive) and the lock shared with other
-    processes (waiting at most 2 s for that one, then going on without it), then reads the whole
-    file. A file that is not markup of the kind JUCE writes, or not a settings file, is moved
-    aside to "Quarvane.settings.corrupt" unread, and the handle starts from the defaults.
-    Closing it writes the file when anything changed and leaves both locks. Holding the locks for the whole read-change-write is what keeps two
-    threads, or the plug-in and the standalone program, from writing back a stale copy over each
-    other's keys.
+/** A short-lived handle on the user settings: the only way in.
 
-    Nothing keeps the file open between accesses, so every handle sees what any other instance or
-    process wrote last. Keep handles short and never open a second one on the same thread while
-    one is open: the outer handle would later write back its older copy.
+    Opening it locks this process's copy of the settings (see SettingsStore), refreshed first
+    when the file on disk has changed, and gives the handle a working set of its values. Closing
+    it hands the keys it changed to the store: they are in the copy at once, so every thread
+    sees them, and on disk shortly after. Neither waits for another process. Holding the copy
+    for the whole read-change-write keeps two threads from interleaving, as in a read of a key
+    followed by its creation.
+
+    Keep handles short: every other thread's settings wait for the open one.
 */
 class ScopedSettings
 {
@@ -22,13 +21,25 @@ public:
     ScopedSettings();
     ~ScopedSettings();
 
-    /** The open file, or nullptr when it could not be created; every caller tests it. */
-    juce::PropertiesFile* getFile() const noexcept { return file.get(); }
+    /** The handle's working set of values, never nullptr (a pointer, as callers have always
+        held it).
+    */
+    juce::PropertySet* getFile() const noexcept { return &values; }
 
 private:
-    juce::CriticalSection* lock;
-    std::unique_ptr<juce::PropertiesFile> file;
-    bool holdsProcessLock = false;
+    /** Notes whether anything was set or removed, so that a handle that only read costs no
+        comparison.
+    */
+    struct Values : juce::PropertySet
+    {
+        Values() : juce::PropertySet (false) {}
+        void propertyChanged() override { changed = true; }
+        bool changed = false;
+    };
+
+    std::unique_lock<std::recursive_mutex> copyLock;
+    juce::StringPairArray opened { false };
+    mutable Values values;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedSettings)
 };

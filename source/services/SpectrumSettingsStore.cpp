@@ -60,7 +60,7 @@ namespace
         file.setValue ("maxFreq", static_cast<double> (range.getUserMaxFrequency()));
     }
 
-    void saveCurveColours (juce::PropertiesFile& file, const IColorSettings& colours)
+    void saveCurveColours (juce::PropertySet& file, const IColorSettings& colours)
     {
         const auto theme = ThemePalette::themeIndex;
         const auto defaults = curveColourDefaults (theme);
@@ -196,33 +196,28 @@ namespace
 void saveSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
 {
     const ScopedSettings settings;
+    auto& file = *settings.getFile();
 
-    if (auto* file = settings.getFile())
-    {
-        saveRange (*file, spectrum.display);
-        saveCurveColours (*file, spectrum.colours);
-        saveAnalysis (*file, spectrum.fft);
-        saveDisplay (*file, spectrum.display);
-        saveGuidelines (*file, spectrum.lines);
-        file->saveIfNeeded();
-    }
+    saveRange (file, spectrum.display);
+    saveCurveColours (file, spectrum.colours);
+    saveAnalysis (file, spectrum.fft);
+    saveDisplay (file, spectrum.display);
+    saveGuidelines (file, spectrum.lines);
 }
 
 void loadSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
 {
     const ScopedSettings settings;
+    const auto& file = *settings.getFile();
 
-    if (const auto* file = settings.getFile())
-    {
-        loadRange (*file, spectrum.display);
-        loadThemeColours (*file, spectrum.colours);
-        loadAnalysis (*file, spectrum.fft);
-        loadDisplay (*file, spectrum.display);
-        loadGuidelines (*file, spectrum.lines);
-    }
+    loadRange (file, spectrum.display);
+    loadThemeColours (file, spectrum.colours);
+    loadAnalysis (file, spectrum.fft);
+    loadDisplay (file, spectrum.display);
+    loadGuidelines (file, spectrum.lines);
 }
 
-void saveThemeColour (juce::PropertiesFile& file, int themeIndex, const juce::String& stem,
+void saveThemeColour (juce::PropertySet& file, int themeIndex, const juce::String& stem,
                       juce::Colour colour, juce::Colour defaultColour)
 {
     const auto key = indexedKey (stem, themeIndex);
@@ -233,7 +228,7 @@ void saveThemeColour (juce::PropertiesFile& file, int themeIndex, const juce::St
         file.setValue (key, toInt (colour));
 }
 
-void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours)
+void loadThemeColours (const juce::PropertySet& file, IColorSettings& colours)
 {
     const auto stored = [&] (const char* stem) { return findColour (file, indexedKey (stem, ThemePalette::themeIndex)); };
 
@@ -247,13 +242,13 @@ juce::StringPairArray loadStoredCurveColours()
 {
     juce::StringPairArray keys;
     const ScopedSettings settings;
+    const auto& file = *settings.getFile();
 
-    if (const auto* file = settings.getFile())
-        forEachCurveColourKey ([&] (const juce::String& key)
-        {
-            if (file->containsKey (key))
-                keys.set (key, file->getValue (key));
-        });
+    forEachCurveColourKey ([&] (const juce::String& key)
+    {
+        if (file.containsKey (key))
+            keys.set (key, file.getValue (key));
+    });
 
     return keys;
 }
@@ -261,19 +256,15 @@ juce::StringPairArray loadStoredCurveColours()
 void replaceStoredCurveColours (const juce::StringPairArray& keys)
 {
     const ScopedSettings settings;
+    auto& file = *settings.getFile();
 
-    if (auto* file = settings.getFile())
+    forEachCurveColourKey ([&] (const juce::String& key)
     {
-        forEachCurveColourKey ([&] (const juce::String& key)
-        {
-            if (keys.containsKey (key))
-                file->setValue (key, keys[key]);
-            else
-                file->removeValue (key);
-        });
-
-        file->saveIfNeeded();
-    }
+        if (keys.containsKey (key))
+            file.setValue (key, keys[key]);
+        else
+            file.removeValue (key);
+    });
 }
 
 CurveColourDefaults curveColourDefaults (int themeIndex)

@@ -4,6 +4,8 @@
 #include "services/ScopedSettings.h"
 #include "services/SettingsValue.h"
 
+#include <utility>
+
 namespace UserSettings
 {
 
@@ -14,38 +16,28 @@ namespace
         return "keyRemap_" + juce::String (index);
     }
 
-    template <typename Result, typename Reader>
-    Result read (Result valueWithoutFile, Reader&& reader)
+    template <typename Reader>
+    auto read (Reader&& reader)
     {
         const ScopedSettings settings;
-
-        if (const auto* file = settings.getFile())
-            return reader (*file);
-
-        return valueWithoutFile;
+        return reader (std::as_const (*settings.getFile()));
     }
 
     template <typename Writer>
     void write (Writer&& writer)
     {
         const ScopedSettings settings;
-
-        if (auto* file = settings.getFile())
-        {
-            writer (*file);
-            file->saveIfNeeded();
-        }
+        writer (*settings.getFile());
     }
 
     bool readBool (juce::StringRef key, bool defaultValue)
     {
-        return read (defaultValue, [&] (const juce::PropertySet& file)
-                     { return SettingsValue::readBool (file, key, defaultValue); });
+        return read ([&] (const juce::PropertySet& file) { return SettingsValue::readBool (file, key, defaultValue); });
     }
 
     juce::String readText (juce::StringRef key)
     {
-        return read (juce::String(), [&] (const juce::PropertySet& file) { return file.getValue (key); });
+        return read ([&] (const juce::PropertySet& file) { return file.getValue (key); });
     }
 
     void writeValue (juce::StringRef key, const juce::var& value)
@@ -65,8 +57,8 @@ juce::PropertiesFile::Options makeOptions()
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;
     options.doNotSave = false;
-    // Every handle saves before it closes; a timer would only be started, from whatever thread
-    // opened the handle, to outlive a file that could not be written.
+    // The store's writer saves; a timer would only be started, from whatever thread opened the
+    // file, to outlive a file that could not be written.
     options.millisecondsBeforeSaving = -1;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
@@ -91,7 +83,7 @@ EditorSize getEditorSize()
 {
     const EditorSize defaultSize { 1100, 600 };
 
-    return read (defaultSize, [&] (const juce::PropertySet& file)
+    return read ([&] (const juce::PropertySet& file)
     {
         return EditorSize { SettingsValue::readInt (file, "editorWidth", defaultSize.width),
                             SettingsValue::readInt (file, "editorHeight", defaultSize.height) };
@@ -109,13 +101,11 @@ void saveEditorSize (int width, int height)
 
 void loadMeteringPanel (int& width, bool& visible, int defaultWidth)
 {
-    const ScopedSettings settings;
-
-    if (const auto* file = settings.getFile())
+    read ([&] (const juce::PropertySet& file)
     {
-        width = SettingsValue::readInt (*file, "meteringPanelW", defaultWidth);
-        visible = SettingsValue::readBool (*file, "meteringVisible", false);
-    }
+        width = SettingsValue::readInt (file, "meteringPanelW", defaultWidth);
+        visible = SettingsValue::readBool (file, "meteringVisible", false);
+    });
 }
 
 void saveMeteringPanel (int width, bool visible)
@@ -132,7 +122,7 @@ void saveLufsVisible (bool visible)         { writeValue ("lufsVisible", visible
 
 int getUiTheme()
 {
-    const auto theme = read (2, [] (const juce::PropertySet& file)
+    const auto theme = read ([] (const juce::PropertySet& file)
                              { return SettingsValue::readInt (file, "uiTheme", 2); });
     return theme == 0 || theme == 1 ? theme : 2;
 }
@@ -141,7 +131,7 @@ void saveUiTheme (int themeIndex)           { writeValue ("uiTheme", themeIndex)
 
 float getUiScale (float defaultScale)
 {
-    return read (defaultScale, [&] (const juce::PropertySet& file)
+    return read ([&] (const juce::PropertySet& file)
     {
         const auto scale = SettingsValue::readNumber (file, "uiScale", 0.0);
         return scale > 0.0 ? static_cast<float> (juce::jlimit (0.5, 2.0, scale)) : defaultScale;
@@ -152,7 +142,7 @@ void saveUiScale (float scale)              { writeValue ("uiScale", static_cast
 
 float getDisplayBrightness()
 {
-    return read (1.0f, [] (const juce::PropertySet& file)
+    return read ([] (const juce::PropertySet& file)
                  { return juce::jlimit (0.0f, 2.0f, SettingsValue::readFloat (file, "displayBrightness", 1.0f)); });
 }
 
@@ -179,12 +169,12 @@ void saveKeyboardShortcutsEnabled (bool enabled) { writeValue ("keyboardShortcut
 
 void loadKeyRemaps (std::array<int, numKeyRemaps>& codes)
 {
-    const ScopedSettings settings;
-
-    if (const auto* file = settings.getFile())
+    read ([&] (const juce::PropertySet& file)
+    {
         for (int i = 0; i < numKeyRemaps; ++i)
-            if (const auto key = keyRemapKey (i); file->containsKey (key))
-                codes[(size_t) i] = canonicalKeyCode (SettingsValue::readInt (*file, key, codes[(size_t) i]));
+            if (const auto key = keyRemapKey (i); file.containsKey (key))
+                codes[(size_t) i] = canonicalKeyCode (SettingsValue::readInt (file, key, codes[(size_t) i]));
+    });
 }
 
 void saveKeyRemaps (const std::array<int, numKeyRemaps>& codes)
@@ -210,18 +200,13 @@ void saveAnalyticsClientId (const juce::String& clientId) { writeValue ("analyti
 juce::String getOrCreateAnalyticsClientId (const std::function<juce::String()>& makeClientId)
 {
     const ScopedSettings settings;
-    auto* file = settings.getFile();
-
-    if (file == nullptr)
-        return makeClientId();
-
-    auto clientId = file->getValue ("analyticsClientId");
+    auto& file = *settings.getFile();
+    auto clientId = file.getValue ("analyticsClientId");
 
     if (clientId.isEmpty())
     {
         clientId = makeClientId();
-        file->setValue ("analyticsClientId", clientId);
-        file->saveIfNeeded();
+        file.setValue ("analyticsClientId", clientId);
     }
 
     return clientId;

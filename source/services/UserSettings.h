@@ -10,9 +10,11 @@
 /** Typed access to every key of the per-user settings file.
 
     Each function opens its own ScopedSettings for the call (loadThemeColours and saveThemeColour
-    work on a file their caller holds open), so it sees what any other instance or process wrote
-    last, and every setter's value is on disk when it returns. Getters give their default when the
-    key is absent or the file cannot be read; values read are untrusted (see SettingsValue).
+    work on values their caller holds open), so it sees what this process set and, once the file
+    on disk has changed, what any other process stored; a setter's value is seen at once and on
+    disk shortly after it returns. None waits for another process. Getters give their default
+    when the key is absent or the file cannot be read; values read are untrusted (see
+    SettingsValue).
 */
 namespace UserSettings
 {
@@ -47,11 +49,11 @@ namespace UserSettings
     /** Stores a curve colour of a theme under indexedKey (stem, themeIndex), or removes the key
         when the colour is the default, so that a stored colour always means the user's choice.
     */
-    void saveThemeColour (juce::PropertiesFile& file, int themeIndex, const juce::String& stem,
+    void saveThemeColour (juce::PropertySet& file, int themeIndex, const juce::String& stem,
                           juce::Colour colour, juce::Colour defaultColour);
 
     /** Applies the curve colours stored for the current theme; absent keys call nothing. */
-    void loadThemeColours (const juce::PropertiesFile& file, IColorSettings& colours);
+    void loadThemeColours (const juce::PropertySet& file, IColorSettings& colours);
 
     /** The curve colour keys of all three themes ("midColour_0" .. "refSideColour_2") that the
         file holds, with their stored text.
@@ -150,8 +152,8 @@ namespace UserSettings
     void saveAnalyticsClientId (const juce::String& clientId);
 
     /** "analyticsClientId"; when it is absent or empty, stores makeClientId's result first. The
-        read and the write are one access, so two instances or processes asking at once agree on
-        one identifier.
+        read and the write are one access, so two instances asking at once agree on one
+        identifier.
     */
     juce::String getOrCreateAnalyticsClientId (const std::function<juce::String()>& makeClientId);
 

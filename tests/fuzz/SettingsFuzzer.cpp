@@ -1,4 +1,5 @@
 #include "services/ScopedSettings.h"
+#include "services/SettingsStore.h"
 #include "services/UserSettings.h"
 
 #include <juce_events/juce_events.h>
@@ -46,5 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     UserSettings::loadKeyRemaps (codes);
     juce::ignoreUnused (UserSettings::getUiScale (1.0f), UserSettings::getEditorSize().width, UserSettings::loadCurveDrawOrder());
     UserSettings::saveUiTheme (1);
+
+    // The writer merges into the same bytes (or moves them aside) before the next input replaces them.
+    SettingsStore::getInstance().waitUntilWritten (60000);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SettingsStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -9,7 +11,8 @@
 
 /** Points HOME at a fresh empty folder for its lifetime, so the settings store works on a file
     of its own and never on a real user's. Also reads and writes that file as plain XML, without
-    the store, so tests check what is really on disk.
+    the store, so tests check what is really on disk. Each of those first waits until the store
+    has written what it was given, so that the file is what the code under test left.
 */
 class TemporaryUserHome
 {
@@ -25,6 +28,8 @@ public:
 
     ~TemporaryUserHome()
     {
+        waitForStore();
+
         if (previousHome.has_value())
             ::setenv ("HOME", previousHome->c_str(), 1);
         else
@@ -44,6 +49,7 @@ public:
     /** Every key of the file on disk with its stored text; empty when there is no readable file. */
     std::map<juce::String, juce::String> readStoredValues() const
     {
+        waitForStore();
         std::map<juce::String, juce::String> values;
 
         if (const auto document = juce::parseXMLIfTagMatches (getSettingsFile(), "PROPERTIES"))
@@ -81,8 +87,15 @@ public:
 
     void writeRaw (const juce::String& text) const
     {
+        waitForStore();
         getSettingsFile().getParentDirectory().createDirectory();
         getSettingsFile().replaceWithText (text);
+    }
+
+    /** Waits (generously) until the store has dealt with every change made so far. */
+    static void waitForStore()
+    {
+        SettingsStore::getInstance().waitUntilWritten (60000);
     }
 
 private:

@@ -1,12 +1,12 @@
+#include "services/HeldSettingsLock.h"
 #include "services/TemporaryUserHome.h"
 
 #include "services/ScopedSettings.h"
+#include "services/SettingsStore.h"
 #include "services/UserSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <thread>
 
 namespace
@@ -71,54 +71,99 @@ TEST_F (UserSettingsConcurrency, ThreadsWritingDistinctKeysAllLand)
     EXPECT_EQ (stored.at ("editorHeight"), "619");
 }
 
+namespace
+{
+    /** Writes keys of this process, one handle each, while the other process writes its own,
+        then checks that both sets are on disk.
+    */
+    void writeAlongsideHelper (const TemporaryUserHome& home, juce::ChildProcess& helper, int helperKeys)
+    {
+        // A key a millisecond, for as long as the other process runs: each side's writer then
+        // merges into the file many times while the other does.
+        int written = 0;
+
+        while (helper.isRunning() || written < helperKeys)
+        {
+            writeKeys ("parent" + juce::String (written++), 1);
+            juce::Thread::sleep (1);
+        }
+
+        ASSERT_TRUE (helper.waitForProcessToFinish (60000));
+        ASSERT_EQ (helper.getExitCode(), 0u) << "the other process could not store its keys";
+
+        const auto stored = home.readStoredValues();
+        expectKeys (stored, "writer", helperKeys);
+
+        int missing = 0;
+        for (int i = 0; i < written; ++i)
+            missing += stored.count ("parent" + juce::String (i) + "0") == 1 ? 0 : 1;
+
+        EXPECT_EQ (missing, 0) << "keys of this process lost";
+    }
+
+    juce::StringArray writerArguments (int keys)
+    {
+        return { QUARVANE_SETTINGS_WRITER, "writer", juce::String (keys) };
+    }
+}
+
 TEST_F (UserSettingsConcurrency, TwoProcessesWritingDistinctKeysLoseNothing)
 {
     constexpr int helperKeys = 200;
 
     juce::ChildProcess helper;
-    ASSERT_TRUE (helper.start (juce::StringArray { QUARVANE_SETTINGS_WRITER, "writer", juce::String (helperKeys) }));
+    ASSERT_TRUE (helper.start (writerArguments (helperKeys)));
 
-    // Keep writing for as long as the other process does, so that the two really interleave.
-    int written = 0;
-
-    while (helper.isRunning() || written < helperKeys)
-        writeKeys ("parent" + juce::String (written++), 1);
-
-    ASSERT_TRUE (helper.waitForProcessToFinish (60000));
-    ASSERT_EQ (helper.getExitCode(), 0u);
-
-    const auto stored = home.readStoredValues();
-    expectKeys (stored, "writer", helperKeys);
-
-    int missing = 0;
-    for (int i = 0; i < written; ++i)
-        missing += stored.count ("parent" + juce::String (i) + "0") == 1 ? 0 : 1;
-
-    EXPECT_EQ (missing, 0) << "keys of this process lost";
+    writeAlongsideHelper (home, helper, helperKeys);
 }
 
-// Another process stopped while it holds the file's lock: the store waits a little, then reads
-// and writes without the lock instead of freezing whatever thread asked.
-TEST_F (UserSettingsConcurrency, AProcessStoppedHoldingTheLockDoesNotFreezeTheStore)
+// A third process holds the lock for 3 s while both write: each side keeps its keys until the
+// lock is free again, and neither writes over the other's.
+TEST_F (UserSettingsConcurrency, TwoProcessesLoseNothingWhileAThirdHoldsTheLock)
 {
+    constexpr int helperKeys = 200;
+
+    writeKeys ("before", 10);
+    ASSERT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+
+    HeldSettingsLock lock (3000);
+    ASSERT_TRUE (lock.isHeld());
+
     juce::ChildProcess helper;
-    ASSERT_TRUE (helper.start (juce::StringArray { QUARVANE_SETTINGS_WRITER, "hold" }));
+    ASSERT_TRUE (helper.start (writerArguments (helperKeys)));
 
-    char said[5] {};
-    ASSERT_EQ (helper.readProcessOutput (said, 5), 5);
-    ASSERT_EQ (std::string (said, 4), "held");
+    writeAlongsideHelper (home, helper, helperKeys);
+    EXPECT_TRUE (lock.waitForRelease());
+    expectKeys (home.readStoredValues(), "before", 10);
+}
 
-    auto store = std::async (std::launch::async, []
-    {
-        UserSettings::saveUiTheme (0);
-        return UserSettings::getUiTheme();
-    });
+// Another process stopped while it holds the file's lock: reads and writes go on at once from
+// this process's copy, and nothing is written to the file without the lock.
+TEST_F (UserSettingsConcurrency, AProcessHoldingTheLockStopsNoAccessAndKeepsTheFileUnwritten)
+{
+    home.writeStoredValues ({ { "uiTheme", "1" }, { "bandHints", "0" } });
+    const auto before = home.getSettingsFile().loadFileAsString();
 
-    // A watchdog only: a store that waits for ever is released by ending the helper.
-    const bool finished = store.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
-    helper.kill();
+    auto lock = std::make_unique<HeldSettingsLock>();
+    ASSERT_TRUE (lock->isHeld());
 
-    EXPECT_TRUE (finished) << "the store waited for the lock without a limit";
-    EXPECT_EQ (store.get(), 0);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    UserSettings::saveUiTheme (0);
+    const auto theme = UserSettings::getUiTheme();
+    const auto bandHints = UserSettings::getBandHints();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    // Far below any wait for a lock that is held for the rest of the run.
+    EXPECT_LT (elapsedMs, 1000.0);
+    EXPECT_EQ (theme, 0);
+    EXPECT_FALSE (bandHints);
+
+    // The writer tries again every few milliseconds; it must not give up and write regardless.
+    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (1500));
+    EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
+
+    // The process ends, so does its lock: the value reaches the file, beside the other key.
+    lock.reset();
     EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("0"));
+    EXPECT_EQ (home.readStoredValue ("bandHints"), juce::String ("0"));
 }

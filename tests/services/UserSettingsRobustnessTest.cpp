@@ -1,6 +1,7 @@
 #include "services/FakeSpectrumSettings.h"
 #include "services/TemporaryUserHome.h"
 
+#include "services/SettingsStore.h"
 #include "services/UserSettings.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,9 @@ TEST_F (UserSettingsRobustnessTest, FolderThatCannotBeCreatedGivesDefaultsAndSil
     FakeSpectrumSettings analyser;
     UserSettings::saveSpectrumSettings (analyser);
 
-    EXPECT_EQ (UserSettings::getUiTheme(), 2);
+    // The program goes on with what the user chose; only the disk never gets it.
+    EXPECT_EQ (UserSettings::getUiTheme(), 0);
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
     EXPECT_EQ (blocker.loadFileAsString(), "in the way");
 }
 
@@ -213,7 +216,8 @@ TEST_F (UserSettingsRobustnessTest, SettingsPathThatIsAFolderGivesDefaultsAndSil
     expectDefaults();
     UserSettings::saveAnalyticsConsent (true);
 
-    EXPECT_FALSE (UserSettings::getAnalyticsConsent());
+    EXPECT_TRUE (UserSettings::getAnalyticsConsent());
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
     EXPECT_TRUE (home.getSettingsFile().isDirectory());
 }
 
@@ -281,9 +285,9 @@ TEST_F (UserSettingsRobustnessTest, UnwritableFolderKeepsTheFileAsItWas)
     UserSettings::saveUiTheme (1);
     UserSettings::saveKeyRemaps ({});
 
-    EXPECT_EQ (UserSettings::getUiTheme(), 0);
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
     EXPECT_FALSE (UserSettings::getBandHints());
-    EXPECT_EQ (home.readStoredValues().size(), 2u);
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "0" }, { "bandHints", "0" } }));
 }
 
 TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALimit)
@@ -334,6 +338,7 @@ TEST_F (UserSettingsRobustnessTest, AFileTheReaderCannotTakeIsKeptAsideAndReadsA
         home.writeRaw (text);
 
         expectDefaults();
+        EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
         EXPECT_EQ (kept.loadFileAsString(), juce::String (text));
 
         UserSettings::saveUiTheme (0);

@@ -59,6 +59,7 @@ TEST_F (UserSettingsSpectrumTest, SaveWritesTheGroupInOrderAndLoadRestoresIt)
 
     // A fresh file keeps its keys in the order they were first written.
     juce::StringArray keysInFileOrder;
+    home.waitForStore();
     if (const auto document = juce::parseXML (home.getSettingsFile()))
         for (const auto* e : document->getChildWithTagNameIterator ("VALUE"))
             keysInFileOrder.add (e->getStringAttribute ("name"));

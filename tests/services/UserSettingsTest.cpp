@@ -91,11 +91,12 @@ TEST_P (UserSettingsKeyTest, FreshUserGetsDefaultAndSetterLeavesValueOnDisk)
     const auto& c = GetParam();
 
     EXPECT_EQ (c.get(), c.defaultValue);
+    home.waitForStore();
     EXPECT_FALSE (home.getSettingsFile().exists()) << "a getter must not create the file";
 
     c.set();
 
-    // Read back without the store: the value is on disk when the setter returns.
+    // Read back without the store: the value reaches the disk shortly after the setter returns.
     EXPECT_EQ (home.readStoredValue (c.key), juce::String (c.storedText));
     EXPECT_EQ (c.get(), c.value);
 }
@@ -126,6 +127,7 @@ TEST_F (UserSettingsTest, FileLivesInTheProductFolderOfTheUsersConfigFolder)
     EXPECT_EQ (UserSettings::getSettingsFile(), home.getSettingsFile());
 
     UserSettings::saveUiTheme (0);
+    home.waitForStore();
     EXPECT_TRUE (home.getSettingsFile().existsAsFile());
 }
 

@@ -104,6 +104,7 @@ TEST_F (CurveOrderTest, SetOrderOfAnotherLengthChangesStoresAndCallsNothing)
 
     EXPECT_EQ (order.getOrder(), defaultOrder);
     EXPECT_EQ (changes, 0);
+    home.waitForStore();
     EXPECT_FALSE (home.getSettingsFile().exists());
 }
 
@@ -136,7 +137,10 @@ TEST_F (CurveOrderTest, UnwritableSettingsStillChangeTheLiveOrder)
     EXPECT_EQ (order.getOrder(), Ids ({ 3, 4, 5, 0, 1, 2 }));
     EXPECT_EQ (changes, 1);
 
+    // The rest of the program sees the order too; the file never gets it.
     CurveOrder fresh;
     fresh.loadFromSettings();
-    EXPECT_EQ (fresh.getOrder(), defaultOrder);
+    EXPECT_EQ (fresh.getOrder(), Ids ({ 3, 4, 5, 0, 1, 2 }));
+    home.waitForStore();
+    EXPECT_EQ (blocker.loadFileAsString(), "in the way");
 }

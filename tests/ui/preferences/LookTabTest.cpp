@@ -137,6 +137,7 @@ TEST_F (LookTabTest, EachControlShowsActsStoresRevertsAndResetsAsItsRowSays)
 {
     const auto seedAll = [this]
     {
+        home.waitForStore();
         home.getSettingsFile().deleteFile();
 
         for (const auto& row : rows)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "services/FileSignature.h"
+#include "services/SettingsChanges.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <optional>
+
+/** The settings file on disk, in JUCE's properties format.
+
+    A file that is not markup of the kind JUCE writes, or not a settings file, is damaged: it is
+    never handed to JUCE's reader, and a writer first moves it aside to "Quarvane.settings.corrupt"
+    (in place of an older one) so that nothing the user may still want back is written over. A
+    path that is not a regular file (a folder, say) holds no settings and is never replaced.
+
+    None of these take the lock shared with other processes; the store's writer does.
+*/
+namespace SettingsFile
+{
+    /** The name of the lock that every process of this user takes around a change of the file. */
+    juce::String processLockName();
+
+    /** The file's values (empty for an absent, empty or irregular file), or nothing when it is
+        damaged.
+    */
+    std::optional<juce::StringPairArray> read (const juce::File& file);
+
+    /** What a merge left on disk. */
+    struct Stored
+    {
+        juce::StringPairArray values;
+        FileSignature signature;
+    };
+
+    /** Reads the file as it is now, applies the changes and replaces it whole (a temporary file,
+        then a rename), moving a damaged file aside first. With no changes, only the damaged file
+        is moved. Nothing when the file could not be written: it is then as it was.
+    */
+    std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes);
+}

@@ -1,0 +1,213 @@
+#include "services/SettingsStore.h"
+
+#include "services/UserSettings.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+    // How often the writer looks again while another process holds the lock.
+    constexpr auto retryInterval = std::chrono::milliseconds (20);
+
+    // The one wait for the lock when the store goes.
+    constexpr int lockWaitAtCloseMs = 1000;
+}
+
+SettingsStore& SettingsStore::getInstance()
+{
+    // Destroyed at program exit or when the plug-in's library is unloaded, so the writer never
+    // outlives the code it runs.
+    static SettingsStore store;
+    return store;
+}
+
+SettingsStore::~SettingsStore()
+{
+    {
+        const std::lock_guard<std::recursive_mutex> held (mutex);
+        closing = true;
+    }
+
+    wake.notify_all();
+
+    if (writer.joinable())
+        writer.join();
+}
+
+std::unique_lock<std::recursive_mutex> SettingsStore::lockCopy()
+{
+    return std::unique_lock<std::recursive_mutex> (mutex);
+}
+
+const juce::StringPairArray& SettingsStore::currentValues()
+{
+    followSettingsFile();
+
+    if (const auto found = FileSignature::of (file); signature != found)
+    {
+        signature = found;
+
+        if (auto values = SettingsFile::read (file))
+        {
+            onDisk = std::move (*values);
+        }
+        else
+        {
+            // Read as the defaults; the writer moves it aside under the lock.
+            onDisk.clear();
+            damagedFileSeen = true;
+            wakeWriter();
+        }
+
+        rebuildCopy();
+    }
+
+    return copy;
+}
+
+void SettingsStore::change (const SettingsChanges& changes)
+{
+    for (const auto& [key, value] : changes)
+    {
+        SettingsChangeList::add (pending, key, value);
+        pendingGenerations[key] = nextGeneration++;
+    }
+
+    SettingsChangeList::applyTo (copy, changes);
+    wakeWriter();
+}
+
+bool SettingsStore::waitUntilWritten (int timeoutMs)
+{
+    std::unique_lock<std::recursive_mutex> held (mutex);
+    return written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this] { return ! hasWork() && ! writing; });
+}
+
+//==============================================================================
+void SettingsStore::followSettingsFile()
+{
+    // The file's place follows the home folder, which only tests change; looking it up costs a
+    // file read of its own, so it is done again only when the home folder differs.
+    const auto* home = std::getenv ("HOME");
+    const juce::String currentHome (home != nullptr ? home : "");
+
+    if (currentHome == homeFolder && file != juce::File())
+        return;
+
+    homeFolder = currentHome;
+
+    if (const auto located = UserSettings::getSettingsFile(); located != file)
+    {
+        // Another user's file: nothing of the last one applies to it.
+        file = located;
+        signature.reset();
+        onDisk.clear();
+        copy.clear();
+        pending.clear();
+        pendingGenerations.clear();
+        damagedFileSeen = false;
+    }
+}
+
+void SettingsStore::rebuildCopy()
+{
+    copy = onDisk;
+    SettingsChangeList::applyTo (copy, pending);
+}
+
+bool SettingsStore::hasWork() const noexcept
+{
+    return ! pending.empty() || damagedFileSeen;
+}
+
+void SettingsStore::wakeWriter()
+{
+    // A change made while the store goes stays in the copy only.
+    if (closing)
+        return;
+
+    if (! writer.joinable())
+        writer = std::thread ([this] { runWriter(); });
+
+    wake.notify_one();
+}
+
+SettingsStore::Job SettingsStore::takeJob()
+{
+    writing = true;
+    return { file, pending, pendingGenerations };
+}
+
+void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::Stored>& stored)
+{
+    writing = false;
+    damagedFileSeen = false;
+
+    if (job.file == file)
+    {
+        // Keys changed again while the job ran stay for the next one; the rest are on disk, or
+        // cannot be.
+        for (const auto& [key, generation] : job.generations)
+        {
+            if (const auto found = pendingGenerations.find (key); found != pendingGenerations.end() && found->second == generation)
+            {
+                pendingGenerations.erase (found);
+                pending.erase (std::find_if (pending.begin(), pending.end(), [&key = key] (const auto& change) { return change.first == key; }));
+            }
+        }
+
+        if (stored.has_value())
+        {
+            onDisk = stored->values;
+            signature = stored->signature;
+            rebuildCopy();
+        }
+    }
+
+    written.notify_all();
+}
+
+bool SettingsStore::writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock)
+{
+    const auto job = takeJob();
+    held.unlock();
+
+    const auto locked = processLock.enter (lockWaitMs);
+    const auto stored = locked || evenWithoutLock ? SettingsFile::merge (job.file, job.changes) : std::nullopt;
+
+    if (locked)
+        processLock.exit();
+
+    held.lock();
+
+    if (! locked && ! evenWithoutLock)
+    {
+        writing = false;
+        return false;
+    }
+
+    finish (job, stored);
+    return true;
+}
+
+void SettingsStore::runWriter()
+{
+    std::unique_lock<std::recursive_mutex> held (mutex);
+
+    for (;;)
+    {
+        wake.wait (held, [this] { return closing || hasWork(); });
+
+        if (closing)
+            break;
+
+        if (! writeOnce (held, 0, false))
+            wake.wait_for (held, retryInterval, [this] { return closing; });
+    }
+
+    // Closing: one bounded try at the lock, then the merge regardless, which reads the file
+    // again just before replacing it.
+    if (hasWork())
+        writeOnce (held, lockWaitAtCloseMs, true);
+}

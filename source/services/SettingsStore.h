@@ -1,0 +1,88 @@
+#pragma once
+
+#include "services/SettingsFile.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+/** The process's one copy of the user settings, and the writer that stores its changes.
+
+    Every thread reads and changes the copy; none waits for another process. The copy is read
+    from the file at first use and again whenever the file on disk has changed (one stat per
+    access tells). A change is in the copy at once and goes to disk from a background writer:
+    under the lock shared with other processes it merges this process's changed keys into the
+    file as it is on disk then, and replaces the file whole. While another process holds the
+    lock the writer tries again, keeping the changes; it never writes without the lock while the
+    program runs. When the store goes, at program exit or when the plug-in's library is
+    unloaded, changes still waiting get one try at the lock of at most a second; failing that
+    they are merged without it, the file read again just before it is replaced.
+
+    A changed key whose file cannot be written (an unwritable folder, a damaged file that cannot
+    be moved aside) keeps its new value in this process's copy until the file on disk changes.
+
+    ScopedSettings is the way in; tests and tools may wait for the writer.
+*/
+class SettingsStore
+{
+public:
+    static SettingsStore& getInstance();
+
+    ~SettingsStore();
+
+    /** Held while a thread reads or changes the copy; never while the writer touches the disk. */
+    std::unique_lock<std::recursive_mutex> lockCopy();
+
+    /** The values as this process sees them, after the one stat that tells whether the file
+        changed. Call with the copy locked.
+    */
+    const juce::StringPairArray& currentValues();
+
+    /** Puts changes into the copy and hands them to the writer. Call with the copy locked. */
+    void change (const SettingsChanges& changes);
+
+    /** Waits until the writer has dealt with every change made so far: stored it, or found that
+        the file cannot be written. False when that took longer than the limit.
+    */
+    bool waitUntilWritten (int timeoutMs);
+
+private:
+    SettingsStore() = default;
+
+    struct Job
+    {
+        juce::File file;
+        SettingsChanges changes;
+        std::map<juce::String, juce::uint64> generations;
+    };
+
+    void followSettingsFile();
+    void rebuildCopy();
+    bool hasWork() const noexcept;
+    void wakeWriter();
+    void runWriter();
+
+    /** Takes the changes waiting, waits at most lockWaitMs for the lock and merges them into the
+        file; false when the lock was not had and nothing was tried.
+    */
+    bool writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock);
+    Job takeJob();
+    void finish (const Job& job, const std::optional<SettingsFile::Stored>& stored);
+
+    std::recursive_mutex mutex;
+    std::condition_variable_any wake, written;
+
+    juce::String homeFolder;
+    juce::File file;
+    std::optional<FileSignature> signature;
+    juce::StringPairArray onDisk { false }, copy { false };
+    SettingsChanges pending;
+    std::map<juce::String, juce::uint64> pendingGenerations;
+    juce::uint64 nextGeneration = 1;
+    bool damagedFileSeen = false, writing = false, closing = false;
+
+    juce::InterProcessLock processLock { SettingsFile::processLockName() };
+    std::thread writer;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsStore)
+};
