@@ -1,7 +1,7 @@
 #include "HostStateChunk.h"
 #include "PluginHost.h"
 
-#include "../services/TemporaryUserHome.h"
+#include "../support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ namespace
 
 TEST (HostedPluginDisplayState, ReachesTheControlsAndComesBackFromThemInAFreshInstance)
 {
-    const TemporaryUserHome home;
+    const ScopedHome home;
     PluginHost host;
 
     juce::XmlElement restored ("Display");

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "services/SettingsStore.h"
+#include "support/ScopedHome.h"
 
 #include <juce_core/juce_core.h>
 
-#include <cstdlib>
 #include <map>
 #include <optional>
-#include <string>
 
 /** Points HOME at a fresh empty folder for its lifetime, so the settings store works on a file
     of its own and never on a real user's. Also reads and writes that file as plain XML, without
@@ -17,33 +16,19 @@
 class TemporaryUserHome
 {
 public:
-    TemporaryUserHome()
-    {
-        if (const auto* previous = std::getenv ("HOME"))
-            previousHome = previous;
-
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
+    TemporaryUserHome() = default;
 
     ~TemporaryUserHome()
     {
         waitForStore();
-
-        if (previousHome.has_value())
-            ::setenv ("HOME", previousHome->c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-
-        home.deleteRecursively();
     }
 
-    const juce::File& getHome() const noexcept { return home; }
+    const juce::File& getHome() const noexcept { return home.getHome(); }
 
     /** Where the settings file of a user with this home lives. */
     juce::File getSettingsFile() const
     {
-        return home.getChildFile (".config/Pellucorde/Quarvane/Quarvane.settings");
+        return getHome().getChildFile (".config/Pellucorde/Quarvane/Quarvane.settings");
     }
 
     /** Every key of the file on disk with its stored text; empty when there is no readable file. */
@@ -99,7 +84,5 @@ public:
     }
 
 private:
-    juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quarvane-home-" + juce::Uuid().toString()) };
-    std::optional<std::string> previousHome;
+    ScopedHome home;
 };

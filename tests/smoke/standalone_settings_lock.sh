@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The standalone program started while another process holds the settings file's lock for the
+# whole run (a hung plug-in instance, or one stopped in a debugger), against a start without it:
+# its window is drawn and answers its first click (the preference panel opens) as fast as without
+# the lock, and it quits promptly when its window is closed.
+set -euo pipefail
+
+program=$1
+wm=$2
+probe=$3
+writer=$4
+
+source "$(dirname "$0")/standalone_session.sh"
+
+holder_pid=""
+cleanup() {
+    [ -n "$holder_pid" ] && kill -9 "$holder_pid" 2>/dev/null && wait "$holder_pid" 2>/dev/null || true
+    session_cleanup
+}
+trap cleanup EXIT
+session_require_display
+session_start "$wm"
+session_unmute_input
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# run LABEL: starts the program, clicks the settings control once as soon as the window is
+# there, photographs until the preference panel shows (60 s at most), then closes the window and
+# waits for the program to end (60 s at most). Sets open_ms and quit_ms.
+run() {
+    local started window="" photo="$session_work/$1.png"
+    started=$(now_ms)
+    "$program" >"$session_work/$1.log" 2>&1 &
+    session_program_pid=$!
+
+    for _ in $(seq 1 600); do
+        window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "$1: no window within 60 s" >&2; return 1; }
+
+    local x y
+    read -r x y < <("$probe" where settings)
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+
+    local shown=""
+    for _ in $(seq 1 120); do
+        xwd -silent -id "$window" >"$session_work/window.xwd"
+        /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+        "$probe" shows "$photo" preferences >/dev/null && { shown=yes; break; }
+        sleep 0.5
+    done
+    [ -n "$shown" ] || { echo "$1: the preference panel did not open on the first click" >&2; return 1; }
+    open_ms=$(($(now_ms) - started))
+
+    local closed
+    closed=$(now_ms)
+    "$wm" close Quarvane || { echo "$1: no window titled Quarvane" >&2; return 1; }
+
+    for _ in $(seq 1 600); do
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$session_program_pid" 2>/dev/null && { echo "$1: still running 60 s after its window closed" >&2; return 1; }
+    quit_ms=$(($(now_ms) - closed))
+
+    local status=0
+    wait "$session_program_pid" || status=$?
+    session_program_pid=""
+    [ "$status" -eq 0 ] || { echo "$1: quit with status $status" >&2; cat "$session_work/$1.log" >&2; return 1; }
+}
+
+run free
+free_open_ms=$open_ms
+echo "Without the lock held: panel open ${open_ms} ms after the start, quit ${quit_ms} ms after the close"
+
+coproc HOLDER { exec "$writer" hold; }
+holder_pid=$HOLDER_PID
+read -r said <&"${HOLDER[0]}"
+[ "$said" = held ] || { echo "The helper could not take the settings lock" >&2; exit 1; }
+
+run held
+echo "With the lock held elsewhere: panel open ${open_ms} ms after the start, quit ${quit_ms} ms after the close"
+
+# Far from the waits ruled out: two seconds for each of some twenty settings read at the start,
+# and as many at the close.
+status=0
+if [ "$open_ms" -gt $((free_open_ms + 10000)) ]; then
+    echo "The held lock delayed the start by more than 10 s" >&2
+    status=1
+fi
+if [ "$quit_ms" -gt 10000 ]; then
+    echo "The program took more than 10 s to quit with the lock held elsewhere" >&2
+    status=1
+fi
+exit "$status"
