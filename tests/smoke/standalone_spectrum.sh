@@ -15,12 +15,19 @@ trap session_cleanup EXIT
 session_require_display
 session_start_with_tone "$wm" "$program"
 
-# The spectrum settles within a second or two; its curves fall with the release time after that.
-sleep 4
+# The spectrum settles within a second or two of the tone's start. On a loaded machine JACK's
+# dummy backend can miss a cycle, and the gap it leaves in the tone spreads over the whole
+# spectrum until the curves fall again: the window is photographed until the probe finds the
+# tone's spectrum, 30 s at most; the last photo stays.
 window=$(session_window)
-
 mkdir -p "$(dirname "$photo")"
-xwd -silent -id "$window" >"$session_work/window.xwd"
-/usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
 
-"$probe" "$photo"
+for _ in $(seq 1 30); do
+    sleep 1
+    xwd -silent -id "$window" >"$session_work/window.xwd"
+    /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+    "$probe" "$photo" >"$session_work/probe.txt" 2>&1 && { cat "$session_work/probe.txt"; exit 0; }
+done
+
+cat "$session_work/probe.txt"
+exit 1
