@@ -37,7 +37,7 @@ void CurveFill::traceTops (const Target& target, const juce::Path& curve)
 }
 
 template <typename Pixel>
-void CurveFill::fillColumns (const Target& target) const
+void CurveFill::fillColumns (const Target& target)
 {
     const auto bottom = area.getBottom();
 
@@ -58,25 +58,58 @@ void CurveFill::fillColumns (const Target& target) const
     const juce::Image::BitmapData pixels (target.image, area.getX(), firstRow, area.getWidth(), bottom - firstRow,
                                           juce::Image::BitmapData::readWrite);
 
+    // Columns go in blocks: a block's rows above its highest top are skipped, rows below its
+    // lowest top are covered whole, and only the rows between are tested pixel by pixel.
+    const auto* const tops = columnTops.data();
+    const auto numBlocks = (pixels.width + blockWidth - 1) / blockWidth;
+    blockRows.resize (static_cast<size_t> (numBlocks));
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        const auto start = block * blockWidth;
+        const auto [highestTop, lowestTop] = std::minmax_element (tops + start, tops + std::min (start + blockWidth, pixels.width));
+        const auto rowOf = [&] (float y) { return std::isfinite (y) ? static_cast<int> (y) - firstRow : pixels.height; };
+        const auto firstTouched = juce::jlimit (0, pixels.height, rowOf (std::floor (*highestTop)));
+        blockRows[static_cast<size_t> (block)] = { firstTouched, juce::jlimit (firstTouched, pixels.height, rowOf (std::ceil (*lowestTop))) };
+    }
+
     for (int row = 0; row < pixels.height; ++row)
     {
         const auto rowBottom = static_cast<float> (firstRow + row + 1);
         const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
-        auto* dest = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
 
-        for (int column = 0; column < pixels.width; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
+        for (int block = 0; block < numBlocks; ++block)
         {
-            const auto coverage = rowBottom - columnTops[static_cast<size_t> (column)];
+            const auto [firstTouched, firstWhole] = blockRows[static_cast<size_t> (block)];
 
-            if (coverage >= 1.0f)
+            if (row < firstTouched)
+                continue;
+
+            const auto start = block * blockWidth, end = std::min (start + blockWidth, pixels.width);
+            auto* dest = reinterpret_cast<Pixel*> (pixels.getPixelPointer (start, row));
+
+            if (row >= firstWhole)
             {
-                dest->blend (source);
+                for (int column = start; column < end; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
+                    dest->blend (source);
+
+                continue;
             }
-            else if (coverage > 0.0f)
+
+            for (int column = start; column < end; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
             {
-                auto partial = source;
-                partial.multiplyAlpha (static_cast<int> (coverage * 255.0f));
-                dest->blend (partial);
+                const auto coverage = rowBottom - tops[column];
+
+                if (coverage >= 1.0f)
+                {
+                    dest->blend (source);
+                }
+                else if (coverage > 0.0f)
+                {
+                    auto partial = source;
+                    partial.multiplyAlpha (static_cast<int> (coverage * 255.0f));
+                    dest->blend (partial);
+                }
             }
         }
     }

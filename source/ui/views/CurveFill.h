@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <utility>
+#include <vector>
+
 /** Fills the area under a spectrum curve straight into the curve layer's pixels.
 
     A noisy curve crosses each pixel row many times, which makes a path fill through JUCE's
@@ -35,9 +38,14 @@ private:
     void traceTops (const Target& target, const juce::Path& curve);
 
     template <typename Pixel>
-    void fillColumns (const Target& target) const;
+    void fillColumns (const Target& target);
 
     juce::Rectangle<int> area;          // device pixels: the lane within the image
     std::vector<float> columnTops;      // the curve's device y at each column's centre
     std::vector<juce::PixelARGB> rowPixels;
+
+    // Columns are filled in blocks; for each, its first row with any cover and its first row
+    // covered whole, both from the top of the filled rows.
+    static constexpr int blockWidth = 16;
+    std::vector<std::pair<int, int>> blockRows;
 };
