@@ -118,7 +118,11 @@ TEST (SinkRegistryConcurrency, RegistrationWhileBlocksAreDelivered)
         registry.setGhostSink (nullptr);
     }
 
-    while (delivered < 100)
+    // Blocks pushed while registrations held the registry may all have been skipped; once they
+    // stop, nothing contends for it, so the next blocks must arrive.
+    const auto afterRegistrations = delivered.load();
+
+    while (delivered < afterRegistrations + 100)
         std::this_thread::yield();
 
     running = false;
