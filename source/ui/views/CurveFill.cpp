@@ -1,8 +1,23 @@
 #include "ui/views/CurveFill.h"
 
+#include "ui/views/ColourRun.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace
+{
+    /** Blends the share of the colour that a pixel's coverage asks for: none at or below 0,
+        all at or above 1.
+    */
+    template <typename Pixel>
+    void blendShare (Pixel& pixel, juce::PixelARGB colour, float coverage) noexcept
+    {
+        colour.multiplyAlpha (static_cast<int> (juce::jlimit (0.0f, 1.0f, coverage) * 255.0f));
+        pixel.blend (colour);
+    }
+}
 
 void CurveFill::traceTops (const Target& target, const juce::Path& curve)
 {
@@ -77,40 +92,31 @@ void CurveFill::fillColumns (const Target& target)
     {
         const auto rowBottom = static_cast<float> (firstRow + row + 1);
         const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
+        auto* const line = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
 
-        for (int block = 0; block < numBlocks; ++block)
+        for (int block = 0; block < numBlocks;)
         {
             const auto [firstTouched, firstWhole] = blockRows[static_cast<size_t> (block)];
-
-            if (row < firstTouched)
-                continue;
-
-            const auto start = block * blockWidth, end = std::min (start + blockWidth, pixels.width);
-            auto* dest = reinterpret_cast<Pixel*> (pixels.getPixelPointer (start, row));
+            const auto start = block * blockWidth;
 
             if (row >= firstWhole)
             {
-                for (int column = start; column < end; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
-                    dest->blend (source);
+                // Whole blocks side by side make one run.
+                auto end = block + 1;
 
+                while (end < numBlocks && row >= blockRows[static_cast<size_t> (end)].second)
+                    ++end;
+
+                ColourRun::blend (line + start, std::min (end * blockWidth, pixels.width) - start, source);
+                block = end;
                 continue;
             }
 
-            for (int column = start; column < end; ++column, dest = juce::addBytesToPointer (dest, pixels.pixelStride))
-            {
-                const auto coverage = rowBottom - tops[column];
+            if (row >= firstTouched)
+                for (int column = start, end = std::min (start + blockWidth, pixels.width); column < end; ++column)
+                    blendShare (line[column], source, rowBottom - tops[column]);
 
-                if (coverage >= 1.0f)
-                {
-                    dest->blend (source);
-                }
-                else if (coverage > 0.0f)
-                {
-                    auto partial = source;
-                    partial.multiplyAlpha (static_cast<int> (coverage * 255.0f));
-                    dest->blend (partial);
-                }
-            }
+            ++block;
         }
     }
 }
