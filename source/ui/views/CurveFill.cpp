@@ -74,7 +74,7 @@ void CurveFill::fillColumns (const Target& target)
                                           juce::Image::BitmapData::readWrite);
 
     // Columns go in blocks: a block's rows above its highest top are skipped, rows below its
-    // lowest top are covered whole, and only the rows between are tested pixel by pixel.
+    // lowest top are covered whole, and only the rows between are filled pixel by pixel.
     const auto* const tops = columnTops.data();
     const auto numBlocks = (pixels.width + blockWidth - 1) / blockWidth;
     blockRows.resize (static_cast<size_t> (numBlocks));
@@ -88,36 +88,37 @@ void CurveFill::fillColumns (const Target& target)
         blockRows[static_cast<size_t> (block)] = { firstTouched, juce::jlimit (firstTouched, pixels.height, rowOf (std::ceil (*lowestTop))) };
     }
 
+    // Rows a block covers whole join their neighbours' into runs of one colour.
     for (int row = 0; row < pixels.height; ++row)
     {
-        const auto rowBottom = static_cast<float> (firstRow + row + 1);
-        const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
         auto* const line = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
+        const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
 
-        for (int block = 0; block < numBlocks;)
+        for (int block = 0; block < numBlocks; ++block)
         {
-            const auto [firstTouched, firstWhole] = blockRows[static_cast<size_t> (block)];
+            if (row < blockRows[static_cast<size_t> (block)].second)
+                continue;
+
             const auto start = block * blockWidth;
 
-            if (row >= firstWhole)
-            {
-                // Whole blocks side by side make one run.
-                auto end = block + 1;
+            while (block + 1 < numBlocks && row >= blockRows[static_cast<size_t> (block + 1)].second)
+                ++block;
 
-                while (end < numBlocks && row >= blockRows[static_cast<size_t> (end)].second)
-                    ++end;
-
-                ColourRun::blend (line + start, std::min (end * blockWidth, pixels.width) - start, source);
-                block = end;
-                continue;
-            }
-
-            if (row >= firstTouched)
-                for (int column = start, end = std::min (start + blockWidth, pixels.width); column < end; ++column)
-                    blendShare (line[column], source, rowBottom - tops[column]);
-
-            ++block;
+            ColourRun::blend (line + start, std::min ((block + 1) * blockWidth, pixels.width) - start, source);
         }
+    }
+
+    // The rows between go column by column, from the pixel the curve crosses down.
+    for (int column = 0; column < pixels.width; ++column)
+    {
+        const auto [firstTouched, firstWhole] = blockRows[static_cast<size_t> (column / blockWidth)];
+        const auto top = tops[column];
+        const auto crossed = std::isfinite (top) ? static_cast<int> (std::floor (top)) - firstRow : firstWhole;
+
+        for (int row = std::max (firstTouched, crossed); row < firstWhole; ++row)
+            blendShare (*reinterpret_cast<Pixel*> (pixels.getPixelPointer (column, row)),
+                        rowPixels[static_cast<size_t> (firstRow - area.getY() + row)],
+                        static_cast<float> (firstRow + row + 1) - top);
     }
 }
 
