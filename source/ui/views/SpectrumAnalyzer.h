@@ -7,6 +7,7 @@
 #include "ui/views/AuditionProbe.h"
 #include "ui/views/CurvePathBuilder.h"
 #include "ui/views/CurveFill.h"
+#include "ui/views/CurveStroke.h"
 #include "ui/views/FrequencyAxis.h"
 #include "ui/views/GestureEnd.h"
 #include "ui/views/IAudioDataSink.h"
@@ -291,7 +292,7 @@ private:
     juce::AffineTransform plotToLayer() const noexcept;
     void strokeInLane (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const;
     void drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane);
-    void drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const;
+    void drawPeaks (const juce::Path& path, CurveStroke& stroke, juce::Colour colour, juce::Rectangle<int> lane);
     void drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane);
     void drawTargetCurve (juce::Graphics& g);
     CurveFill::Target fillTarget (juce::Rectangle<int> lane);
@@ -368,6 +369,13 @@ private:
     std::vector<float> targetCurveBinPositions;
     bool targetCurveVisible = true;
     PeakHold peakHold;
+
+    struct PeakStrokes
+    {
+        CurveStroke mainPrimary, mainSecondary, ghostPrimary, ghostSecondary;
+    };
+
+    PeakStrokes peakStrokes;    // the held peaks change seldom: their strokes are kept
 
     int fillMode = 0;
     bool highDpi = true;

@@ -173,17 +173,17 @@ void SpectrumAnalyzer::drawLayer (juce::Graphics& g, int layerId)
             if (ghostVisible)
             {
                 if (secondaryVisible)
-                    drawPeaks (g, peakHold.ghostSecondaryPath, colours.ghostSecondary, lower);
+                    drawPeaks (peakHold.ghostSecondaryPath, peakStrokes.ghostSecondary, colours.ghostSecondary, lower);
 
                 if (primaryVisible)
-                    drawPeaks (g, peakHold.ghostPrimaryPath, colours.ghostPrimary, upper);
+                    drawPeaks (peakHold.ghostPrimaryPath, peakStrokes.ghostPrimary, colours.ghostPrimary, upper);
             }
 
             if (secondaryVisible)
-                drawPeaks (g, peakHold.mainSecondaryPath, colours.mainSecondary, lower);
+                drawPeaks (peakHold.mainSecondaryPath, peakStrokes.mainSecondary, colours.mainSecondary, lower);
 
             if (primaryVisible)
-                drawPeaks (g, peakHold.mainPrimaryPath, colours.mainPrimary, upper);
+                drawPeaks (peakHold.mainPrimaryPath, peakStrokes.mainPrimary, colours.mainPrimary, upper);
             break;
 
         case CurveOrder::referenceLines:
@@ -235,16 +235,15 @@ CurveFill::Target SpectrumAnalyzer::fillTarget (juce::Rectangle<int> lane)
     return { layerImage, layerRenderScale, getPlotBounds(), lane };
 }
 
-void SpectrumAnalyzer::drawPeaks (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane) const
+void SpectrumAnalyzer::drawPeaks (const juce::Path& path, CurveStroke& stroke, juce::Colour colour, juce::Rectangle<int> lane)
 {
     if (path.isEmpty())
         return;
 
-    strokeInLane (g, path,
-                  colour.interpolatedWith (juce::Colours::white, 0.45f)
-                        .withMultipliedBrightness (std::max (brightness, 1.0f))
-                        .withAlpha (alphaOf (0.8f * brightness)),
-                  lane);
+    stroke.draw (layerImage, path, { plotToLayer(), layerRenderScale, lane },
+                 colour.interpolatedWith (juce::Colours::white, 0.45f)
+                       .withMultipliedBrightness (std::max (brightness, 1.0f))
+                       .withAlpha (alphaOf (0.8f * brightness)));
 }
 
 void SpectrumAnalyzer::drawGhostCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour, juce::Rectangle<int> lane)
