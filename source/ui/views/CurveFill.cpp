@@ -51,6 +51,25 @@ void CurveFill::traceTops (const Target& target, const juce::Path& curve)
     }
 }
 
+void CurveFill::gatherRuns (int row, int width)
+{
+    runs.clear();
+    const auto numBlocks = static_cast<int> (blockRows.size());
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        if (row < blockRows[static_cast<size_t> (block)].second)
+            continue;
+
+        const auto start = block * blockWidth;
+
+        while (block + 1 < numBlocks && row >= blockRows[static_cast<size_t> (block + 1)].second)
+            ++block;
+
+        runs.emplace_back (start, std::min ((block + 1) * blockWidth, width) - start);
+    }
+}
+
 template <typename Pixel>
 void CurveFill::fillColumns (const Target& target)
 {
@@ -88,23 +107,29 @@ void CurveFill::fillColumns (const Target& target)
         blockRows[static_cast<size_t> (block)] = { firstTouched, juce::jlimit (firstTouched, pixels.height, rowOf (std::ceil (*lowestTop))) };
     }
 
-    // Rows a block covers whole join their neighbours' into runs of one colour.
-    for (int row = 0; row < pixels.height; ++row)
+    // Rows a block covers whole join their neighbours' into runs of one colour. The runs change
+    // only at the rows where a block turns whole, so they are gathered once for each of those.
+    wholeFrom.clear();
+
+    for (const auto& rows : blockRows)
+        wholeFrom.push_back (rows.second);
+
+    std::sort (wholeFrom.begin(), wholeFrom.end());
+    wholeFrom.erase (std::unique (wholeFrom.begin(), wholeFrom.end()), wholeFrom.end());
+
+    for (size_t step = 0; step < wholeFrom.size() && wholeFrom[step] < pixels.height; ++step)
     {
-        auto* const line = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
-        const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
+        const auto from = wholeFrom[step];
+        const auto to = step + 1 < wholeFrom.size() ? wholeFrom[step + 1] : pixels.height;
+        gatherRuns (from, pixels.width);
 
-        for (int block = 0; block < numBlocks; ++block)
+        for (int row = from; row < to; ++row)
         {
-            if (row < blockRows[static_cast<size_t> (block)].second)
-                continue;
+            auto* const line = reinterpret_cast<Pixel*> (pixels.getLinePointer (row));
+            const auto source = rowPixels[static_cast<size_t> (firstRow - area.getY() + row)];
 
-            const auto start = block * blockWidth;
-
-            while (block + 1 < numBlocks && row >= blockRows[static_cast<size_t> (block + 1)].second)
-                ++block;
-
-            ColourRun::blend (line + start, std::min ((block + 1) * blockWidth, pixels.width) - start, source);
+            for (const auto& [start, length] : runs)
+                ColourRun::blend (line + start, length, source);
         }
     }
 

@@ -40,6 +40,9 @@ private:
     template <typename Pixel>
     void fillColumns (const Target& target);
 
+    /** The runs of whole blocks side by side in a row, as (first column, width) in runs. */
+    void gatherRuns (int row, int width);
+
     juce::Rectangle<int> area;          // device pixels: the lane within the image
     std::vector<float> columnTops;      // the curve's device y at each column's centre
     std::vector<juce::PixelARGB> rowPixels;
@@ -48,4 +51,6 @@ private:
     // covered whole, both from the top of the filled rows.
     static constexpr int blockWidth = 16;
     std::vector<std::pair<int, int>> blockRows;
+    std::vector<int> wholeFrom;                 // the rows where some block turns whole, in order
+    std::vector<std::pair<int, int>> runs;
 };
