@@ -20,6 +20,9 @@ namespace
     {
         constexpr int pixels = 16, registers = static_cast<int> (sizeof (Pixel));
 
+        if (count < pixels)
+            return 0;
+
         Pixel pixel;
         pixel.set (colour);
         std::array<Pixel, pixels> repeated;

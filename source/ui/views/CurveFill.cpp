@@ -91,6 +91,7 @@ void CurveFill::fillColumns (const Target& target)
 
     const juce::Image::BitmapData pixels (target.image, area.getX(), firstRow, area.getWidth(), bottom - firstRow,
                                           juce::Image::BitmapData::readWrite);
+    jassert (pixels.pixelStride == static_cast<int> (sizeof (Pixel)));
 
     // Columns go in blocks: a block's rows above its highest top are skipped, rows below its
     // lowest top are covered whole, and only the rows between are filled pixel by pixel.

@@ -56,8 +56,12 @@ void CurveStroke::trace (const juce::Image& image, const juce::Path& path, const
     juce::PathStrokeType (placement.width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
         .createStrokedPath (outline, path, placement.toImage, 1.0f);
 
-    if (! clip.isEmpty() && outline.getBounds().getSmallestIntegerContainer().intersects (clip))
-        edges.emplace (clip, outline, juce::AffineTransform());
+    if (clip.isEmpty() || ! outline.getBounds().getSmallestIntegerContainer().intersects (clip))
+        return;
+
+    // Kept for long, so as small as its busiest row allows.
+    edges.emplace (clip, outline, juce::AffineTransform());
+    edges->optimiseTable();
 }
 
 void CurveStroke::draw (juce::Image& image, const juce::Path& path, const Placement& placement, juce::Colour colour)
@@ -69,6 +73,7 @@ void CurveStroke::draw (juce::Image& image, const juce::Path& path, const Placem
         return;
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    jassert (pixels.pixelStride == (image.getFormat() == juce::Image::RGB ? 3 : 4));
 
     if (image.getFormat() == juce::Image::RGB)
     {
