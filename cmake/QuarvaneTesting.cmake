@@ -8,7 +8,8 @@ function(quarvane_add_gtest target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     quarvane_link_shared_code(${target})
-    quarvane_enable_warnings(${ARG_SOURCES})
+    quarvane_enable_target_warnings(${target})
+    quarvane_compile_in_batches(${target})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE quarvane_test_support GTest::gtest GTest::gmock ${ARG_LIBRARIES})
     if(QUARVANE_SANITIZER STREQUAL "thread")
@@ -24,6 +25,18 @@ function(quarvane_add_gtest target)
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 600)
+    endif()
+endfunction()
+
+# Most of a test file's compile time goes to JUCE's and GoogleTest's headers, so the test files
+# are compiled in batches of a dozen, each batch one translation unit that reads the headers once.
+# Names at file scope, in anonymous namespaces too, must therefore differ from one test file to
+# the next. GCC takes every file of a batch but the first for a header and would warn of each
+# fixture in an anonymous namespace.
+function(quarvane_compile_in_batches target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
