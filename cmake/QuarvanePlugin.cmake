@@ -26,7 +26,15 @@ file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.h")
 
 target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
-quarvane_enable_warnings(${QUARVANE_SOURCES})
+quarvane_enable_target_warnings(Quarvane)
+quarvane_compile_in_batches(Quarvane)
+
+# JUCE's module sources, which the library compiles too, are not held to our warnings, and each
+# stays a translation unit of its own.
+file(GLOB QUARVANE_JUCE_MODULE_SOURCES "${QUARVANE_JUCE_MODULES_DIR}/*/*.cpp")
+set_source_files_properties(${QUARVANE_JUCE_MODULE_SOURCES} PROPERTIES
+    COMPILE_OPTIONS -w
+    SKIP_UNITY_BUILD_INCLUSION ON)
 
 target_include_directories(Quarvane
     PUBLIC "${PROJECT_SOURCE_DIR}/source"

@@ -28,18 +28,6 @@ function(quarvane_add_gtest target)
     endif()
 endfunction()
 
-# Most of a test file's compile time goes to JUCE's and GoogleTest's headers, so the test files
-# are compiled in batches of a dozen, each batch one translation unit that reads the headers once.
-# Names at file scope, in anonymous namespaces too, must therefore differ from one test file to
-# the next. GCC takes every file of a batch but the first for a header and would warn of each
-# fixture in an anonymous namespace.
-function(quarvane_compile_in_batches target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
-endfunction()
-
 # Keeps in the list only the test sources that the thread build runs: those that name a
 # "Concurrency" test (the thread build's filter). Files are read at configure time, and a thread
 # build configures again when any of them changes, so a threaded test added anywhere is built.
