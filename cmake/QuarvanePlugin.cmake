@@ -29,13 +29,6 @@ target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
 quarvane_enable_target_warnings(Quarvane)
 quarvane_compile_in_batches(Quarvane)
 
-# JUCE's module sources, which the library compiles too, are not held to our warnings, and each
-# stays a translation unit of its own.
-file(GLOB QUARVANE_JUCE_MODULE_SOURCES "${QUARVANE_JUCE_MODULES_DIR}/*/*.cpp")
-set_source_files_properties(${QUARVANE_JUCE_MODULE_SOURCES} PROPERTIES
-    COMPILE_OPTIONS -w
-    SKIP_UNITY_BUILD_INCLUSION ON)
-
 target_include_directories(Quarvane
     PUBLIC "${PROJECT_SOURCE_DIR}/source"
     SYSTEM PRIVATE "${QUARVANE_JUCE_MODULES_DIR}" "${QUARVANE_FFTW3_INCLUDE}")
