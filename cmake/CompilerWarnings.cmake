@@ -8,3 +8,9 @@ set(QUARVANE_WARNING_FLAGS
 function(quarvane_enable_warnings)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${QUARVANE_WARNING_FLAGS}")
 endfunction()
+
+# For a target whose sources are all ours. Unlike flags on single sources, these let the target's
+# sources be compiled together in a unity build.
+function(quarvane_enable_target_warnings target)
+    target_compile_options(${target} PRIVATE ${QUARVANE_WARNING_FLAGS})
+endfunction()

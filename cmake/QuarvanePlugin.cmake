@@ -26,7 +26,8 @@ file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.h")
 
 target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
-quarvane_enable_warnings(${QUARVANE_SOURCES})
+quarvane_enable_target_warnings(Quarvane)
+quarvane_compile_in_batches(Quarvane)
 
 target_include_directories(Quarvane
     PUBLIC "${PROJECT_SOURCE_DIR}/source"

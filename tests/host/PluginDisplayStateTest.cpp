@@ -11,13 +11,6 @@
 // property the restored state lacked.
 namespace
 {
-    juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin)
-    {
-        juce::MemoryBlock state;
-        plugin.getStateInformation (state);
-        return state;
-    }
-
     /** The "Display" element of a state the host saved. */
     std::unique_ptr<juce::XmlElement> displayOf (const juce::MemoryBlock& hostState)
     {
@@ -94,10 +87,10 @@ TEST (HostedPluginDisplayState, ReachesTheControlsAndComesBackFromThemInAFreshIn
         ASSERT_NE (first.editor, nullptr);
 
         first.plugin->setStateInformation (nullptr, 0); // refused: nothing changes
-        const auto handedIn = withDisplay (saveState (*first.plugin), restored);
+        const auto handedIn = withDisplay (PluginHost::saveState (*first.plugin), restored);
         first.plugin->setStateInformation (handedIn.getData(), (int) handedIn.getSize());
         OpenInstance::settle();
-        saved = saveState (*first.plugin);
+        saved = PluginHost::saveState (*first.plugin);
     }
 
     const auto display = displayOf (saved);
@@ -113,7 +106,7 @@ TEST (HostedPluginDisplayState, ReachesTheControlsAndComesBackFromThemInAFreshIn
     OpenInstance second (host, &saved);
     ASSERT_NE (second.plugin, nullptr);
 
-    const auto again = displayOf (saveState (*second.plugin));
+    const auto again = displayOf (PluginHost::saveState (*second.plugin));
     ASSERT_NE (again, nullptr);
     EXPECT_TRUE (again->isEquivalentTo (display.get(), false)) << again->toString() << "\nexpected\n" << display->toString();
 }

@@ -18,3 +18,10 @@ std::unique_ptr<juce::AudioPluginInstance> PluginHost::createInstance (double sa
     juce::String error;
     return format.createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
 }
+
+juce::MemoryBlock PluginHost::saveState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}

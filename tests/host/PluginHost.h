@@ -19,6 +19,12 @@ public:
     /** A new instance of the first type found, or null when it cannot be created. */
     std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 48000.0, int blockSize = 512);
 
+    /** The instance's state, as a host saves it with a session. */
+    static juce::MemoryBlock saveState (juce::AudioPluginInstance&);
+
+    /** The index of the test signal's switch among the plug-in's parameters. */
+    static constexpr int testSignalParameter = 6;
+
 private:
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;

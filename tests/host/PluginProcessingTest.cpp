@@ -11,7 +11,6 @@ namespace
     // through unchanged but for rounding.
     constexpr float passThroughTolerance = 1.0e-5f;
 
-    constexpr int testSignalParameter = 6;
 
     /** Feeds the stream from the given position in blocks of the given size; returns the worst
         distance of the output from the input. */
@@ -126,7 +125,7 @@ TEST (HostedPluginTestSignal, ReplacesTheInputOnceTheHostSwitchesItOn)
 
     EXPECT_LT (processStream (*plugin, sampleRate, blockSize, 0, oneSecond), passThroughTolerance);
 
-    plugin->getParameters()[testSignalParameter]->setValue (1.0f);
+    plugin->getParameters()[PluginHost::testSignalParameter]->setValue (1.0f);
 
     juce::AudioBuffer<float> output (2, oneSecond);
     juce::AudioBuffer<float> block (2, blockSize);
@@ -158,7 +157,7 @@ TEST (HostedPluginTestSignal, ReplacesTheInputOnceTheHostSwitchesItOn)
     EXPECT_NEAR (upwardCrossings, 1000, 1);
 
     // Switched off, the input comes through again.
-    plugin->getParameters()[testSignalParameter]->setValue (0.0f);
+    plugin->getParameters()[PluginHost::testSignalParameter]->setValue (0.0f);
     EXPECT_LT (processStream (*plugin, sampleRate, blockSize, 2 * oneSecond, oneSecond), passThroughTolerance);
 
     plugin->releaseResources();

@@ -9,7 +9,6 @@
 namespace
 {
     constexpr int numProcessorParameters = 12;
-    constexpr int testSignalParameter = 6;
 
     // Two sets of settings, as typed into the host, that differ in every parameter but the
     // test signal's switch, which a restored state never turns on.
@@ -43,13 +42,6 @@ namespace
             EXPECT_NEAR (actual[i], expected[i], 1.0e-5f) << "parameter " << i;
     }
 
-    juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin)
-    {
-        juce::MemoryBlock state;
-        plugin.getStateInformation (state);
-        return state;
-    }
-
     void restoreState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
     {
         plugin.setStateInformation (state.getData(), (int) state.getSize());
@@ -73,9 +65,9 @@ TEST_F (HostedPluginState, ComesBackThroughTheHostWithTheTestSignalOff)
 {
     apply (*plugin, someSettings);
     auto expected = valuesOf (*plugin);
-    expected[testSignalParameter] = 0.0f;
+    expected[PluginHost::testSignalParameter] = 0.0f;
 
-    const auto saved = saveState (*plugin);
+    const auto saved = PluginHost::saveState (*plugin);
     apply (*plugin, otherSettings);
     restoreState (*plugin, saved);
 
@@ -91,13 +83,13 @@ TEST_F (HostedPluginState, RestoredWhileTheTestSignalPlaysStopsIt)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
 
-    plugin->getParameters()[testSignalParameter]->setValue (1.0f);
+    plugin->getParameters()[PluginHost::testSignalParameter]->setValue (1.0f);
     HostInput::fill (buffer, 0, sampleRate);
     plugin->processBlock (buffer, midi);
     ASSERT_GT (HostInput::maxDifference (buffer, 0, sampleRate), 0.1f) << "the test signal never started";
 
-    restoreState (*plugin, saveState (*plugin));
-    EXPECT_EQ (plugin->getParameters()[testSignalParameter]->getValue(), 0.0f);
+    restoreState (*plugin, PluginHost::saveState (*plugin));
+    EXPECT_EQ (plugin->getParameters()[PluginHost::testSignalParameter]->getValue(), 0.0f);
 
     HostInput::fill (buffer, blockSize, sampleRate);
     plugin->processBlock (buffer, midi);
@@ -211,8 +203,8 @@ TEST_P (HostedPluginStateBytes, AreTakenOnlyWhenSound)
 {
     apply (*plugin, someSettings);
     auto saved = valuesOf (*plugin);
-    saved[testSignalParameter] = 0.0f;
-    const auto savedState = saveState (*plugin);
+    saved[PluginHost::testSignalParameter] = 0.0f;
+    const auto savedState = PluginHost::saveState (*plugin);
 
     apply (*plugin, otherSettings);
     const auto current = valuesOf (*plugin);

@@ -9,8 +9,8 @@
 // The meter against libebur128, an independent implementation, on the same signals.
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 4800;
+    constexpr double meterRate = 48000.0;
+    constexpr int meterBlock = 4800;
     constexpr int blocks = 253;   // the last gated integration then covers every momentary value
 
     /** libebur128 with every measurement on; one channel counts twice, as in the meter. */
@@ -18,7 +18,7 @@ namespace
     {
     public:
         explicit Reference (int numChannels)
-            : state (ebur128_init (static_cast<unsigned> (numChannels), static_cast<unsigned long> (rate),
+            : state (ebur128_init (static_cast<unsigned> (numChannels), static_cast<unsigned long> (meterRate),
                                    EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_SAMPLE_PEAK)),
               channels (numChannels)
         {
@@ -71,7 +71,7 @@ namespace
 
     juce::AudioBuffer<float> render (const Signal& signal)
     {
-        juce::AudioBuffer<float> buffer (signal.numChannels, blocks * blockSize);
+        juce::AudioBuffer<float> buffer (signal.numChannels, blocks * meterBlock);
         juce::Random random (77);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -87,19 +87,19 @@ namespace
         { "noise with level steps", 2, [] (int, int i, juce::Random& r)
           {
               const float levels[] { 0.3f, 0.05f, 0.5f, 0.02f, 0.2f };
-              return noiseAt (levels[(i / (5 * blockSize * 10)) % 5], r);
+              return noiseAt (levels[(i / (5 * meterBlock * 10)) % 5], r);
           } },
         { "tone bursts", 2, [] (int channel, int i, juce::Random&)
           {
               const bool on = (i / 24000) % 2 == 0;
               const float level = 0.5f / static_cast<float> (1 + (i / 240000));
-              return on ? level * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * (440.0 + 220.0 * channel) * i / rate)) : 0.0f;
+              return on ? level * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * (440.0 + 220.0 * channel) * i / meterRate)) : 0.0f;
           } },
         // Gaps shorter than the 3 s window between loud passages, so that the low end of the range
         // is the quiet passage for any window hop (libebur128 hops its range windows by 1 s).
         { "silence gaps", 2, [] (int, int i, juce::Random& r)
           {
-              const int second = i / static_cast<int> (rate);
+              const int second = i / static_cast<int> (meterRate);
               return second < 8 || (second >= 10 && second < 15) || second >= 23 ? noiseAt (0.4f, r)
                    : second >= 15 ? noiseAt (0.05f, r) : 0.0f;
           } },
@@ -118,12 +118,12 @@ TEST (LoudnessAgainstLibebur128, AgreesOnLoudnessRangeAndPeaks)
         const auto buffer = render (signal);
 
         LoudnessMeter meter;
-        meter.prepare (rate);
+        meter.prepare (meterRate);
         TestSignals::forEachBlock (buffer, 512, [&meter] (const juce::AudioBuffer<float>& block) { meter.process (block); });
 
         Reference whole (signal.numChannels), lastThreeSeconds (signal.numChannels);
         whole.add (buffer, 0, buffer.getNumSamples());
-        lastThreeSeconds.add (buffer, buffer.getNumSamples() - 30 * blockSize, 30 * blockSize);
+        lastThreeSeconds.add (buffer, buffer.getNumSamples() - 30 * meterBlock, 30 * meterBlock);
 
         EXPECT_NEAR (meter.getIntegratedLufs(), whole.read (ebur128_loudness_global), 0.1);
         EXPECT_NEAR (meter.getLoudnessRange(), whole.read (ebur128_loudness_range), 1.0);

@@ -4,11 +4,11 @@
 
 namespace
 {
-    void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double rate, float amplitude, int& position)
+    void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double samplesPerSecond, float amplitude, int& position)
     {
         for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
         {
-            const auto value = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * position / rate));
+            const auto value = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * position / samplesPerSecond));
             for (int c = 0; c < buffer.getNumChannels(); ++c)
                 buffer.setSample (c, i, value);
         }

@@ -14,7 +14,7 @@ namespace
         return JsonTextGate::isSafeToParse (text.data(), text.size());
     }
 
-    std::string nested (int depth)
+    std::string nestedArrays (int depth)
     {
         return std::string (static_cast<size_t> (depth), '[') + std::string (static_cast<size_t> (depth), ']');
     }
@@ -89,11 +89,11 @@ TEST (JsonTextGate, AdmitsExactlyTheGrammarWithBoundedDigitRunsAndDepth)
         { "[", false },
         { "", false },
         { "   ", false },
-        { nested (JsonTextGate::maxDepth), true },
-        { nested (JsonTextGate::maxDepth + 1), false },
-        { "{\"a\": " + nested (JsonTextGate::maxDepth - 1) + "}", true },
-        { "{\"a\": " + nested (JsonTextGate::maxDepth) + "}", false },
-        { nested (100000), false },
+        { nestedArrays (JsonTextGate::maxDepth), true },
+        { nestedArrays (JsonTextGate::maxDepth + 1), false },
+        { "{\"a\": " + nestedArrays (JsonTextGate::maxDepth - 1) + "}", true },
+        { "{\"a\": " + nestedArrays (JsonTextGate::maxDepth) + "}", false },
+        { nestedArrays (100000), false },
     };
 
     for (const auto& c : cases)

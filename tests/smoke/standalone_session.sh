@@ -27,8 +27,10 @@ session_start() {
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
     session_jack_pid=$!
 
-    for _ in $(seq 1 50); do
+    # A loaded machine may take long to start it; a server that ends has failed at once.
+    for _ in $(seq 1 600); do
         jack_lsp >/dev/null 2>&1 && return 0
+        kill -0 "$session_jack_pid" 2>/dev/null || break
         sleep 0.1
     done
 
@@ -52,10 +54,12 @@ session_unmute_input() {
 SETTINGS
 }
 
-# waits until a JACK port matching the pattern exists (10 s at most)
+# session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
+# as long as the process that is to make it runs (60 s at most, for a loaded machine).
 session_wait_for_port() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         jack_lsp 2>/dev/null | grep -q "$1" && return 0
+        [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
         sleep 0.1
     done
 
@@ -67,14 +71,14 @@ session_wait_for_port() {
 session_start_program() {
     "$1" >"$session_work/program.log" 2>&1 &
     session_program_pid=$!
-    session_wait_for_port "^Quarvane:in_2$"
+    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" || { cat "$session_work/program.log" >&2; return 1; }
 }
 
 # A sine of 240 Hz on the left and 720 Hz on the right, at 0.2 of full scale, into the program.
 session_play_tone() {
     jack_simple_client >"$session_work/tone.log" 2>&1 &
     session_tone_pid=$!
-    session_wait_for_port ":output2$" || return 1
+    session_wait_for_port ":output2$" "$session_tone_pid" || return 1
 
     local ports
     ports=$(jack_lsp | grep -E ":output[12]$" | sort)

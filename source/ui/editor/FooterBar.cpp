@@ -18,7 +18,6 @@ namespace
     const juce::StringArray colourSchemeItems { "JET", "FIRE", "VIRID", "MONO" };
     const juce::StringArray scrollSpeedItems { "30", "60", "120", "240" };
 
-    constexpr float pillFontHeight = 14.0f;
     constexpr float iconWidth = 10.0f, dotWidth = 6.0f;
 
     /** The MID and SIDE labels of a channel mode; mono relabels only MID. */
@@ -41,7 +40,7 @@ namespace
 
     float textWidth (const juce::String& text)
     {
-        return getMonoBoldFont (pillFontHeight).getStringWidthFloat (text);
+        return getMonoBoldFont (PillButton::barFontHeight).getStringWidthFloat (text);
     }
 
     bool isOn (const juce::RangedAudioParameter* parameter)
@@ -58,24 +57,24 @@ FooterBar::FooterBar (IChannelDisplayState& displayState, juce::AudioProcessorVa
       scopeControls (scope),
       viewPill (viewItems, ThemePalette::controlBlue),
       channelPill (channelModeLabels(), ThemePalette::controlBlue),
-      primaryPill ("MID  ", ThemePalette::accentGreen, pillFontHeight),
-      secondaryPill ("SIDE ", ThemePalette::accentYellow, pillFontHeight),
-      referencePill ("REF", ThemePalette::controlBlue, pillFontHeight),
-      ghostPill ("GHOST", ThemePalette::accentBlue, pillFontHeight),
-      freezePill ("FREEZE", ThemePalette::controlBlue, pillFontHeight),
-      holdPill ("HOLD", ThemePalette::controlBlue, pillFontHeight),
-      savePill ("SAVE", ThemePalette::controlBlue, pillFontHeight),
-      loadPill ("LOAD", ThemePalette::controlBlue, pillFontHeight),
-      targetPill ("TARGET", ThemePalette::controlBlue, pillFontHeight),
+      primaryPill ("MID  ", ThemePalette::accentGreen, PillButton::barFontHeight),
+      secondaryPill ("SIDE ", ThemePalette::accentYellow, PillButton::barFontHeight),
+      referencePill ("REF", ThemePalette::controlBlue, PillButton::barFontHeight),
+      ghostPill ("GHOST", ThemePalette::accentBlue, PillButton::barFontHeight),
+      freezePill ("FREEZE", ThemePalette::controlBlue, PillButton::barFontHeight),
+      holdPill ("HOLD", ThemePalette::controlBlue, PillButton::barFontHeight),
+      savePill ("SAVE", ThemePalette::controlBlue, PillButton::barFontHeight),
+      loadPill ("LOAD", ThemePalette::controlBlue, PillButton::barFontHeight),
+      targetPill ("TARGET", ThemePalette::controlBlue, PillButton::barFontHeight),
       verticalScalePill (verticalScaleItems, ThemePalette::controlBlue),
       timeDivisionPill (timeDivisionItems, ThemePalette::controlBlue),
-      spectralPill ("SPECTRAL", ThemePalette::accentGreen, pillFontHeight),
+      spectralPill ("SPECTRAL", ThemePalette::accentGreen, PillButton::barFontHeight),
       waterfallFftPill (waterfallFftItems, ThemePalette::controlBlue),
       colourSchemePill (colourSchemeItems, ThemePalette::controlBlue),
       scrollSpeedPill (scrollSpeedItems, ThemePalette::controlBlue),
-      sharpPill ("SHARP", ThemePalette::controlBlue, pillFontHeight),
-      lufsPill ("LUFS", ThemePalette::controlBlue, pillFontHeight),
-      stereoPill ("STEREO", ThemePalette::accentGreen, pillFontHeight)
+      sharpPill ("SHARP", ThemePalette::controlBlue, PillButton::barFontHeight),
+      lufsPill ("LUFS", ThemePalette::controlBlue, PillButton::barFontHeight),
+      stereoPill ("STEREO", ThemePalette::accentGreen, PillButton::barFontHeight)
 {
     if (spectrumControls != nullptr)
     {

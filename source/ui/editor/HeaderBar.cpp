@@ -9,7 +9,6 @@
 
 namespace
 {
-    constexpr float pillFontHeight = 14.0f;
     constexpr float itemHeight = 28.0f;
 
     const juce::String gearIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path fill="#000000" fill-rule="evenodd" d="M11.71,6.50 L13.45,7.24 L13.45,8.77 L11.71,9.50 L11.15,10.46 L11.39,12.33 L10.06,13.10 L8.56,11.96 L7.44,11.96 L5.94,13.10 L4.61,12.33 L4.85,10.46 L4.29,9.50 L2.55,8.77 L2.55,7.24 L4.29,6.50 L4.85,5.54 L4.61,3.67 L5.94,2.90 L7.44,4.04 L8.56,4.04 L10.06,2.90 L11.39,3.67 L11.15,5.54 Z M10,8 A2,2 0 0 0 6,8 A2,2 0 0 0 10,8 Z"/></svg>)";
@@ -31,9 +30,9 @@ namespace
 }
 
 HeaderBar::HeaderBar (std::function<void()> onSettings)
-    : presetPill (PresetManager::initName, ThemePalette::neutralGrey, pillFontHeight),
-      settingsPill ("SETTINGS", ThemePalette::neutralGrey, pillFontHeight),
-      helpPill ("Help", ThemePalette::neutralGrey, pillFontHeight)
+    : presetPill (PresetManager::initName, ThemePalette::neutralGrey, PillButton::barFontHeight),
+      settingsPill ("SETTINGS", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      helpPill ("Help", ThemePalette::neutralGrey, PillButton::barFontHeight)
 {
     setUpPill (presetPill, "quarvane.presetPill");
     setUpPill (settingsPill, "quarvane.settingsPill");
@@ -280,7 +279,7 @@ juce::Rectangle<float> HeaderBar::getUpdateDotArea() const
 
 void HeaderBar::resized()
 {
-    const auto presetWidth = std::ceil (getMonoBoldFont (pillFontHeight).getStringWidthFloat (presetPill.getButtonText()) + 16.0f);
+    const auto presetWidth = std::ceil (getMonoBoldFont (PillButton::barFontHeight).getStringWidthFloat (presetPill.getButtonText()) + 16.0f);
 
     auto row = makeBarRow();
 

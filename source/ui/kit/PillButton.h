@@ -15,6 +15,9 @@ class PillButton : public juce::Button
 public:
     PillButton (const juce::String& text, juce::uint32 accentColour, float fontHeight);
 
+    /** The font height of the bars' and the preference panel's pills. */
+    static constexpr float barFontHeight = 14.0f;
+
     /** Replaces the icon by the SVG (drawn in black, recoloured at paint time); text that is
         not valid XML keeps the previous icon. An icon hides the text.
     */

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr int labelWidth = 120;
     constexpr int buttonRowClearance = 38; // the panel's Save, Cancel and Reset sit there
     constexpr int offItem = 1, onItem = 2;
 
@@ -217,7 +216,7 @@ void KeysTab::resized()
     auto area = getLocalBounds();
 
     auto switchRow = addSection (area, rowHeight);
-    layoutRow (switchRow, shortcutLabel, shortcutSwitch, labelWidth);
+    layoutRow (switchRow, shortcutLabel, shortcutSwitch, rowLabelWidth);
 
     area.removeFromTop (sectionGap);
     viewport.setBounds (addSectionBox (area.removeFromTop (juce::jmax (0, area.getHeight() - buttonRowClearance))));
@@ -229,5 +228,5 @@ void KeysTab::resized()
     auto list = listContent.getLocalBounds();
 
     for (auto& row : rows)
-        layoutRow (list, row.name, row.key, labelWidth);
+        layoutRow (list, row.name, row.key, rowLabelWidth);
 }

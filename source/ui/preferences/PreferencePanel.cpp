@@ -9,7 +9,6 @@
 namespace
 {
     constexpr int tabRadioGroup = 42;
-    constexpr float pillFontHeight = 14.0f;
 
     constexpr int margin = 8, titleHeight = 30, titleGap = 4, tabRowHeight = 28;
     constexpr int buttonRowHeight = 30, buttonRowInset = 38;
@@ -28,15 +27,15 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings* displaySettings,
                [this] { themeChanged(); }, &onBrightnessChanged),
       systemTab (&onHighDpiChanged),
       pages { &spectrumTab, &tracesTab, &refLinesTab, &lookTab, &systemTab, &keysTab },
-      analyzerPill ("Analyzer", ThemePalette::neutralGrey, pillFontHeight),
-      tracesPill ("Traces", ThemePalette::neutralGrey, pillFontHeight),
-      guidelinesPill ("Guidelines", ThemePalette::neutralGrey, pillFontHeight),
-      displayPill ("Display", ThemePalette::neutralGrey, pillFontHeight),
-      systemPill ("System", ThemePalette::neutralGrey, pillFontHeight),
-      keysPill ("Keys", ThemePalette::neutralGrey, pillFontHeight),
-      savePill ("Save", ThemePalette::neutralGrey, pillFontHeight),
-      cancelPill ("Cancel", ThemePalette::neutralGrey, pillFontHeight),
-      resetPill ("Reset", ThemePalette::neutralGrey, pillFontHeight),
+      analyzerPill ("Analyzer", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      tracesPill ("Traces", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      guidelinesPill ("Guidelines", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      displayPill ("Display", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      systemPill ("System", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      keysPill ("Keys", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      savePill ("Save", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      cancelPill ("Cancel", ThemePalette::neutralGrey, PillButton::barFontHeight),
+      resetPill ("Reset", ThemePalette::neutralGrey, PillButton::barFontHeight),
       tabPills { &analyzerPill, &tracesPill, &guidelinesPill, &displayPill, &systemPill, &keysPill }
 {
     setOpaque (true);

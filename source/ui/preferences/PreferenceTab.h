@@ -44,6 +44,9 @@ public:
     /** Row geometry shared by every page: rows 30 high with gaps of 4, sections 8 apart. */
     static constexpr int rowHeight = 30, rowGap = 4, sectionGap = 8;
 
+    /** The width of the row labels on most pages. */
+    static constexpr int rowLabelWidth = 120;
+
     /** The content height of that many rows (a section header counts as one). */
     static constexpr int rowsHeight (int rows) noexcept { return rows > 0 ? rows * rowHeight + (rows - 1) * rowGap : 0; }
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr int labelWidth = 120;
     constexpr int linearScaleId = 2, logScaleId = 1;
     constexpr float resetMinDb = -90.0f, resetMaxDb = 3.0f, resetMinHz = 20.0f, resetMaxHz = 20000.0f;
     constexpr float resetTransientLength = 2.0f;
@@ -175,20 +174,20 @@ void SpectrumTab::resized()
     auto area = getLocalBounds();
 
     auto general = addSection (area, rowsHeight (4));
-    layoutRow (general, interpolationLabel, interpolationToggle, labelWidth);
-    layoutRow (general, simplifyLabel, simplifyToggle, labelWidth);
-    layoutRow (general, scaleLabel, scaleCombo, labelWidth);
-    layoutRow (general, transientLabel, transientSlider, labelWidth);
+    layoutRow (general, interpolationLabel, interpolationToggle, rowLabelWidth);
+    layoutRow (general, simplifyLabel, simplifyToggle, rowLabelWidth);
+    layoutRow (general, scaleLabel, scaleCombo, rowLabelWidth);
+    layoutRow (general, transientLabel, transientSlider, rowLabelWidth);
     area.removeFromTop (sectionGap);
 
     auto frequency = addSection (area, rowsHeight (3));
     frequencyHeader.setBounds (takeRow (frequency));
-    layoutRow (frequency, minHzLabel, minHzSlider, labelWidth);
-    layoutRow (frequency, maxHzLabel, maxHzSlider, labelWidth);
+    layoutRow (frequency, minHzLabel, minHzSlider, rowLabelWidth);
+    layoutRow (frequency, maxHzLabel, maxHzSlider, rowLabelWidth);
     area.removeFromTop (sectionGap);
 
     auto level = addSection (area, rowsHeight (3));
     levelHeader.setBounds (takeRow (level));
-    layoutRow (level, minDbLabel, minDbSlider, labelWidth);
-    layoutRow (level, maxDbLabel, maxDbSlider, labelWidth);
+    layoutRow (level, minDbLabel, minDbSlider, rowLabelWidth);
+    layoutRow (level, maxDbLabel, maxDbSlider, rowLabelWidth);
 }

@@ -5,7 +5,6 @@
 
 namespace
 {
-    constexpr int labelWidth = 120;
     constexpr int offId = 1, onId = 2;
 
     void setUpSwitch (juce::ComboBox& combo, bool on)
@@ -69,6 +68,6 @@ void SystemTab::resized()
     sectionBoxes.clear();
     auto area = getLocalBounds();
     auto rows = addSection (area, rowsHeight (2));
-    layoutRow (rows, analyticsLabel, analyticsCombo, labelWidth);
-    layoutRow (rows, highDpiLabel, highDpiCombo, labelWidth);
+    layoutRow (rows, analyticsLabel, analyticsCombo, rowLabelWidth);
+    layoutRow (rows, highDpiLabel, highDpiCombo, rowLabelWidth);
 }

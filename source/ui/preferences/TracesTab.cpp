@@ -7,7 +7,6 @@
 
 namespace
 {
-    constexpr int labelWidth = 120;
     constexpr int buttonStripHeight = 38;   // the panel's Save, Cancel and Reset lie over it
 
     const char* const rowNames[] { "Primary", "Secondary", "Reference P", "Reference S" };
@@ -126,7 +125,7 @@ void TracesTab::resized()
     coloursHeader.setBounds (takeRow (colours));
 
     for (size_t i = 0; i < numColours; ++i)
-        layoutRow (colours, rowLabels[i], swatches[i], labelWidth);
+        layoutRow (colours, rowLabels[i], swatches[i], rowLabelWidth);
 
     // The lowest strip stays clear of the panel's buttons.
     area.removeFromTop (sectionGap);

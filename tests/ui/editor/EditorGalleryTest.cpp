@@ -27,8 +27,8 @@ namespace
         */
         static void feedMusic (SpectrumAnalyzer& spectrum)
         {
-            constexpr double rate = 48000.0;
-            spectrum.setSampleRate (rate);
+            constexpr double musicRate = 48000.0;
+            spectrum.setSampleRate (musicRate);
             juce::AudioBuffer<float> block (2, 512);
             juce::Random noise (7);
             int sample = 0;
@@ -37,12 +37,12 @@ namespace
             {
                 for (int i = 0; i < block.getNumSamples(); ++i, ++sample)
                 {
-                    const auto t = static_cast<double> (sample) / rate;
+                    const auto t = static_cast<double> (sample) / musicRate;
                     const auto tone = [t] (double hz, double amplitude) { return amplitude * std::sin (juce::MathConstants<double>::twoPi * hz * t); };
-                    const auto left = tone (110.0, 0.3) + tone (440.0, 0.1) + tone (3300.0, 0.02);
-                    const auto right = tone (110.0, 0.3) + tone (660.0, 0.08) + tone (7000.0, 0.01);
-                    block.setSample (0, i, static_cast<float> (left) + 0.002f * (noise.nextFloat() - 0.5f));
-                    block.setSample (1, i, static_cast<float> (right) + 0.002f * (noise.nextFloat() - 0.5f));
+                    const auto leftSample = tone (110.0, 0.3) + tone (440.0, 0.1) + tone (3300.0, 0.02);
+                    const auto rightSample = tone (110.0, 0.3) + tone (660.0, 0.08) + tone (7000.0, 0.01);
+                    block.setSample (0, i, static_cast<float> (leftSample) + 0.002f * (noise.nextFloat() - 0.5f));
+                    block.setSample (1, i, static_cast<float> (rightSample) + 0.002f * (noise.nextFloat() - 0.5f));
                 }
 
                 spectrum.pushSamples (block);

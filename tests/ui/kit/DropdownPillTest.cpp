@@ -7,8 +7,6 @@ using namespace KitTest;
 
 namespace
 {
-    const juce::String squareIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="#000000"/></svg>)";
-
     struct DropdownPillTest : KitFixture
     {
         const ScopedXErrorTolerance xErrors;
@@ -16,7 +14,7 @@ namespace
     };
 
     // Chooses the item at the index in the open menu with the keyboard, as a user could.
-    void chooseMenuItem (int index)
+    void chooseItemAt (int index)
     {
         auto* menu = findMenuWindow();
         ASSERT_NE (menu, nullptr);
@@ -174,7 +172,7 @@ TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
 
     pill.mouseUp (mouseAt (pill, { 50.0f, 12.0f }));
     ASSERT_TRUE (runUntil ([] { return findMenuWindow() != nullptr; }));
-    chooseMenuItem (2);
+    chooseItemAt (2);
     ASSERT_TRUE (runUntil ([&] { return ! reported.empty(); }));
     EXPECT_EQ (reported, std::vector<int> { 2 });
     EXPECT_EQ (pill.getSelectedIndex(), 2);
@@ -194,7 +192,7 @@ TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
     waitPastMenuGuard();
     pill.mouseUp (mouseAt (pill, { 50.0f, 12.0f }));
     ASSERT_TRUE (runUntil ([] { return findMenuWindow() != nullptr; }));
-    chooseMenuItem (2);
+    chooseItemAt (2);
     ASSERT_TRUE (runUntil ([&] { return reported.size() == 2; }));
     EXPECT_EQ (reported.back(), 2);
 
@@ -211,7 +209,7 @@ TEST_F (DropdownPillTest, MenuChoiceSelectsAndReports)
     waitPastMenuGuard();
     pill.mouseUp (mouseAt (pill, { 50.0f, 12.0f }));
     ASSERT_TRUE (runUntil ([] { return findMenuWindow() != nullptr; }));
-    chooseMenuItem (0);
+    chooseItemAt (0);
     ASSERT_TRUE (runUntil ([&] { return reported.size() == 3; }));
     EXPECT_EQ (pill.getSelectedIndex(), 0);
 }
@@ -265,7 +263,7 @@ TEST_F (DropdownPillTest, DeletedWhileItsMenuIsOpen)
     pill.reset();
 
     // The menu outlives its pill; a choice made there reaches nobody.
-    chooseMenuItem (1);
+    chooseItemAt (1);
     ASSERT_TRUE (runUntil ([] { return findMenuWindow() == nullptr; }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_FALSE (reported);

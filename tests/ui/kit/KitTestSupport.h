@@ -14,6 +14,9 @@
 // Helpers for the interface-kit tests: offscreen rendering, pixel probes and synthetic events.
 namespace KitTest
 {
+    /** An icon whose square fills the whole view box: every pixel of its box is ink. */
+    inline const juce::String squareIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="#000000"/></svg>)";
+
     /** Paints the component (and its children) over an opaque backdrop at the given scale,
         as the software renderer would on a display of that scale.
     */
@@ -191,6 +194,7 @@ namespace KitTest
     /** Writes the image as a PNG file, replacing any file of that name. */
     inline bool writePng (const juce::Image& image, const juce::File& file)
     {
+        file.getParentDirectory().createDirectory();
         file.deleteFile();
         juce::FileOutputStream out (file);
         return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);

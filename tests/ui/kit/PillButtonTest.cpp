@@ -7,8 +7,6 @@ using namespace KitTest;
 
 namespace
 {
-    // A square filling the whole view box: every pixel of the icon box is ink.
-    const juce::String squareIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="#000000"/></svg>)";
 
     struct PillButtonTest : KitFixture
     {

@@ -6,7 +6,6 @@ using namespace KitTest;
 
 namespace
 {
-    const juce::String squareIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="#000000"/></svg>)";
     // Only the left half of the view box: tells the off icon from the on icon.
     const juce::String leftHalfIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="10" height="10" fill="none"/><rect x="0" y="0" width="5" height="10" fill="#000000"/></svg>)";
 

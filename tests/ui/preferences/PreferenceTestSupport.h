@@ -16,6 +16,12 @@ namespace PreferenceTest
         return text ? text->getDoubleValue() : std::nan ("");
     }
 
+    /** A colour as the settings file stores it: its ARGB value as a signed decimal number. */
+    inline juce::String storedInt (juce::uint32 argb)
+    {
+        return juce::String (static_cast<int> (argb));
+    }
+
     struct PreferencesFixture : EditorTest::EditorFixture
     {
         /** Writes the settings file, then opens the editor, which reads it. */

@@ -26,8 +26,6 @@ namespace
             EXPECT_TRUE (KitTest::runUntil (done));
         }
     };
-
-    juce::String storedInt (juce::uint32 argb) { return juce::String ((int) argb); }
 }
 
 // The panel's Reset and Cancel pills on the "Traces" page of the editor's own panel: colours on

@@ -3,8 +3,10 @@
 #include "services/UserSettings.h"
 #include "ui/editor/EditorTestSupport.h"
 #include "ui/kit/MonoFont.h"
+#include "ui/preferences/PreferenceTestSupport.h"
 
 using namespace EditorTest;
+using PreferenceTest::storedInt;
 
 namespace
 {
@@ -25,8 +27,6 @@ namespace
         { "Reference P", "refMidColour",  &IColorSettings::getReferencePrimaryColour,   &OscilloscopeView::getReferencePrimaryTraceColour,   &ThemePalette::Colours::accentBlue },
         { "Reference S", "refSideColour", &IColorSettings::getReferenceSecondaryColour, &OscilloscopeView::getReferenceSecondaryTraceColour, &ThemePalette::Colours::accentPink },
     };
-
-    juce::String storedInt (juce::uint32 argb) { return juce::String (static_cast<int> (argb)); }
 
     /** A real editor over a fresh home, and the page built as the panel builds it, with the
         panel's colour callback doing what the editor's handler does.

@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    constexpr double notFinite = std::numeric_limits<double>::quiet_NaN();
     constexpr double infinity = std::numeric_limits<double>::infinity();
 }
 
@@ -47,10 +47,10 @@ TEST (ScopeTimeline, PlayPositionFallsWhereItsPhaseWithinTheWindowSays)
         { "at 90 BPM", { 5.0, 0.0, 0.0 }, 4, 90.0, 32000 },
         { "in a loop, from its start", { 1.25, 0.5, 1.0 }, 4, 120.0, 18000 },
         { "in a loop of a bar starting on beat 3", { 6.5, 2.0, 4.0 }, 4, 120.0, 12000 },
-        { "position not finite", { notANumber, 0.0, 0.0 }, 2, 120.0, 0 },
+        { "position not finite", { notFinite, 0.0, 0.0 }, 2, 120.0, 0 },
         { "position infinite", { infinity, 0.0, 0.0 }, 2, 120.0, 0 },
-        { "loop start not finite", { 10.5, notANumber, 1.0 }, 2, 120.0, 12000 },
-        { "tempo not finite", { 10.5, 0.0, 0.0 }, 2, notANumber, 0 },
+        { "loop start not finite", { 10.5, notFinite, 1.0 }, 2, 120.0, 12000 },
+        { "tempo not finite", { 10.5, 0.0, 0.0 }, 2, notFinite, 0 },
         { "tempo 0", { 10.5, 0.0, 0.0 }, 2, 0.0, 0 },
         { "huge position", { 1.0e300, 0.0, 0.0 }, 2, 120.0, 0 },
     };
@@ -69,10 +69,10 @@ TEST (ScopeTimeline, LoopsShorterThanTheWindowAreCountedInFrames)
     EXPECT_EQ (ScopeTimeline::loopFrames (4.0, 120.0, 48000.0, 96000), 0);   // as long as the window
     EXPECT_EQ (ScopeTimeline::loopFrames (8.0, 120.0, 48000.0, 96000), 0);   // longer
     EXPECT_EQ (ScopeTimeline::loopFrames (0.0, 120.0, 48000.0, 96000), 0);   // no loop
-    EXPECT_EQ (ScopeTimeline::loopFrames (notANumber, 120.0, 48000.0, 96000), 0);
+    EXPECT_EQ (ScopeTimeline::loopFrames (notFinite, 120.0, 48000.0, 96000), 0);
     EXPECT_EQ (ScopeTimeline::loopFrames (infinity, 120.0, 48000.0, 96000), 0);
     EXPECT_EQ (ScopeTimeline::loopFrames (1.0e-9, 120.0, 48000.0, 96000), 0); // under one frame
-    EXPECT_EQ (ScopeTimeline::loopFrames (1.0, notANumber, 48000.0, 96000), 0);
+    EXPECT_EQ (ScopeTimeline::loopFrames (1.0, notFinite, 48000.0, 96000), 0);
 }
 
 TEST (ScopeTimeline, StepsBackUpToTenMillisecondsAreJitter)
@@ -84,7 +84,7 @@ TEST (ScopeTimeline, StepsBackUpToTenMillisecondsAreJitter)
 
 TEST (ScopeTimeline, HostNumbersBecomeFrameCountsOnlyWhenFiniteAndInRange)
 {
-    EXPECT_EQ (ScopeTimeline::toFrames (notANumber, 100), 0);
+    EXPECT_EQ (ScopeTimeline::toFrames (notFinite, 100), 0);
     EXPECT_EQ (ScopeTimeline::toFrames (infinity, 100), 0);
     EXPECT_EQ (ScopeTimeline::toFrames (-infinity, 100), 0);
     EXPECT_EQ (ScopeTimeline::toFrames (-5.0, 100), 0);

@@ -17,7 +17,6 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586476925;
     constexpr int mainCapacity = 32768;
     constexpr float floorDb = -90.0f;
 
@@ -33,7 +32,7 @@ namespace
 
             for (int i = 0; i < numFrames; ++i, ++frame)
             {
-                const auto x = (float) (amplitude * std::sin (twoPi * frequency * (double) frame / sampleRate));
+                const auto x = (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * (double) frame / sampleRate));
                 block.setSample (0, i, x);
                 block.setSample (1, i, x);
             }
@@ -79,12 +78,12 @@ namespace
         return { h, h + queue.getHistoryLength() };
     }
 
-    using Signal = std::vector<double>;
+    using Samples = std::vector<double>;
 
     /** Magnitudes of bins 0 .. n/2 of the signal under the periodic four-term Blackman-Harris
         window, by a direct transform in double precision.
     */
-    std::vector<double> directMagnitudes (const Signal& signal)
+    std::vector<double> directMagnitudes (const Samples& signal)
     {
         const int n = (int) signal.size();
         std::vector<double> magnitudes ((size_t) (n / 2 + 1));
@@ -95,9 +94,9 @@ namespace
 
             for (int i = 0; i < n; ++i)
             {
-                const double b = twoPi * i / n;
+                const double b = juce::MathConstants<double>::twoPi * i / n;
                 const double w = 0.35875 - 0.48829 * std::cos (b) + 0.14128 * std::cos (2.0 * b) - 0.01168 * std::cos (3.0 * b);
-                const double phase = twoPi * (double) ((long long) k * i % n) / n;
+                const double phase = juce::MathConstants<double>::twoPi * (double) ((long long) k * i % n) / n;
                 re += signal[(size_t) i] * w * std::cos (phase);
                 im -= signal[(size_t) i] * w * std::sin (phase);
             }
@@ -471,7 +470,7 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
     // Levels of the n frames that end with frame `last` of a channel, by a direct transform.
     const auto windowLevels = [] (const std::vector<float>& channel, long long last)
     {
-        Signal window ((size_t) n);
+        Samples window ((size_t) n);
 
         for (int i = 0; i < n; ++i)
             window[(size_t) i] = channel[(size_t) (last - n + 1 + i)];

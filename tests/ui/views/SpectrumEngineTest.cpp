@@ -21,7 +21,7 @@ namespace
     constexpr double levelToleranceDb = 0.01;
     constexpr double comparedAboveDb = -80.0;
 
-    using Signal = std::vector<double>;
+    using Samples = std::vector<double>;
 
     double referenceWindow (int i, int n)
     {
@@ -30,7 +30,7 @@ namespace
     }
 
     /** Magnitudes of bins 0 .. n/2 of the windowed signal, by a direct DFT. */
-    std::vector<double> referenceMagnitudes (const Signal& signal)
+    std::vector<double> referenceMagnitudes (const Samples& signal)
     {
         const int n = static_cast<int> (signal.size());
         std::vector<double> cosTable ((size_t) n), sinTable ((size_t) n), windowed ((size_t) n);
@@ -82,9 +82,9 @@ namespace
         double bin, amplitude, phase;
     };
 
-    Signal tones (int n, std::initializer_list<Tone> parts)
+    Samples tones (int n, std::initializer_list<Tone> parts)
     {
-        Signal s ((size_t) n, 0.0);
+        Samples s ((size_t) n, 0.0);
 
         for (const auto& t : parts)
             for (int i = 0; i < n; ++i)
@@ -93,11 +93,11 @@ namespace
         return s;
     }
 
-    Signal noise (int n, unsigned seed, double amplitude)
+    Samples noise (int n, unsigned seed, double amplitude)
     {
         std::mt19937 generator (seed);
         std::uniform_real_distribution<double> uniform (-amplitude, amplitude);
-        Signal s ((size_t) n);
+        Samples s ((size_t) n);
 
         for (auto& x : s)
             x = uniform (generator);
@@ -106,9 +106,9 @@ namespace
     }
 
     /** The primary and secondary signals that a channel mode analyses, in double precision. */
-    std::pair<Signal, Signal> referenceSplit (int channelMode, const Signal& a, const Signal& b)
+    std::pair<Samples, Samples> referenceSplit (int channelMode, const Samples& a, const Samples& b)
     {
-        Signal primary (a.size()), secondary (a.size());
+        Samples primary (a.size()), secondary (a.size());
 
         for (size_t i = 0; i < a.size(); ++i)
         {
@@ -125,7 +125,7 @@ namespace
     */
     struct History
     {
-        History (const Signal& a, const Signal& b)
+        History (const Samples& a, const Samples& b)
             : length ((int) a.size() + 37), start (length - 50),
               left ((size_t) length, 1000.0f), right ((size_t) length, -1000.0f)
         {
@@ -162,7 +162,7 @@ namespace
             tonalAverage.assign (bins, 0.0f);
         }
 
-        void analyse (const Signal& a, const Signal& b)
+        void analyse (const Samples& a, const Samples& b)
         {
             const History history (a, b);
             engine.processFrame (history.left.data(), history.right.data(), history.length, history.start,
@@ -512,7 +512,7 @@ TEST (SpectrumEngine, ASampleThatIsNotFiniteReadsAsSilenceAndLeavesNoTrace)
     {
         auto broken = clean;
         broken[100] = bad;
-        const Signal* const windows[] = { &clean, &broken, &clean, &clean };
+        const Samples* const windows[] = { &clean, &broken, &clean, &clean };
 
         // Every stage on: the curves and the running average must stay finite through it all.
         for (int mode = 0; mode <= 3; ++mode)

@@ -10,10 +10,10 @@ namespace
     {
         SpectrumTargetCurve() { folder.createDirectory(); }
 
-        void holdPeaks (float sineHz)
+        void holdPeaks (float toneHz)
         {
             view->setPeakHold (true);
-            Signal signal { sineHz, 0.25f, 0.3f, false };
+            Signal signal { toneHz, 0.25f, 0.3f, false };
             feed (*view, signal, settleFrames);
         }
 

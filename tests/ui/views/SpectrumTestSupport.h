@@ -169,20 +169,6 @@ namespace SpectrumTest
         return -1;
     }
 
-    /** The folder beside the test program that holds a gallery's PNG files. */
-    inline juce::File galleryFolder (const juce::String& name)
-    {
-        if (const auto* folder = std::getenv ("QUARVANE_GALLERY_DIR"))
-            return juce::File (folder).getChildFile (name);
-
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name);
-    }
-
-    inline void writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    using KitTest::galleryFolder;
+    using KitTest::writePng;
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto nanLevel = std::numeric_limits<float>::quiet_NaN();
     constexpr auto infinity = std::numeric_limits<float>::infinity();
 
     FrequencyAxis axisFrom (float minHz, float maxHz, float minDb, float maxDb)
@@ -110,7 +110,7 @@ for key in ('primaryDb', 'secondaryDb'):
 TEST (TargetCurveFile, WritesStrictJsonWithCrLfAndTheFloorForLevelsThatAreNotFinite)
 {
     const TemporaryUserHome folder;
-    const std::vector<float> primary { -12.5f, notANumber, infinity, -infinity, 0.1f };
+    const std::vector<float> primary { -12.5f, nanLevel, infinity, -infinity, 0.1f };
     const std::vector<float> secondary { 3.0f, -96.25f };     // short: the rest is written as the floor
     const auto text = TargetCurve::toJson (primary, secondary, 8, 5, 44100.0, axisFrom (5.38330078125f, 20000.0f, -90.0f, 3.0f), "L/R");
     const auto file = folder.getHome().getChildFile ("curve.json");
