@@ -18,7 +18,7 @@
 namespace
 {
     constexpr int mainCapacity = 32768;
-    constexpr float floorDb = -90.0f;
+    constexpr float silenceDb = -90.0f;
 
     /** A sine that continues from block to block, the same on both channels. */
     struct ToneSource
@@ -108,7 +108,7 @@ namespace
     }
 
     /** Largest difference between the curves, with levels below -80 dB counted as -80 dB. */
-    double maxDeviation (const std::vector<float>& actual, const std::vector<double>& expected)
+    double worstDeviation (const std::vector<float>& actual, const std::vector<double>& expected)
     {
         EXPECT_EQ (actual.size(), expected.size());
         double worst = 0.0;
@@ -126,7 +126,7 @@ namespace
         {
             if (std::abs ((double) i - toneBin) > 8.0)
             {
-                ASSERT_EQ (curve[i], floorDb) << where << ", bin " << i << " (tone at bin " << toneBin << ")";
+                ASSERT_EQ (curve[i], silenceDb) << where << ", bin " << i << " (tone at bin " << toneBin << ")";
             }
         }
     }
@@ -136,7 +136,7 @@ namespace
 TEST (SpectrumAnalysisScheduler, WarmUpSkipsTheFirstFftOfFramesAndLeavesTheGhostQueue)
 {
     Schedule s;
-    s.scheduler.setFftOrder (10, floorDb);
+    s.scheduler.setFftOrder (10, silenceDb);
     s.pushGhost (silence (500));
     EXPECT_EQ (s.scheduler.getWarmupFrames(), 1024);
 
@@ -176,7 +176,7 @@ TEST (SpectrumAnalysisScheduler, EveryHopOfEitherInputIsAnalysedOnce)
         {
             // Both inputs are part-way into a hop when the overlap changes; both start afresh.
             Schedule s;
-            s.scheduler.setFftOrder (order, floorDb);
+            s.scheduler.setFftOrder (order, silenceDb);
             s.pushGhost (silence ((1 << order) + 100));
             s.tick (silence ((1 << order) + 100));
             s.scheduler.setOverlapFactor (c.asked);
@@ -211,7 +211,7 @@ TEST (SpectrumAnalysisScheduler, EveryHopOfEitherInputIsAnalysedOnce)
 TEST (SpectrumAnalysisScheduler, FrozenOrHiddenEmptiesTheGhostQueueAndChangesNothing)
 {
     Schedule s;
-    s.scheduler.setFftOrder (10, floorDb);
+    s.scheduler.setFftOrder (10, silenceDb);
     ToneSource tone { 1000.0, 48000.0 };
     s.tick (tone.next (1500));
 
@@ -259,7 +259,7 @@ TEST (SpectrumAnalysisScheduler, PushingGhostSamplesAllocatesNothing)
 TEST (SpectrumAnalysisScheduler, ATickWithoutMainFramesLeavesTheGhostQueue)
 {
     Schedule s;
-    s.scheduler.setFftOrder (8, floorDb);
+    s.scheduler.setFftOrder (8, silenceDb);
     s.tick (silence (256));
     s.pushGhost (silence (300));
 
@@ -271,7 +271,7 @@ TEST (SpectrumAnalysisScheduler, ATickWithoutMainFramesLeavesTheGhostQueue)
 TEST (SpectrumAnalysisScheduler, TheGhostInputKeepsItsOwnCurvesAndTonalAverage)
 {
     Schedule s;
-    s.scheduler.setFftOrder (10, floorDb);
+    s.scheduler.setFftOrder (10, silenceDb);
     s.scheduler.getEngine().setSampleRate (48000.0);
     s.scheduler.getEngine().setChannelMode (SpectrumEngine::tonalTransient);
     s.pushGhost (silence (1024));
@@ -294,8 +294,8 @@ TEST (SpectrumAnalysisScheduler, TheGhostInputKeepsItsOwnCurvesAndTonalAverage)
     EXPECT_GT (main.tonalAverage[toneBin], 0.0f);
     EXPECT_GT (main.analysisSecondary[toneBin], -20.0f);
     EXPECT_TRUE (allAt (ghost.tonalAverage, 0.0f, 513));
-    EXPECT_TRUE (allAt (ghost.analysisPrimary, floorDb, 513));
-    EXPECT_TRUE (allAt (ghost.analysisSecondary, floorDb, 513));
+    EXPECT_TRUE (allAt (ghost.analysisPrimary, silenceDb, 513));
+    EXPECT_TRUE (allAt (ghost.analysisSecondary, silenceDb, 513));
 }
 
 TEST (SpectrumAnalysisScheduler, FftOrderAndOverlapAreKeptInRangeAndTheQueuesKeepTheirCapacity)
@@ -378,7 +378,7 @@ TEST (SpectrumAnalysisScheduler, SmoothingDecayAndSlopeAreStoredAsTheValuesInEff
 TEST (SpectrumAnalysisScheduler, ResetAnalysisClearsTheCurvesAndRemakesTheGhostOnly)
 {
     Schedule s;
-    s.scheduler.setFftOrder (9, floorDb);
+    s.scheduler.setFftOrder (9, silenceDb);
     s.scheduler.getEngine().setChannelMode (SpectrumEngine::tonalTransient);
     ToneSource mainTone { 2000.0, 44100.0 }, ghostTone { 500.0, 44100.0 };
     s.tick (mainTone.next (512));
@@ -442,7 +442,7 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
     constexpr int hop = n / 4;
 
     Schedule s;
-    s.scheduler.setFftOrder (order, floorDb);
+    s.scheduler.setFftOrder (order, silenceDb);
     s.scheduler.setCurveDecay (0.0f);
     s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
 
@@ -480,7 +480,7 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
         for (const double m : directMagnitudes (window))
         {
             const double level = m * 5.5749 / n;
-            levels.push_back (level > 0.0 ? std::max (20.0 * std::log10 (level), (double) floorDb) : (double) floorDb);
+            levels.push_back (level > 0.0 ? std::max (20.0 * std::log10 (level), (double) silenceDb) : (double) silenceDb);
         }
 
         return levels;
@@ -511,15 +511,15 @@ TEST (SpectrumAnalysisScheduler, EachHopAnalysesTheFramesEndingWithTheFrameThatC
         if (result.mainAnalyses > 0)
         {
             const long long last = n - 1 + mainCounted / hop * hop;
-            EXPECT_LT (maxDeviation (main.analysisPrimary, windowLevels (main0, last)), 0.01) << where;
-            EXPECT_LT (maxDeviation (main.analysisSecondary, windowLevels (main1, last)), 0.01) << where;
+            EXPECT_LT (worstDeviation (main.analysisPrimary, windowLevels (main0, last)), 0.01) << where;
+            EXPECT_LT (worstDeviation (main.analysisSecondary, windowLevels (main1, last)), 0.01) << where;
         }
 
         if (result.ghostAnalyses > 0)
         {
             const long long last = n - 1 + ghostCounted / hop * hop;
-            EXPECT_LT (maxDeviation (ghost.analysisPrimary, windowLevels (ghost0, last)), 0.01) << where;
-            EXPECT_LT (maxDeviation (ghost.analysisSecondary, windowLevels (ghost1, last)), 0.01) << where;
+            EXPECT_LT (worstDeviation (ghost.analysisPrimary, windowLevels (ghost0, last)), 0.01) << where;
+            EXPECT_LT (worstDeviation (ghost.analysisSecondary, windowLevels (ghost1, last)), 0.01) << where;
         }
     }
 
@@ -533,7 +533,7 @@ TEST (SpectrumAnalysisScheduler, APureToneLeaksNowhereAtAnySizeOrRate)
         for (const int order : { 10, 11, 12, 13, 14 })
         {
             Schedule s;
-            s.scheduler.setFftOrder (order, floorDb);
+            s.scheduler.setFftOrder (order, silenceDb);
             s.scheduler.getEngine().setSampleRate (sampleRate);
             s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
 
@@ -571,8 +571,8 @@ TEST (SpectrumAnalysisScheduler, AGhostToneLeaksNowhereAfterAResizeAResetOrAResu
 
     constexpr int batch = 768;
     const Event events[] {
-        { "FFT size change", [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.setFftOrder (13, floorDb); } },
-        { "reset",           [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.resetAnalysis (floorDb); } },
+        { "FFT size change", [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.setFftOrder (13, silenceDb); } },
+        { "reset",           [] (Schedule& s, ToneSource&, ToneSource&) { s.scheduler.resetAnalysis (silenceDb); } },
         { "resume",          [] (Schedule& s, ToneSource& mainTone, ToneSource& ghostTone)
                              {
                                  for (int tick = 0; tick < 10; ++tick)
@@ -586,7 +586,7 @@ TEST (SpectrumAnalysisScheduler, AGhostToneLeaksNowhereAfterAResizeAResetOrAResu
     for (const auto& event : events)
     {
         Schedule s;
-        s.scheduler.setFftOrder (12, floorDb);
+        s.scheduler.setFftOrder (12, silenceDb);
         s.scheduler.getEngine().setSampleRate (48000.0);
         s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
         ToneSource mainTone { 997.3, 48000.0 }, ghostTone { 997.3, 48000.0 };
@@ -621,7 +621,7 @@ TEST (SpectrumAnalysisScheduler, NoAudioIsLostAtTheSmallestFftAndHighestRate)
     constexpr int order = 8, n = 1 << order, batch = 3072;
 
     Schedule s;
-    s.scheduler.setFftOrder (order, floorDb);
+    s.scheduler.setFftOrder (order, silenceDb);
     s.scheduler.getEngine().setSampleRate (sampleRate);
     s.scheduler.getEngine().setChannelMode (SpectrumEngine::leftRight);
     s.scheduler.setOverlapFactor (16);
@@ -680,9 +680,9 @@ TEST (SpectrumAnalysisSchedulerConcurrency, GhostBlocksArriveIntactWhileTheSched
     for (int tick = 0; tick < 300; ++tick)
     {
         if (tick % 50 == 49)
-            s.scheduler.setFftOrder (8 + (tick / 50) % 7, floorDb);
+            s.scheduler.setFftOrder (8 + (tick / 50) % 7, silenceDb);
         if (tick % 37 == 36)
-            s.scheduler.resetAnalysis (floorDb);
+            s.scheduler.resetAnalysis (silenceDb);
         if (tick % 23 == 22)
             s.scheduler.setOverlapFactor (2 + tick % 15);
 
