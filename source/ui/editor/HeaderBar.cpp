@@ -1,6 +1,7 @@
 #include "ui/editor/HeaderBar.h"
 
 #include "ui/editor/BarRow.h"
+#include "ui/editor/CallIfSet.h"
 #include "ui/editor/DestructiveQuestion.h"
 #include "ui/kit/HintManager.h"
 #include "ui/editor/ShortAlert.h"
@@ -22,11 +23,6 @@ namespace
         pill.setComponentID (componentId);
     }
 
-    void call (const std::function<void()>& callback)
-    {
-        if (callback)
-            callback();
-    }
 }
 
 HeaderBar::HeaderBar (std::function<void()> onSettings)
@@ -42,7 +38,7 @@ HeaderBar::HeaderBar (std::function<void()> onSettings)
     divider.setInterceptsMouseClicks (false, false);
 
     logo.setBufferedToImage (true);
-    logo.onMarkClick = [this] { call (onGameRequested); };
+    logo.onMarkClick = [this] { callIfSet (onGameRequested); };
     logo.onAnimationToggled = [this] (bool on)
     {
         if (onRetroModeToggled)
@@ -184,7 +180,7 @@ void HeaderBar::handlePresetMenuResult (int result, const juce::Array<PresetMana
     }
     else if (result == saveItem)
     {
-        call (onSavePresetRequested);
+        callIfSet (onSavePresetRequested);
     }
     else if (result == deleteItem)
     {
@@ -220,11 +216,11 @@ void HeaderBar::handleHelpMenuResult (int result)
 {
     switch (result)
     {
-        case aboutItem:         call (onAbout); break;
-        case updatesItem:       call (onCheckUpdates); break;
-        case manualItem:        call (onManual); break;
-        case calibrationItem:   call (onCalibration); break;
-        case audioSettingsItem: call (onAudioSettings); break;
+        case aboutItem:         callIfSet (onAbout); break;
+        case updatesItem:       callIfSet (onCheckUpdates); break;
+        case manualItem:        callIfSet (onManual); break;
+        case calibrationItem:   callIfSet (onCalibration); break;
+        case audioSettingsItem: callIfSet (onAudioSettings); break;
         default: break;
     }
 }

@@ -1,14 +1,10 @@
 #include "ui/editor/UIController.h"
 
 #include "services/CanonicalKeyCode.h"
+#include "ui/editor/CallIfSet.h"
 
 namespace
 {
-    void call (const std::function<void()>& callback)
-    {
-        if (callback)
-            callback();
-    }
 
     /** Shift, Alt or a mouse button: anything that makes Ctrl part of a combination. */
     bool anythingBesidesCtrl (const juce::ModifierKeys& modifiers) noexcept
@@ -91,33 +87,33 @@ void UIController::runAction (int index, bool shiftDown)
 {
     switch (index)
     {
-        case 0:  call (shiftDown ? callbacks.togglePrimaryOutput : callbacks.clickPrimaryPill); break;
-        case 1:  call (shiftDown ? callbacks.toggleSecondaryOutput : callbacks.clickSecondaryPill); break;
+        case 0:  callIfSet (shiftDown ? callbacks.togglePrimaryOutput : callbacks.clickPrimaryPill); break;
+        case 1:  callIfSet (shiftDown ? callbacks.toggleSecondaryOutput : callbacks.clickSecondaryPill); break;
 
         case 2:
             if (callbacks.getPillState && callbacks.setReferenceOverlay)
                 callbacks.setReferenceOverlay (! callbacks.getPillState().sidechainAsMain);
             break;
 
-        case 3:  call (callbacks.toggleGhost); break;
+        case 3:  callIfSet (callbacks.toggleGhost); break;
 
         case 4:
             if (callbacks.setFrozen && spectrumControls != nullptr)
                 callbacks.setFrozen (! spectrumControls->isFrozen());
             break;
 
-        case 5:  call (callbacks.togglePeakHold); break;
-        case 6:  call (callbacks.cycleChannelMode); break;
-        case 7:  call (callbacks.cycleSlope); break;
-        case 8:  call (callbacks.cycleDecay); break;
-        case 9:  call (callbacks.cycleOverlap); break;
-        case 10: call (callbacks.cycleFftSize); break;
-        case 11: call (callbacks.toggleFullscreen); break;
-        case 12: call (callbacks.toggleTargetCurve); break;
-        case 13: call (callbacks.togglePerformance); break;
-        case 14: call (callbacks.cycleViewMode); break;
-        case 15: call (callbacks.toggleSpectralColoring); break;
-        case 16: call (callbacks.toggleSplitView); break;
+        case 5:  callIfSet (callbacks.togglePeakHold); break;
+        case 6:  callIfSet (callbacks.cycleChannelMode); break;
+        case 7:  callIfSet (callbacks.cycleSlope); break;
+        case 8:  callIfSet (callbacks.cycleDecay); break;
+        case 9:  callIfSet (callbacks.cycleOverlap); break;
+        case 10: callIfSet (callbacks.cycleFftSize); break;
+        case 11: callIfSet (callbacks.toggleFullscreen); break;
+        case 12: callIfSet (callbacks.toggleTargetCurve); break;
+        case 13: callIfSet (callbacks.togglePerformance); break;
+        case 14: callIfSet (callbacks.cycleViewMode); break;
+        case 15: callIfSet (callbacks.toggleSpectralColoring); break;
+        case 16: callIfSet (callbacks.toggleSplitView); break;
         default: break;
     }
 }

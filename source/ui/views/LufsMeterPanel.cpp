@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr int margin = 6;
+    constexpr int panelMargin = 6;
     constexpr int barWidth = 48;
     constexpr int columnGap = 6;
     constexpr int resetSize = 18;
@@ -19,8 +19,6 @@ namespace
 
     constexpr float scaleTop = 2.0f;
     constexpr float scaleBottom = -15.0f;
-
-    juce::Colour paletteColour (juce::uint32 argb)  { return juce::Colour (argb); }
 
     /** The fonts and spacing of one kind of readout. */
     struct ReadoutStyle
@@ -55,7 +53,7 @@ void LufsMeterPanel::ResetButton::paintButton (juce::Graphics& g, bool highlight
     if (area.isEmpty())
         return;
 
-    g.setColour (paletteColour (down ? ThemePalette::text
+    g.setColour (juce::Colour (down ? ThemePalette::text
                                      : highlighted ? ThemePalette::textSecondary : ThemePalette::textMuted));
     g.fillPath (icon, icon.getTransformToScaleToFit (area, true));
 }
@@ -85,7 +83,7 @@ LufsMeterPanel::TrackerValue LufsMeterPanel::formatTrackerValue (int index) cons
                           LoudnessReadout::loudnessColour (readings.maxShortTerm) };
         case 2:  return { LoudnessReadout::hasValue (readings.maxPeak), readings.maxPeak,
                           LoudnessReadout::peakColour (readings.maxPeak) };
-        default: return { false, -100.0f, paletteColour (ThemePalette::textMuted) };
+        default: return { false, -100.0f, juce::Colour (ThemePalette::textMuted) };
     }
 }
 
@@ -150,24 +148,24 @@ void LufsMeterPanel::mouseDown (const juce::MouseEvent& e)
 
 void LufsMeterPanel::resized()
 {
-    const int innerWidth = juce::jmax (0, getWidth() - 2 * margin);
-    const int innerHeight = juce::jmax (0, getHeight() - 2 * margin);
+    const int innerWidth = juce::jmax (0, getWidth() - 2 * panelMargin);
+    const int innerHeight = juce::jmax (0, getHeight() - 2 * panelMargin);
     const int bw = juce::jmin (innerWidth, barWidth);
     const int gap = juce::jmin (innerWidth - bw, columnGap);
-    const int columnX = margin + bw + gap;
+    const int columnX = panelMargin + bw + gap;
     const int columnWidth = innerWidth - bw - gap;
 
-    layout.bar = { margin, margin, bw, innerHeight };
+    layout.bar = { panelMargin, panelMargin, bw, innerHeight };
 
     const int resetWidth = juce::jmin (columnWidth, resetSize);
     const int resetHeight = juce::jmin (innerHeight, resetSize);
-    layout.reset = { margin + innerWidth - resetWidth, margin, resetWidth, resetHeight };
+    layout.reset = { panelMargin + innerWidth - resetWidth, panelMargin, resetWidth, resetHeight };
     resetButton.setBounds (layout.reset);
 
     const int readoutHeight = juce::jmin (innerHeight - resetHeight, readoutBlockHeight);
     const int trackerHeightTotal = juce::jmin (innerHeight - resetHeight - readoutHeight, trackerBlockHeight);
-    layout.readoutBlock = { columnX, margin + resetHeight, columnWidth, readoutHeight };
-    layout.trackerBlock = { columnX, margin + innerHeight - trackerHeightTotal, columnWidth, trackerHeightTotal };
+    layout.readoutBlock = { columnX, panelMargin + resetHeight, columnWidth, readoutHeight };
+    layout.trackerBlock = { columnX, panelMargin + innerHeight - trackerHeightTotal, columnWidth, trackerHeightTotal };
 
     auto rest = layout.readoutBlock;
     layout.readouts[0] = takeTop (rest, 50);
@@ -195,12 +193,12 @@ void LufsMeterPanel::paintContent (juce::Graphics& g)
 
 void LufsMeterPanel::paintBackground (juce::Graphics& g) const
 {
-    g.fillAll (paletteColour (ThemePalette::background));
+    g.fillAll (juce::Colour (ThemePalette::background));
 
     const auto tube = getTube();
-    g.setColour (paletteColour (ThemePalette::buttonFill));
+    g.setColour (juce::Colour (ThemePalette::buttonFill));
     g.fillRoundedRectangle (tube, 2.0f);
-    g.setColour (paletteColour (ThemePalette::outline).withAlpha (static_cast<juce::uint8> (0x66)));
+    g.setColour (juce::Colour (ThemePalette::outline).withAlpha (static_cast<juce::uint8> (0x66)));
     g.drawRoundedRectangle (tube, 2.0f, 1.0f);
 
     const auto bar = layout.bar;
@@ -209,9 +207,9 @@ void LufsMeterPanel::paintBackground (juce::Graphics& g) const
     for (int value = static_cast<int> (scaleTop); value >= static_cast<int> (scaleBottom); --value)
     {
         const auto y = barY (static_cast<float> (value));
-        g.setColour (paletteColour (ThemePalette::outline));
+        g.setColour (juce::Colour (ThemePalette::outline));
         g.fillRect (static_cast<float> (bar.getX() + 29), y, 3.0f, 1.0f);
-        g.setColour (paletteColour (ThemePalette::accentOlive));
+        g.setColour (juce::Colour (ThemePalette::accentOlive));
         g.drawText ((value > 0 ? "+" : "") + juce::String (value), bar.getX(), juce::roundToInt (y) - 7, 24, 14,
                     juce::Justification::centredRight, false);
     }
@@ -230,7 +228,7 @@ void LufsMeterPanel::paintLevels (juce::Graphics& g) const
 
         if (tube.getBottom() - top > 0.0f)
         {
-            g.setColour (paletteColour (ThemePalette::accentGreen));
+            g.setColour (juce::Colour (ThemePalette::accentGreen));
             g.fillRoundedRectangle (tube.withTop (top), 2.0f);
         }
     }
@@ -250,7 +248,7 @@ void LufsMeterPanel::paintLevels (juce::Graphics& g) const
         const auto y = barY (readings.integrated);
         juce::Path marker;
         marker.addTriangle (x0 + 5.0f, y - 5.0f, x0 + 5.0f, y + 5.0f, x0, y);
-        g.setColour (paletteColour (ThemePalette::accentYellow));
+        g.setColour (juce::Colour (ThemePalette::accentYellow));
         g.fillPath (marker);
     }
 }
@@ -289,9 +287,9 @@ LufsMeterPanel::ReadoutText LufsMeterPanel::readoutText (int index) const
     const auto labelColour = index == 1 ? ThemePalette::textSecondary : ThemePalette::textMuted;
 
     return { box, box.withTrimmedTop (static_cast<int> (style.labelHeight) + 4),
-             { readout.label, getMonoFont (style.labelHeight), paletteColour (labelColour) },
+             { readout.label, getMonoFont (style.labelHeight), juce::Colour (labelColour) },
              { readout.value, getMonoBoldFont (style.valueHeight), readout.colour },
-             { readout.unit, getMonoFont (style.unitHeight), paletteColour (ThemePalette::textMuted) },
+             { readout.unit, getMonoFont (style.unitHeight), juce::Colour (ThemePalette::textMuted) },
              style.gap };
 }
 
@@ -319,12 +317,12 @@ void LufsMeterPanel::paintReadout (juce::Graphics& g, int index, bool frame, boo
 
         if (index == 1)
         {
-            g.setColour (paletteColour (ThemePalette::buttonFill));
+            g.setColour (juce::Colour (ThemePalette::buttonFill));
             g.fillRoundedRectangle (box.reduced (1).toFloat(), 4.0f);
         }
         else if (tracker >= 0)
         {
-            auto fill = paletteColour (ThemePalette::buttonFill);
+            auto fill = juce::Colour (ThemePalette::buttonFill);
 
             if (tracker == selectedTracker)
                 fill = fill.overlaidWith (text.value.colour.withAlpha (static_cast<juce::uint8> (56)));

@@ -6,6 +6,7 @@
 #include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/CurveOrder.h"
+#include "ui/views/RingIndex.h"
 #include "ui/views/ScopeBackground.h"
 #include "ui/views/ScopeTimeline.h"
 
@@ -44,12 +45,6 @@ namespace
     {
         if (! image.isValid() || image.getFormat() != format || image.getBounds() != bounds)
             image = juce::Image (format, bounds.getWidth(), bounds.getHeight(), false);
-    }
-
-    int wrap (int value, int length) noexcept
-    {
-        const int r = value % length;
-        return r < 0 ? r + length : r;
     }
 }
 
@@ -329,7 +324,7 @@ void OscilloscopeView::writeFrames (int windowPosition, int historyFrame, int co
 void OscilloscopeView::keepRecentFrames (int newFrames)
 {
     const int count = juce::jmin (newFrames, fifo.getHistoryLength());
-    recentSplit.processRing (channelMode, historyFrom (wrap (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength())),
+    recentSplit.processRing (channelMode, historyFrom (ringIndex (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength())),
                              { recentPrimary.data(), recentSecondary.data(), recentFrames, recentWrite }, count);
     recentWrite = (recentWrite + count) % recentFrames;
     recentHeld = juce::jmin (recentFrames, recentHeld + count);
@@ -344,7 +339,7 @@ void OscilloscopeView::captureSynchronised (int)
     loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, tempoBpm, fs, windowFrames);
 
     const int old = writePosition;
-    const int windowStartFrame = wrap (fifo.getHistoryWritePosition() - target, fifo.getHistoryLength());
+    const int windowStartFrame = ringIndex (fifo.getHistoryWritePosition() - target, fifo.getHistoryLength());
     int firstFilled = -1;
 
     if (target > old)
@@ -387,7 +382,7 @@ void OscilloscopeView::captureFreeRunning (int newFrames)
     const int count = juce::jmin (windowFrames, newFrames);
     const int start = writePosition;
 
-    writeFrames (start, wrap (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength()), count);
+    writeFrames (start, ringIndex (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength()), count);
     writePosition = (start + count) % windowFrames;
 
     if (spectralColoring)
@@ -470,14 +465,14 @@ void OscilloscopeView::colourFreeRunning (int start, int count)
         if (windowFrames < SpectralCentroidTracker::size)
         {
             // The window is shorter than a frame: the newest frames hold one without an edge.
-            colourFromRecent (pos, chunk, wrap (writePosition - 1 - centre, windowFrames));
+            colourFromRecent (pos, chunk, ringIndex (writePosition - 1 - centre, windowFrames));
         }
         else
         {
             // The sweep is contiguous in time around the circle except at the write position:
             // the analysis frame ends at the newest sample at the latest and wraps round the end.
-            const int ahead = wrap (writePosition - centre, windowFrames);
-            const int analysed = ahead < half ? wrap (writePosition - half, windowFrames) : centre;
+            const int ahead = ringIndex (writePosition - centre, windowFrames);
+            const int analysed = ahead < half ? ringIndex (writePosition - half, windowFrames) : centre;
             setHues (pos, chunk, hueAround (primaryTrace, analysed), hueAround (secondaryTrace, analysed));
         }
 
@@ -492,7 +487,7 @@ float OscilloscopeView::hueAround (const std::vector<float>& trace, int centre)
     const int length = static_cast<int> (trace.size());
 
     for (int j = 0; j < SpectralCentroidTracker::size; ++j)
-        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (wrap (centre - half + j, length))];
+        hueFrame[static_cast<size_t> (j)] = trace[static_cast<size_t> (ringIndex (centre - half + j, length))];
 
     return centroidTracker.computeHue (hueFrame.data(), SpectralCentroidTracker::size, half, sampleRate);
 }

@@ -8,9 +8,9 @@ namespace
 {
     constexpr float fastCoefficient = 0.02f;
     constexpr float slowCoefficient = 0.0003f;
-    constexpr float silentEnvelope = 1.0e-6f;
+    constexpr float silentScopeEnvelope = 1.0e-6f;
 
-    inline float finiteOrZero (float x) noexcept    { return std::isfinite (x) ? x : 0.0f; }
+    inline float finiteSample (float x) noexcept    { return std::isfinite (x) ? x : 0.0f; }
 }
 
 void ScopeChannelSplit::processRing (int channelMode, HistoryRing history, TraceRing traces, int count) noexcept
@@ -34,8 +34,8 @@ void ScopeChannelSplit::process (int channelMode, const float* left, const float
         case 1:
             for (int i = 0; i < count; ++i)
             {
-                primary[i] = finiteOrZero (left[i]);
-                secondary[i] = finiteOrZero (right[i]);
+                primary[i] = finiteSample (left[i]);
+                secondary[i] = finiteSample (right[i]);
             }
             break;
 
@@ -45,14 +45,14 @@ void ScopeChannelSplit::process (int channelMode, const float* left, const float
 
         case 3:
             for (int i = 0; i < count; ++i)
-                primary[i] = secondary[i] = finiteOrZero ((left[i] + right[i]) * 0.5f);
+                primary[i] = secondary[i] = finiteSample ((left[i] + right[i]) * 0.5f);
             break;
 
         default:
             for (int i = 0; i < count; ++i)
             {
-                primary[i] = finiteOrZero ((left[i] + right[i]) * 0.5f);
-                secondary[i] = finiteOrZero ((left[i] - right[i]) * 0.5f);
+                primary[i] = finiteSample ((left[i] + right[i]) * 0.5f);
+                secondary[i] = finiteSample ((left[i] - right[i]) * 0.5f);
             }
             break;
     }
@@ -65,13 +65,13 @@ void ScopeChannelSplit::splitTonalTransient (const float* left, const float* rig
     {
         const float raw = (left[i] + right[i]) * 0.5f;
         const float weight = std::isfinite (raw) ? 1.0f : 0.0f;
-        const float mid = finiteOrZero (raw);
+        const float mid = finiteSample (raw);
 
         envelopeFast += (std::abs (mid) - envelopeFast) * fastCoefficient * weight;
         envelopeSlow += (std::abs (mid) - envelopeSlow) * slowCoefficient * weight;
 
-        const float ratio = (envelopeFast - envelopeSlow) / juce::jmax (envelopeFast, silentEnvelope);
-        const float k = envelopeFast > silentEnvelope ? juce::jlimit (0.0f, 1.0f, ratio) : 0.0f;
+        const float ratio = (envelopeFast - envelopeSlow) / juce::jmax (envelopeFast, silentScopeEnvelope);
+        const float k = envelopeFast > silentScopeEnvelope ? juce::jlimit (0.0f, 1.0f, ratio) : 0.0f;
 
         primary[i] = k * mid;
         secondary[i] = (1.0f - k) * mid;

@@ -1,14 +1,8 @@
 #include "ui/views/SpectrumInput.h"
 
-#include <algorithm>
+#include "ui/views/RingIndex.h"
 
-namespace
-{
-    int wrap (int index, int length) noexcept
-    {
-        return ((index % length) + length) % length;
-    }
-}
+#include <algorithm>
 
 int SpectrumInput::historyLengthFor (int fftSize, const StereoSampleFifo& queue) noexcept
 {
@@ -40,7 +34,7 @@ int SpectrumInput::analyseNewFrames (SpectrumEngine& engine, const StereoSampleF
 
     jassert (numNewFrames <= length - fftSize + 1);
 
-    const int firstNewFrame = wrap (queue.getHistoryWritePosition() - numNewFrames, length);
+    const int firstNewFrame = ringIndex (queue.getHistoryWritePosition() - numNewFrames, length);
     const int warmupPart = std::min (warmupFrames, numNewFrames);
     warmupFrames -= warmupPart;
     int analyses = 0;
@@ -55,7 +49,7 @@ int SpectrumInput::analyseNewFrames (SpectrumEngine& engine, const StereoSampleF
         // The window is the newest fftSize frames as they stood when this frame arrived.
         const int completingFrame = firstNewFrame + k;
         engine.processFrame (queue.getHistory (0), queue.getHistory (1), length,
-                             wrap (completingFrame - fftSize + 1, length),
+                             ringIndex (completingFrame - fftSize + 1, length),
                              analysisPrimary, analysisSecondary, tonalAverage);
         ++analyses;
     }

@@ -11,15 +11,13 @@
 namespace
 {
     constexpr int fftSize = StereoMeteringPanel::historyLength;
-    constexpr int titleHeight = 20;
+    constexpr int sectionTitleHeight = 20;
     constexpr int correlationHeight = 62;
     constexpr int belowGoniometer = 158;   // correlation and width sections together
     constexpr int smallestGoniometer = 60;
     constexpr int dotStride = 4;
     constexpr float fadeAlpha = 38.0f / 255.0f;
     constexpr juce::uint32 negativeRed = 0xffcc4444;
-
-    juce::Colour paletteColour (juce::uint32 argb)  { return juce::Colour (argb); }
 
     /** The symmetric Hann window, scaled to a mean of 1. */
     std::vector<float> makeWindow()
@@ -103,7 +101,7 @@ void StereoMeteringPanel::plotGoniometer()
     if (! goniometerImage.isValid())
         return;
 
-    const auto background = paletteColour (ThemePalette::background);
+    const auto background = juce::Colour (ThemePalette::background);
 
     if (background.getARGB() != imageBackground)
     {
@@ -116,7 +114,7 @@ void StereoMeteringPanel::plotGoniometer()
     const auto* left = fifo.getHistory (0);
     const auto* right = fifo.getHistory (1);
     const int w = goniometerImage.getWidth(), h = goniometerImage.getHeight();
-    const auto ink = paletteColour (ThemePalette::accentGreen);
+    const auto ink = juce::Colour (ThemePalette::accentGreen);
     juce::Image::BitmapData pixels (goniometerImage, juce::Image::BitmapData::readWrite);
 
     for (int i = 0; i < historyLength; i += dotStride)
@@ -216,9 +214,9 @@ void StereoMeteringPanel::resized()
     layout.correlationSection = { 0, g, w, juce::jmin (juce::jmax (h - g, 0), correlationHeight) };
     layout.widthSection = { 0, g + correlationHeight, w, juce::jmax (h - g - correlationHeight, 0) };
 
-    const int d = juce::jmax (1, juce::jmin (g - titleHeight, w));
+    const int d = juce::jmax (1, juce::jmin (g - sectionTitleHeight, w));
     layout.goniometer = { (w - d) / 2,
-                          titleHeight + (juce::jmax (layout.goniometerSection.getHeight() - titleHeight, 0) - d) / 2,
+                          sectionTitleHeight + (juce::jmax (layout.goniometerSection.getHeight() - sectionTitleHeight, 0) - d) / 2,
                           d, d };
 
     updateGoniometerImage();
@@ -233,7 +231,7 @@ void StereoMeteringPanel::updateGoniometerImage()
     if (d <= 0 || (goniometerImage.isValid() && d == imageSize && ! scaleChanged))
         return;
 
-    const auto background = paletteColour (ThemePalette::background);
+    const auto background = juce::Colour (ThemePalette::background);
     auto image = makeScaledImage (d, d, scale);
 
     {
@@ -255,13 +253,13 @@ void StereoMeteringPanel::paintContent (juce::Graphics& g)
 {
     updateGoniometerImage();
 
-    g.fillAll (paletteColour (ThemePalette::background));
+    g.fillAll (juce::Colour (ThemePalette::background));
     PixelScale::drawImage (g, goniometerImage, imageScale, layout.goniometer.getPosition().toFloat());
     paintCorrelationBar (g);
     paintWidthBars (g);
     frameLayer.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer) { paintFrame (layer); });
 
-    g.setColour (paletteColour (ThemePalette::textSecondary));
+    g.setColour (juce::Colour (ThemePalette::textSecondary));
     g.setFont (getMonoFont (14.0f));
     g.drawText (toFixedDecimals (correlation, 2), getCorrelationBar(), juce::Justification::centred, false);
 }
@@ -269,8 +267,8 @@ void StereoMeteringPanel::paintContent (juce::Graphics& g)
 juce::Rectangle<float> StereoMeteringPanel::getCorrelationBar() const noexcept
 {
     const auto section = layout.correlationSection;
-    const int t = juce::jmin (section.getHeight(), titleHeight);
-    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    const int t = juce::jmin (section.getHeight(), sectionTitleHeight);
+    const int m = juce::jmin (section.getHeight() - t, sectionTitleHeight);
     return { static_cast<float> (section.getX() + 4), static_cast<float> (section.getY() + t + 2),
              static_cast<float> (section.getWidth() > 8 ? section.getWidth() - 8 : 0),
              static_cast<float> (juce::jmax (section.getHeight() - t - m - 4, 0)) };
@@ -279,8 +277,8 @@ juce::Rectangle<float> StereoMeteringPanel::getCorrelationBar() const noexcept
 juce::Rectangle<int> StereoMeteringPanel::getWidthBars() const noexcept
 {
     const auto section = layout.widthSection;
-    const int t = juce::jmin (section.getHeight(), titleHeight);
-    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    const int t = juce::jmin (section.getHeight(), sectionTitleHeight);
+    const int m = juce::jmin (section.getHeight() - t, sectionTitleHeight);
     return { section.getX(), section.getY() + t, section.getWidth(), juce::jmax (section.getHeight() - t - m, 0) };
 }
 
@@ -290,7 +288,7 @@ void StereoMeteringPanel::paintCorrelationBar (juce::Graphics& g) const
         return;
 
     const auto bar = getCorrelationBar();
-    const auto colour = paletteColour (correlation >= 0.0f ? ThemePalette::accentGreen : negativeRed);
+    const auto colour = juce::Colour (correlation >= 0.0f ? ThemePalette::accentGreen : negativeRed);
     const auto centre = bar.getX() + bar.getWidth() * 0.5f;
     const auto position = bar.getX() + (correlation + 1.0f) * 0.5f * bar.getWidth();
 
@@ -311,7 +309,7 @@ void StereoMeteringPanel::paintWidthBars (juce::Graphics& g) const
     for (int band = 0; band < numBands; ++band)
     {
         const auto amount = juce::jlimit (0.0f, 1.0f, width[static_cast<size_t> (band)]);
-        const auto colour = paletteColour (ThemePalette::accentGreen).interpolatedWith (paletteColour (ThemePalette::accentYellow), amount);
+        const auto colour = juce::Colour (ThemePalette::accentGreen).interpolatedWith (juce::Colour (ThemePalette::accentYellow), amount);
         const auto filled = static_cast<float> (bars.getHeight()) * amount;
 
         if (filled <= 0.5f)
@@ -336,10 +334,10 @@ int StereoMeteringPanel::bandSlotWidth() const noexcept
 
 void StereoMeteringPanel::paintFrame (juce::Graphics& g) const
 {
-    const auto muted = paletteColour (ThemePalette::textMuted);
+    const auto muted = juce::Colour (ThemePalette::textMuted);
     const auto separator = [&g, this] (juce::Rectangle<int> section)
     {
-        g.setColour (paletteColour (ThemePalette::outline));
+        g.setColour (juce::Colour (ThemePalette::outline));
         g.fillRect (0, section.getBottom() - 1, getWidth(), 1);
     };
 
@@ -350,10 +348,10 @@ void StereoMeteringPanel::paintFrame (juce::Graphics& g) const
     const auto area = square.toFloat();
     const auto centre = area.getCentre();
     g.setColour (muted);
-    g.drawText ("Goniometer", layout.goniometerSection.getX(), layout.goniometerSection.getY(), getWidth(), titleHeight,
+    g.drawText ("Goniometer", layout.goniometerSection.getX(), layout.goniometerSection.getY(), getWidth(), sectionTitleHeight,
                 juce::Justification::centred, false);
 
-    g.setColour (paletteColour (ThemePalette::border).withAlpha (static_cast<juce::uint8> (0x99)));
+    g.setColour (juce::Colour (ThemePalette::border).withAlpha (static_cast<juce::uint8> (0x99)));
     g.drawLine (centre.x, area.getY(), centre.x, area.getBottom(), 0.5f);
     g.drawLine (area.getX(), centre.y, area.getRight(), centre.y, 0.5f);
     const auto radius = 0.9f * area.getWidth() * 0.5f;
@@ -370,8 +368,8 @@ void StereoMeteringPanel::paintFrame (juce::Graphics& g) const
 
     // Correlation: title, centre line and scale labels.
     const auto section = layout.correlationSection;
-    const int t = juce::jmin (section.getHeight(), titleHeight);
-    const int m = juce::jmin (section.getHeight() - t, titleHeight);
+    const int t = juce::jmin (section.getHeight(), sectionTitleHeight);
+    const int m = juce::jmin (section.getHeight() - t, sectionTitleHeight);
     const int row = section.getBottom() - m;
     const auto bar = getCorrelationBar();
     g.setColour (muted);
@@ -388,9 +386,9 @@ void StereoMeteringPanel::paintFrame (juce::Graphics& g) const
     const int slot = bandSlotWidth();
     g.setColour (muted);
     g.drawText ("Width / Octave", widthSection.getX(), widthSection.getY() + 2, widthSection.getWidth(),
-                juce::jmax (juce::jmin (widthSection.getHeight(), titleHeight) - 2, 0), juce::Justification::centred, false);
+                juce::jmax (juce::jmin (widthSection.getHeight(), sectionTitleHeight) - 2, 0), juce::Justification::centred, false);
 
     for (int band = 0; band < numBands; band += 2)
-        g.drawText (bandLabels[static_cast<size_t> (band)], bars.getX() + 4 + band * slot, bars.getBottom(), 2 * slot, titleHeight,
+        g.drawText (bandLabels[static_cast<size_t> (band)], bars.getX() + 4 + band * slot, bars.getBottom(), 2 * slot, sectionTitleHeight,
                     juce::Justification::centred, false);
 }

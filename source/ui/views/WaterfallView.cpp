@@ -2,16 +2,13 @@
 
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/AxisLabels.h"
+#include "ui/views/RingIndex.h"
 #include "ui/views/SpectrumInput.h"
 
 #include <cmath>
 
 namespace
 {
-    int wrap (int index, int length) noexcept
-    {
-        return ((index % length) + length) % length;
-    }
 
     /** The faint lines under the labelled ones: their alpha is 0.72 of the grid colour's. */
     juce::Colour faintGridColour (juce::Colour grid)
@@ -212,7 +209,7 @@ void WaterfallView::copyNewestWindow() noexcept
     // The newest fftSize frames in arrival order; a sample that is not finite reads as silence,
     // so that it darkens no row and leaves nothing behind in the tonal average.
     const int length = fifo.getHistoryLength();
-    int index = wrap (fifo.getHistoryWritePosition() - fftSize, length);
+    int index = ringIndex (fifo.getHistoryWritePosition() - fftSize, length);
     const float* const left = fifo.getHistory (0);
     const float* const right = fifo.getHistory (1);
 
