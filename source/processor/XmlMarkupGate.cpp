@@ -221,17 +221,18 @@ namespace
                 const auto closed = name();
                 skipBlanks();
 
-                if (closed.empty() || openNames.empty() || closed != openNames.back() || peek() != '>')
+                if (closed.empty() || openElements.empty() || closed != openElements.back().name || peek() != '>')
                     return false;
 
                 ++position;
-                openNames.pop_back();
+                openElements.pop_back();
                 return true;
             }
 
             const auto opened = name();
 
-            if (opened.empty() || openNames.size() >= static_cast<std::size_t> (maxDepth) || ! attributes())
+            if (opened.empty() || openElements.size() >= static_cast<std::size_t> (maxDepth) || ! attributes()
+                || ! holdsElement())
                 return false;
 
             if (startsWith ("/>"))
@@ -244,17 +245,35 @@ namespace
                 return false;
 
             ++position;
-            openNames.push_back (opened);
+            openElements.push_back ({ opened });
             return true;
         }
 
-        /** What stands between two tags inside an element. */
+        /** Marks the open element as holding an element; false when it holds text too. */
+        bool holdsElement() noexcept
+        {
+            if (openElements.empty())
+                return true;
+
+            openElements.back().holdsElements = true;
+            return ! openElements.back().holdsText;
+        }
+
+        /** What stands between two tags inside an element: blanks, or text where admitted, in
+            an element that holds no element (JUCE's single-line writer follows a null pointer on
+            an element after text whose own content is elements).
+        */
         bool characterData() noexcept
         {
             while (position < length && text[position] != '<')
             {
-                if (textAdmitted ? ! plainCharacter() : ! skipBlanks())
+                if (skipBlanks())
+                    continue;
+
+                if (! textAdmitted || ! plainCharacter() || openElements.back().holdsElements)
                     return false;
+
+                openElements.back().holdsText = true;
             }
 
             return position < length;
@@ -270,7 +289,7 @@ namespace
                 if (! (peek() == '<' ? tag() : characterData()))
                     return false;
             }
-            while (! openNames.empty());
+            while (! openElements.empty());
 
             return true;
         }
@@ -279,7 +298,14 @@ namespace
         const std::size_t length;
         const bool textAdmitted;
         std::size_t position = 0;
-        std::vector<std::string_view> openNames, attributeNames;
+        struct OpenElement
+        {
+            std::string_view name;
+            bool holdsText = false, holdsElements = false;
+        };
+
+        std::vector<OpenElement> openElements;
+        std::vector<std::string_view> attributeNames;
     };
 }
 

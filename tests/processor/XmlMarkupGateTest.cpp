@@ -41,6 +41,13 @@ TEST (XmlMarkupGate, AdmitsOnlyWellFormedXmlOfTheKindJuceWrites)
         { "<_a/>", Verdict::elementsOnly },
         { "<a>text &amp; more &#233;</a>", Verdict::admitted },
         { "<a><b>x</b> <c/></a>", Verdict::admitted },
+        { "<a> <b/>\r\n <c/> </a>", Verdict::elementsOnly },
+        // No element holds both text and elements: after text, JUCE's single-line writer (which
+        // the settings file's values go through) follows a null pointer on an element that
+        // holds elements.
+        { "<PROPERTIES><VALUE name=\"x\"><e>t<e><e/></e></e></VALUE></PROPERTIES>", Verdict::refused },
+        { "<a>t<b/></a>", Verdict::refused },
+        { "<a><b/>t</a>", Verdict::refused },
         // Names that are no XML names.
         { "<1R a=\"1\"/>", Verdict::refused },
         { "<a><1R a=\"1\"/></a>", Verdict::refused },
@@ -125,6 +132,7 @@ TEST (XmlMarkupGate, AdmitsOnlyWellFormedXmlOfTheKindJuceWrites)
             ASSERT_NE (xml, nullptr);
             EXPECT_TRUE (document.getLastParseError().isEmpty());
             EXPECT_TRUE (xml->toString().isNotEmpty());
+            EXPECT_TRUE (xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).isNotEmpty());
         }
     }
 }
