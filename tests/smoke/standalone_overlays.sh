@@ -16,7 +16,6 @@ source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
 session_require_display
 session_start_with_tone "$wm" "$program"
-sleep 2
 window=$(session_window)
 
 # click CONTROL: a left click at the centre the editor gives the control.
@@ -43,8 +42,7 @@ photo_shows() {
 
     for _ in $(seq 1 10); do
         sleep 1
-        xwd -silent -id "$window" >"$session_work/window.xwd"
-        /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+        session_photo "$window" "$photo"
         "$probe" "$2" "$photo" "$1" >"$session_work/probe.txt" && { cat "$session_work/probe.txt"; return 0; }
     done
 
@@ -71,8 +69,7 @@ OVERLAYS
 
 # photo FILE: the window as it is now.
 photo() {
-    xwd -silent -id "$window" >"$session_work/window.xwd"
-    /usr/bin/convert "xwd:$session_work/window.xwd" "$1"
+    session_photo "$window" "$1"
 }
 
 # settled FILE: photographs the window until two photos in a row agree where it holds still

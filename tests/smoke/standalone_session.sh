@@ -103,13 +103,26 @@ session_start_with_tone() {
     session_play_tone
 }
 
-# Prints the id of the program's window. xwd's own search by name misses JUCE's UTF-8 window
-# titles; the window tree names them.
+# Prints the id of the program's window once it is viewable, waiting as long as the program runs
+# (60 s at most, for a loaded machine). xwd's own search by name misses JUCE's UTF-8 window
+# titles; the window tree names them. JUCE may map a window of that name more than once while it
+# starts: the one taken is viewable.
 session_window() {
     local window
-    window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
-    [ -n "$window" ] || { echo "No window titled Quarvane" >&2; return 1; }
-    echo "$window"
+    for _ in $(seq 1 600); do
+        window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
+        [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable" && { echo "$window"; return 0; }
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    echo "No viewable window titled Quarvane" >&2
+    return 1
+}
+
+# session_photo WINDOW FILE: a photo of the window as it is now, as a PNG file.
+session_photo() {
+    xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
 }
 
 # Clients first, then the server: a JACK server that goes while its clients are still being

@@ -33,15 +33,7 @@ run() {
     "$program" >"$session_work/$1.log" 2>&1 &
     session_program_pid=$!
 
-    # JUCE may map a window of that name more than once while it starts: take one that is
-    # viewable.
-    for _ in $(seq 1 600); do
-        window=$(xwininfo -root -tree | awk '/"Quarvane": /{ print $1; exit }')
-        [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "IsViewable" && break
-        window=""
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "$1: no window within 60 s" >&2; return 1; }
+    window=$(session_window) || { echo "$1: no window" >&2; cat "$session_work/$1.log" >&2; return 1; }
     echo "$1: window $window viewable $(($(now_ms) - started)) ms after the start"
 
     local x y
@@ -50,8 +42,7 @@ run() {
 
     local shown=""
     for _ in $(seq 1 120); do
-        xwd -silent -id "$window" >"$session_work/window.xwd" 2>/dev/null || { sleep 0.5; continue; }
-        /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+        session_photo "$window" "$photo" 2>/dev/null || { sleep 0.5; continue; }
         "$probe" shows "$photo" preferences >/dev/null && { shown=yes; break; }
         sleep 0.5
     done

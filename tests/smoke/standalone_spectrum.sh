@@ -24,8 +24,7 @@ mkdir -p "$(dirname "$photo")"
 
 for _ in $(seq 1 30); do
     sleep 1
-    xwd -silent -id "$window" >"$session_work/window.xwd"
-    /usr/bin/convert "xwd:$session_work/window.xwd" "$photo"
+    session_photo "$window" "$photo"
     "$probe" "$photo" >"$session_work/probe.txt" 2>&1 && { cat "$session_work/probe.txt"; exit 0; }
 done
 
