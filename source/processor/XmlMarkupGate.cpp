@@ -1,5 +1,6 @@
 #include "processor/XmlMarkupGate.h"
 
+#include "services/ByteCursor.h"
 #include "services/Utf8Text.h"
 
 #include <algorithm>
@@ -12,19 +13,17 @@ namespace XmlMarkupGate
 
 namespace
 {
-    using Byte = unsigned char;
+    using Byte = ByteCursor::Byte;
 
-    bool isBlank (Byte c) noexcept          { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    bool isDigit (Byte c) noexcept          { return c >= '0' && c <= '9'; }
     bool isLetter (Byte c) noexcept         { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     bool isNameStart (Byte c) noexcept      { return isLetter (c) || c == '_' || c == ':'; }
-    bool isNameCharacter (Byte c) noexcept  { return isNameStart (c) || isDigit (c) || c == '.' || c == '-'; }
+    bool isNameCharacter (Byte c) noexcept  { return isNameStart (c) || ByteCursor::isDigit (c) || c == '.' || c == '-'; }
 
     int hexDigitValue (Byte c) noexcept
     {
-        if (isDigit (c))            return c - '0';
-        if (c >= 'a' && c <= 'f')   return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')   return c - 'A' + 10;
+        if (ByteCursor::isDigit (c))    return c - '0';
+        if (c >= 'a' && c <= 'f')       return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')       return c - 'A' + 10;
         return -1;
     }
 
@@ -60,7 +59,7 @@ namespace
 
         for (; k < length && k - firstDigit < maxDigits; ++k)
         {
-            const auto digit = hex ? hexDigitValue (text[k]) : (isDigit (text[k]) ? text[k] - '0' : -1);
+            const auto digit = hex ? hexDigitValue (text[k]) : (ByteCursor::isDigit (text[k]) ? text[k] - '0' : -1);
 
             if (digit < 0)
                 break;
@@ -73,11 +72,11 @@ namespace
     }
 
     /** Walks the text once, element by element, with the open elements on a stack of its own. */
-    class Scanner
+    class Scanner : private ByteCursor
     {
     public:
         Scanner (const Byte* textToScan, std::size_t textLength, bool admitText)
-            : text (textToScan), length (textLength), textAdmitted (admitText)
+            : ByteCursor (textToScan, textLength), textAdmitted (admitText)
         {
         }
 
@@ -96,25 +95,9 @@ namespace
         }
 
     private:
-        Byte peek (std::size_t ahead = 0) const noexcept
-        {
-            return position + ahead < length ? text[position + ahead] : 0;
-        }
-
-        bool startsWith (const char* prefix) const noexcept
-        {
-            const auto n = std::strlen (prefix);
-            return position + n <= length && std::memcmp (text + position, prefix, n) == 0;
-        }
-
         bool skipBlanks() noexcept
         {
-            const auto start = position;
-
-            while (position < length && isBlank (text[position]))
-                ++position;
-
-            return position > start;
+            return skipWhile (isBlank) > 0;
         }
 
         std::string_view name() noexcept
@@ -124,9 +107,7 @@ namespace
             if (! isNameStart (peek()))
                 return {};
 
-            while (position < length && isNameCharacter (text[position]))
-                ++position;
-
+            skipWhile (isNameCharacter);
             return { reinterpret_cast<const char*> (text + start), position - start };
         }
 
@@ -294,10 +275,8 @@ namespace
             return true;
         }
 
-        const Byte* text;
-        const std::size_t length;
         const bool textAdmitted;
-        std::size_t position = 0;
+
         struct OpenElement
         {
             std::string_view name;

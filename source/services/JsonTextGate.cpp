@@ -1,5 +1,6 @@
 #include "services/JsonTextGate.h"
 
+#include "services/ByteCursor.h"
 #include "services/Utf8Text.h"
 
 #include <cstring>
@@ -10,17 +11,15 @@ namespace JsonTextGate
 
 namespace
 {
-    using Byte = unsigned char;
+    using Byte = ByteCursor::Byte;
 
-    bool isDigit (Byte c) noexcept      { return c >= '0' && c <= '9'; }
-    bool isBlank (Byte c) noexcept      { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    bool isHexDigit (Byte c) noexcept   { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    bool isHexDigit (Byte c) noexcept   { return ByteCursor::isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
     /** A recursive descent over the grammar; the recursion is bounded by maxDepth. */
-    class Grammar
+    class Grammar : private ByteCursor
     {
     public:
-        Grammar (const Byte* textToCheck, std::size_t textSize) : text (textToCheck), size (textSize) {}
+        Grammar (const Byte* textToCheck, std::size_t textSize) : ByteCursor (textToCheck, textSize) {}
 
         bool isOneJsonText()
         {
@@ -30,39 +29,12 @@ namespace
                 return false;
 
             skipBlanks();
-            return position == size;
+            return position == length;
         }
 
     private:
-        Byte peek (std::size_t ahead = 0) const noexcept
-        {
-            return position + ahead < size ? text[position + ahead] : 0;
-        }
-
-        bool take (Byte c) noexcept
-        {
-            if (peek() != c)
-                return false;
-
-            ++position;
-            return true;
-        }
-
-        void skipBlanks() noexcept
-        {
-            while (position < size && isBlank (text[position]))
-                ++position;
-        }
-
-        std::size_t skipDigits() noexcept
-        {
-            const auto start = position;
-
-            while (position < size && isDigit (text[position]))
-                ++position;
-
-            return position - start;
-        }
+        void skipBlanks() noexcept              { skipWhile (isBlank); }
+        std::size_t skipDigits() noexcept       { return skipWhile (isDigit); }
 
         bool value (int depth)
         {
@@ -122,12 +94,10 @@ namespace
 
         bool literal (const char* word) noexcept
         {
-            const auto n = std::strlen (word);
-
-            if (size - position < n || std::memcmp (text + position, word, n) != 0)
+            if (! startsWith (word))
                 return false;
 
-            position += n;
+            position += std::strlen (word);
             return true;
         }
 
@@ -167,7 +137,7 @@ namespace
         {
             ++position;
 
-            while (position < size)
+            while (position < length)
             {
                 const auto c = text[position];
 
@@ -188,12 +158,12 @@ namespace
                     continue;
                 }
 
-                const auto length = Utf8Text::sequenceLength (text, size, position);
+                const auto sequence = Utf8Text::sequenceLength (text, length, position);
 
-                if (length == 0)
+                if (sequence == 0)
                     return false;
 
-                position += length;
+                position += sequence;
             }
 
             return false;
@@ -220,10 +190,6 @@ namespace
             position += 2;
             return true;
         }
-
-        const Byte* text;
-        const std::size_t size;
-        std::size_t position = 0;
     };
 }
 
