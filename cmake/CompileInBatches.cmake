@@ -5,6 +5,7 @@
 # Names at file scope, in anonymous namespaces too, must therefore differ from one source file to
 # the next within a target. Its warnings are the target's (quarvane_enable_target_warnings), as a
 # source with options of its own would stay out of the batches.
+#
 # A build with QUARVANE_BATCH_SIZE=0 compiles each target's sources as one batch, which shows
 # every clash of names at once.
 set(QUARVANE_BATCH_SIZE 12 CACHE STRING "Source files a batch compiles together (0: all of a target's)")
