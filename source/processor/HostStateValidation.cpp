@@ -48,7 +48,7 @@ namespace HostStateValidation
         if (textBytes == nullptr || length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max()))
             return nullptr;
 
-        if (! isPlainMarkup (textBytes, length, TextContent::refused))
+        if (! isPlainMarkup (textBytes, length))
             return nullptr;
 
         juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (text), static_cast<int> (length)));
@@ -60,9 +60,9 @@ namespace HostStateValidation
         return xml;
     }
 
-    bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent)
+    bool isPlainMarkup (const void* text, size_t sizeInBytes)
     {
-        return XmlMarkupGate::admits (static_cast<const unsigned char*> (text), sizeInBytes, textContent == TextContent::admitted);
+        return XmlMarkupGate::admits (static_cast<const unsigned char*> (text), sizeInBytes, false);
     }
 
     bool isFiniteNumber (const juce::var& value)

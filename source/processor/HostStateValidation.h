@@ -17,16 +17,12 @@ namespace HostStateValidation
     */
     std::unique_ptr<juce::XmlElement> parsePlainXml (const void* text, size_t length);
 
-    /** Whether text may stand inside elements: JUCE writes it for text elements (a settings value
-        that is itself XML, say), never in a plug-in state or preset.
+    /** True for text that passes the markup gate (XmlMarkupGate) without text inside elements:
+        well-formed XML of the kind JUCE's writer produces for a plug-in state or preset, nested
+        at most XmlMarkupGate::maxDepth elements deep. Only such text may reach JUCE's XML
+        reader, which trusts its input.
     */
-    enum class TextContent { refused, admitted };
-
-    /** True for text that passes the markup gate (XmlMarkupGate): well-formed XML of the kind
-        JUCE's writer produces, nested at most XmlMarkupGate::maxDepth elements deep. Only such
-        text may reach JUCE's XML reader, which trusts its input. parsePlainXml admits no text.
-    */
-    bool isPlainMarkup (const void* text, size_t sizeInBytes, TextContent textContent);
+    bool isPlainMarkup (const void* text, size_t sizeInBytes);
 
     /** True when the number, or the text of DecimalNumber's bounded form, is finite within a
         float's range.

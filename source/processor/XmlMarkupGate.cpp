@@ -75,8 +75,8 @@ namespace
     class Scanner : private ByteCursor
     {
     public:
-        Scanner (const Byte* textToScan, std::size_t textLength, bool admitText)
-            : ByteCursor (textToScan, textLength), textAdmitted (admitText)
+        Scanner (const Byte* textToScan, std::size_t textLength, bool admitText, bool admitHandEdits = false)
+            : ByteCursor (textToScan, textLength), textAdmitted (admitText || admitHandEdits), handEdited (admitHandEdits)
         {
         }
 
@@ -85,13 +85,13 @@ namespace
             if (startsWith ("<?xml") && ! declaration())
                 return false;
 
-            skipBlanks();
+            if (! miscellany() || (handEdited && startsWith ("<!DOCTYPE") && ! (documentType() && miscellany())))
+                return false;
 
             if (! rootElement())
                 return false;
 
-            skipBlanks();
-            return position == length;
+            return miscellany() && position == length;
         }
 
     private:
@@ -267,7 +267,7 @@ namespace
 
             do
             {
-                if (! (peek() == '<' ? tag() : characterData()))
+                if (! (peek() != '<' ? characterData() : handEdited && startsWith ("<!--") ? comment() : tag()))
                     return false;
             }
             while (! openElements.empty());
@@ -275,7 +275,110 @@ namespace
             return true;
         }
 
-        const bool textAdmitted;
+        //==============================================================================
+        // What a hand-edited file may hold besides elements
+
+        /** Blanks, and in a hand-edited file comments and processing instructions, before or
+            after the root element.
+        */
+        bool miscellany()
+        {
+            for (;;)
+            {
+                skipBlanks();
+
+                if (! handEdited || ! (startsWith ("<!--") || startsWith ("<?")))
+                    return true;
+
+                if (! (startsWith ("<!--") ? comment() : instruction()))
+                    return false;
+            }
+        }
+
+        /** Moves past everything up to and including the terminator; false when the text ends
+            first or holds a control character but a blank on the way.
+        */
+        bool skipPast (std::string_view terminator) noexcept
+        {
+            const std::string_view rest (reinterpret_cast<const char*> (text + position), length - position);
+            const auto end = rest.find (terminator);
+
+            if (end == std::string_view::npos)
+                return false;
+
+            const auto body = rest.substr (0, end);
+
+            if (std::any_of (body.begin(), body.end(), [] (char c) { return static_cast<Byte> (c) < 0x20 && ! isBlank (static_cast<Byte> (c)); }))
+                return false;
+
+            position += end + terminator.size();
+            return true;
+        }
+
+        /** "<!--" up to the first "-->", as JUCE's reader takes it. */
+        bool comment() noexcept
+        {
+            position += std::strlen ("<!--");
+            return skipPast ("-->");
+        }
+
+        /** "<?" and a target other than "xml", then nothing or a blank and anything up to "?>". */
+        bool instruction() noexcept
+        {
+            position += 2;
+            const auto target = name();
+
+            // "xml" in any case is reserved to the declaration at the very start.
+            const auto isXml = target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l';
+
+            if (target.empty() || isXml)
+                return false;
+
+            return startsWith ("?>") ? skipPast ("?>") : isBlank (peek()) && skipPast ("?>");
+        }
+
+        /** A quoted literal of a DOCTYPE's external identifier. JUCE's reader ends the DOCTYPE at
+            the '>' that balances its '<', so neither may stand inside.
+        */
+        bool literal() noexcept
+        {
+            const auto quote = peek();
+
+            if ((quote != '"' && quote != '\'') || ! take (quote))
+                return false;
+
+            skipWhile ([quote] (Byte c) { return c != quote && c != '<' && c != '>' && (c >= 0x20 || isBlank (c)); });
+            return take (quote);
+        }
+
+        /** "<!DOCTYPE", a name, optionally SYSTEM "literal" or PUBLIC "literal" "literal", then
+            '>': no internal subset, whose declarations JUCE's reader would act on.
+        */
+        bool documentType() noexcept
+        {
+            position += std::strlen ("<!DOCTYPE");
+
+            if (! skipBlanks() || name().empty())
+                return false;
+
+            const bool blank = skipBlanks();
+            const auto literals = ! blank ? 0 : startsWith ("SYSTEM") ? 1 : startsWith ("PUBLIC") ? 2 : 0;
+
+            if (literals > 0)
+            {
+                position += std::strlen ("SYSTEM");
+
+                for (int i = 0; i < literals; ++i)
+                    if (! skipBlanks() || ! literal())
+                        return false;
+
+                skipBlanks();
+            }
+
+            return take ('>');
+        }
+
+        const bool textAdmitted, handEdited;
 
         struct OpenElement
         {
@@ -291,6 +394,11 @@ namespace
 bool admits (const unsigned char* text, std::size_t length, bool textAdmitted)
 {
     return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, textAdmitted).admitsDocument();
+}
+
+bool admitsHandEdited (const unsigned char* text, std::size_t length)
+{
+    return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, true, true).admitsDocument();
 }
 
 } // namespace XmlMarkupGate

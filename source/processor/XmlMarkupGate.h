@@ -21,7 +21,7 @@
       point from 1 to U+10FFFF outside the surrogates;
     - between tags only blanks, or text when admitted (JUCE writes text for a text element, as a
       settings value that is itself XML may hold); no comments, CDATA, DOCTYPE or processing
-      instructions.
+      instructions, except in a hand-edited file (see admitsHandEdited).
 */
 namespace XmlMarkupGate
 {
@@ -30,4 +30,13 @@ namespace XmlMarkupGate
 
     /** Whether the text passes the gate. */
     bool admits (const unsigned char* text, std::size_t length, bool textAdmitted);
+
+    /** Whether a file that people edit by hand (the settings file) passes: the gate with text
+        admitted, and also comments between tags, and before and after the root element
+        processing instructions and, after the declaration, a DOCTYPE without an internal subset
+        (a name, then at most an external identifier). JUCE's reader skips all of these. A
+        processing instruction inside an element stays refused: JUCE's reader loops forever on
+        one that text follows.
+    */
+    bool admitsHandEdited (const unsigned char* text, std::size_t length);
 }

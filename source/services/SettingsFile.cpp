@@ -1,48 +1,74 @@
 #include "services/SettingsFile.h"
 
-#include "processor/HostStateValidation.h"
-#include "services/UserSettings.h"
+#include "services/FileReplacement.h"
+#include "services/RegularFile.h"
+#include "services/SettingsText.h"
 
+#include <map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace SettingsFile
 {
 
 namespace
 {
-    /** An empty file holds nothing to read; any other reaches JUCE's XML reader only when it
-        holds markup of the kind JUCE writes.
+    /** The keys the file holds: none when it is absent, empty or no regular file (a folder, a
+        pipe), nothing when it is damaged. A link is read through.
     */
-    bool isSafeToRead (const juce::File& file)
+    std::optional<SettingsText::Entries> load (const juce::File& file)
     {
-        if (file.getSize() == 0)
-            return true;
+        if (const auto found = FileSignature::of (file); ! found.isRegularFile())
+            return SettingsText::Entries {};
 
         juce::MemoryBlock content;
-        return file.loadFileAsData (content) && HostStateValidation::isPlainMarkup (content.getData(), content.getSize(),
-                                                                                   HostStateValidation::TextContent::admitted);
+
+        if (! RegularFile::read (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
+            return file.getSize() == 0 ? std::optional<SettingsText::Entries> (SettingsText::Entries {}) : std::nullopt;
+
+        return SettingsText::parse (content.getData(), content.getSize());
     }
 
-    /** The file opened through JUCE, without JUCE's own process lock; nullptr when it is damaged. */
-    std::unique_ptr<juce::PropertiesFile> open (const juce::File& file)
+    juce::StringPairArray toValues (const SettingsText::Entries& entries)
     {
-        const auto found = FileSignature::of (file);
+        // One sorted insertion (StringPairArray::set looks through every key it holds).
+        juce::StringPairArray values (false);
+        values.addMap (std::map<juce::String, juce::String> (entries.begin(), entries.end()));
+        return values;
+    }
 
-        // Something else at the path (a folder, a pipe) is neither read nor replaced: a
-        // properties file without a file holds nothing and saves nowhere.
-        if (found.exists() && ! found.isRegularFile())
-            return std::make_unique<juce::PropertiesFile> (juce::File(), UserSettings::makeOptions());
+    /** Sets or removes each changed key; a new key joins the end, in the order of the changes. */
+    void apply (SettingsText::Entries& entries, const SettingsChanges& changes)
+    {
+        std::unordered_map<juce::String, std::size_t> places;
 
-        if (found.exists() && ! isSafeToRead (file))
-            return nullptr;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            places.emplace (entries[i].first, i);
 
-        auto properties = std::make_unique<juce::PropertiesFile> (file, UserSettings::makeOptions());
+        std::vector<bool> removed (entries.size(), false);
 
-        // Plain markup that is no settings file (another root element, say) is damaged too.
-        if (! properties->isValidFile() && file.getSize() > 0)
-            return nullptr;
+        for (const auto& [key, value] : changes)
+        {
+            if (const auto found = places.find (key); found != places.end())
+            {
+                removed[found->second] = ! value.has_value();
+                entries[found->second].second = value.value_or (juce::String());
+            }
+            else if (value.has_value())
+            {
+                places.emplace (key, entries.size());
+                entries.emplace_back (key, *value);
+                removed.push_back (false);
+            }
+        }
 
-        return properties;
+        std::size_t kept = 0;
+
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (! removed[i])
+                entries[kept++] = std::move (entries[i]);
+
+        entries.resize (kept);
     }
 
     bool keepAside (const juce::File& file)
@@ -60,39 +86,40 @@ juce::String processLockName()
 
 std::optional<juce::StringPairArray> read (const juce::File& file)
 {
-    if (const auto properties = open (file))
-        return properties->getAllProperties();
+    if (const auto entries = load (file))
+        return toValues (*entries);
 
     return std::nullopt;
 }
 
 std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes)
 {
-    auto properties = open (file);
+    // A link stays a link: its target is read, kept aside when damaged, and replaced.
+    const auto target = FileReplacement::followLinks (file);
+    auto entries = load (target);
 
-    if (properties == nullptr)
+    if (! entries.has_value())
     {
-        if (! keepAside (file))
+        if (! keepAside (target))
             return std::nullopt;
 
-        properties = open (file);
+        entries.emplace();
     }
 
     if (! changes.empty())
     {
-        // Straight into the values: a change through the property set would also announce
-        // itself to the message thread, which has no business with this file.
-        SettingsChangeList::applyTo (properties->getAllProperties(), changes);
-        properties->setNeedsToBeSaved (true);
-
-        if (! properties->save())
-        {
-            properties->setNeedsToBeSaved (false);
+        // Something else at the path (a folder, a pipe) is neither read nor replaced.
+        if (const auto found = FileSignature::of (target); found.exists() && ! found.isRegularFile())
             return std::nullopt;
-        }
+
+        apply (*entries, changes);
+        const auto text = SettingsText::format (*entries);
+
+        if (! text.has_value() || ! FileReplacement::replace (target, text->data(), text->size()))
+            return std::nullopt;
     }
 
-    return Stored { properties->getAllProperties(), FileSignature::of (file) };
+    return Stored { toValues (*entries), FileSignature::of (file) };
 }
 
 } // namespace SettingsFile

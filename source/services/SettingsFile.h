@@ -7,12 +7,14 @@
 
 #include <optional>
 
-/** The settings file on disk, in JUCE's properties format.
+/** The settings file on disk, in JUCE's properties format, read and written by the program's
+    own code (see SettingsText); a symbolic link in its place is read and written through.
 
-    A file that is not markup of the kind JUCE writes, or not a settings file, is damaged: it is
-    never handed to JUCE's reader, and a writer first moves it aside to "Quarvane.settings.corrupt"
-    (in place of an older one) so that nothing the user may still want back is written over. A
-    path that is not a regular file (a folder, say) holds no settings and is never replaced.
+    A file that SettingsText refuses (not markup of the kind JUCE writes or people add by hand,
+    not a settings file, beyond the size or key bounds) is damaged: it is never handed to JUCE's
+    reader, and a writer first moves it aside to "Quarvane.settings.corrupt" (in place of an
+    older one) so that nothing the user may still want back is written over. A path that is not
+    a regular file (a folder, say) holds no settings and is never replaced.
 
     None of these take the lock shared with other processes; the store's writer does.
 */
@@ -33,9 +35,10 @@ namespace SettingsFile
         FileSignature signature;
     };
 
-    /** Reads the file as it is now, applies the changes and replaces it whole (a temporary file,
-        then a rename), moving a damaged file aside first. With no changes, only the damaged file
-        is moved. Nothing when the file could not be written: it is then as it was.
+    /** Reads the file as it is now, applies the changes and replaces it whole (see
+        FileReplacement), moving a damaged file aside first. With no changes, only the damaged
+        file is moved. Nothing when the file could not be written, or would exceed the bounds
+        that its reader sets: it is then as it was.
     */
     std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes);
 }

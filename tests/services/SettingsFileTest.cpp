@@ -1,0 +1,222 @@
+#include "services/FakeSpectrumSettings.h"
+#include "services/LargestSettingsFile.h"
+#include "services/TemporaryUserHome.h"
+
+#include "services/SettingsFile.h"
+#include "services/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    juce::String nestedElements (int depth)
+    {
+        return juce::String::repeatedString ("<a>", depth);
+    }
+
+    /** What a new process reads from the file on disk now. */
+    juce::StringPairArray readAfresh (const TemporaryUserHome& home)
+    {
+        home.waitForStore();
+        return SettingsFile::read (home.getSettingsFile()).value_or (juce::StringPairArray());
+    }
+
+    /** What JUCE's own reader, which older versions of the program use, reads from the file. */
+    juce::StringPairArray readAsOlderVersions (const TemporaryUserHome& home)
+    {
+        home.waitForStore();
+        return juce::PropertiesFile (home.getSettingsFile(), UserSettings::makeOptions()).getAllProperties();
+    }
+
+    std::vector<juce::String> childNames (const juce::File& folder)
+    {
+        std::vector<juce::String> names;
+
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.push_back (child.getFileName());
+
+        return names;
+    }
+
+    /** The guideline label that the Guidelines page sets, stored by the panel's Save. */
+    void saveGuidelineLabel (const juce::String& label)
+    {
+        FakeSpectrumSettings analyser;
+        analyser.setLineLabel (0, label);
+        UserSettings::saveSpectrumSettings (analyser);
+    }
+
+    class SettingsFileTest : public testing::Test
+    {
+    protected:
+        TemporaryUserHome home;
+    };
+}
+
+// JUCE's writer stored a value that parses as XML as markup, which wiped, hung or crashed the
+// store; every text is now an attribute that reads back as it was typed, by JUCE's reader too.
+TEST_F (SettingsFileTest, EveryGuidelineLabelComesBackExactlyFromAFreshRead)
+{
+    const juce::String labels[] {
+        "<b>-3 dB <i>tilt</i></b> & \"x\"",
+        "<1k/>",
+        "<a x=\"1\" x=\"2\"/>",
+        "<a><?p?>x</a>",
+        "<a>&#x",
+        "<Pink/> noise",
+        nestedElements (100000),
+        "tab\tcarriage return\rline feed\n and \x01 control",
+        "  blanks around  ",
+        "it's &amp; ' &lt; ]]> <!-- -->",
+        juce::String (juce::CharPointer_UTF8 ("\xc3\xbc\xe2\x9c\x93 \xf0\x9f\x8e\xb5")),
+    };
+
+    for (const auto& label : labels)
+    {
+        SCOPED_TRACE (label.substring (0, 40));
+        saveGuidelineLabel (label);
+
+        EXPECT_EQ (readAfresh (home)["refLine0Label"], label);
+        EXPECT_EQ (readAsOlderVersions (home)["refLine0Label"], label);
+        EXPECT_EQ (readAfresh (home)["refLineCount"], "4") << "nothing else lost";
+    }
+}
+
+// A label that cannot fit the file's bounds is never written: the file keeps what it held,
+// and this process keeps showing the label.
+TEST_F (SettingsFileTest, ALabelTooLongForTheFileLeavesTheFileAsItWas)
+{
+    home.writeStoredValues ({ { "uiTheme", "1" } });
+    const auto label = nestedElements (300000);
+
+    saveGuidelineLabel (label);
+
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" } }));
+    FakeSpectrumSettings shown;
+    UserSettings::loadSpectrumSettings (shown);
+    EXPECT_EQ (shown.getLineLabel (0), label);
+}
+
+namespace
+{
+    struct HandEdit
+    {
+        const char* name;
+        std::string text;
+        bool admitted;
+    };
+
+    const std::string themeValue = "<VALUE name=\"uiTheme\" val=\"1\"/>";
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+    const HandEdit handEdits[] {
+        { "ByteOrderMark", "\xef\xbb\xbf" + declaration + "<PROPERTIES>" + themeValue + "</PROPERTIES>", true },
+        { "Comments", declaration + "<!-- mine -->\n<PROPERTIES>\n  <!-- dark -->\n  " + themeValue
+                          + "\n  <VALUE name=\"note\"><b>x<!-- c -->y</b></VALUE>\n</PROPERTIES>\n<!-- end -->\n", true },
+        { "Doctype", declaration + "<!DOCTYPE PROPERTIES>\n<PROPERTIES>" + themeValue + "</PROPERTIES>", true },
+        { "DoctypeWithExternalIdentifier", "<!DOCTYPE PROPERTIES PUBLIC \"-//Pellucorde//Settings//EN\" 'settings.dtd'>\n"
+                                           "<!-- after -->\n<PROPERTIES>" + themeValue + "</PROPERTIES>", true },
+        { "InstructionsOutsideTheRoot", declaration + "<?editor line=\"3\"?>\n<PROPERTIES>" + themeValue + "</PROPERTIES>\n<?editor?>\n", true },
+        { "InstructionInTheRoot", "<PROPERTIES><?p?>" + themeValue + "</PROPERTIES>", false },
+        { "InstructionBeforeText", "<PROPERTIES>" + themeValue + "<VALUE name=\"note\"><a><?p?>x</a></VALUE></PROPERTIES>", false },
+        { "DoctypeWithInternalSubset", "<!DOCTYPE PROPERTIES [<!ENTITY t \"1\">]>\n<PROPERTIES>" + themeValue + "</PROPERTIES>", false },
+        { "CommentWithoutEnd", "<PROPERTIES>" + themeValue + "</PROPERTIES>\n<!-- end", false },
+        { "DeclarationAfterAComment", "<!-- first -->" + declaration + "<PROPERTIES>" + themeValue + "</PROPERTIES>", false },
+    };
+}
+
+// What people add to the file by hand is read, by JUCE's reader just the same; a processing
+// instruction inside an element (on which JUCE's reader may loop forever) is refused whole.
+TEST_F (SettingsFileTest, HandEditedFormsAreReadAsJuceReadsThemOrRefusedWhole)
+{
+    for (const auto& edit : handEdits)
+    {
+        SCOPED_TRACE (edit.name);
+        home.getSettingsFile().getParentDirectory().createDirectory();
+        home.waitForStore();
+        ASSERT_TRUE (home.getSettingsFile().replaceWithData (edit.text.data(), edit.text.size()));
+
+        EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
+        EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).has_value(), edit.admitted);
+
+        if (edit.admitted)
+        {
+            EXPECT_TRUE (readAfresh (home) == readAsOlderVersions (home));
+        }
+    }
+}
+
+TEST_F (SettingsFileTest, TheLargestFileIsReadAndOneByteOrKeyMoreIsDamaged)
+{
+    const auto largest = largestSettingsText();
+    ASSERT_EQ (largest.size(), SettingsText::maxBytes);
+
+    const auto firstValue = largest.find ("val=\"") + 5;
+    const auto end = largest.rfind ("</PROPERTIES>");
+
+    const std::pair<std::string, std::optional<int>> files[] {
+        { largest, SettingsText::maxKeys },
+        { std::string (largest).insert (firstValue, "v"), std::nullopt },
+        { std::string (largest).erase (firstValue, 40).insert (end - 40, "<VALUE name=\"k\" val=\"\"/>"), std::nullopt },
+    };
+
+    for (const auto& [text, keys] : files)
+    {
+        const auto parsed = SettingsText::parse (text.data(), text.size());
+        EXPECT_EQ (parsed.has_value() ? std::optional<int> (static_cast<int> (parsed->size())) : std::nullopt, keys);
+    }
+}
+
+TEST_F (SettingsFileTest, AChangeBeyondTheBoundsLeavesTheFileAsItWas)
+{
+    const auto largest = largestSettingsText();
+    home.getSettingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (home.getSettingsFile().replaceWithData (largest.data(), largest.size()));
+
+    UserSettings::saveUiTheme (1);
+    home.waitForStore();
+
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (home.getSettingsFile().loadFileAsData (stored));
+    EXPECT_EQ (std::string (static_cast<const char*> (stored.getData()), stored.getSize()), largest);
+}
+
+// A dotfile manager's link stays a link: the file it points to is replaced, the temporary file
+// beside it.
+TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughToItsTarget)
+{
+    const auto target = home.getHome().getChildFile ("dotfiles/quarvane.settings");
+    target.getParentDirectory().createDirectory();
+    ASSERT_TRUE (target.replaceWithText ("<PROPERTIES><VALUE name=\"bandHints\" val=\"0\"/></PROPERTIES>"));
+    home.getSettingsFile().getParentDirectory().createDirectory();
+    ASSERT_EQ (::symlink ("../../../dotfiles/quarvane.settings", home.getSettingsFile().getFullPathName().toRawUTF8()), 0);
+
+    UserSettings::saveUiTheme (1);
+
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "bandHints", "0" }, { "uiTheme", "1" } }));
+    EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
+    EXPECT_EQ (childNames (target.getParentDirectory()), std::vector<juce::String> { "quarvane.settings" });
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
+}
+
+// A temporary file that a killed process left is written over and renamed away; the file keeps
+// the permissions its user gave it.
+TEST_F (SettingsFileTest, WritesLeaveNoTemporaryFileAndKeepThePermissions)
+{
+    home.writeStoredValues ({ { "uiTheme", "0" } });
+    const auto path = home.getSettingsFile().getFullPathName();
+    ASSERT_EQ (::chmod (path.toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (home.getSettingsFile().getSiblingFile ("Quarvane.settings.tmp").replaceWithText ("half a fi"));
+
+    UserSettings::saveUiTheme (1);
+
+    EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("1"));
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
+    struct stat info {};
+    ASSERT_EQ (::stat (path.toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
