@@ -3,8 +3,6 @@
 #include "processor/HostStateValidation.h"
 #include "services/UserSettings.h"
 
-#include <unistd.h>
-
 namespace SettingsFile
 {
 
@@ -49,13 +47,6 @@ namespace
     {
         return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".corrupt"));
     }
-}
-
-juce::String processLockName()
-{
-    // Per user id (not per name, which comes from the environment); JUCE keeps the lock file in
-    // the system's temporary folder.
-    return "Pellucorde.Quarvane.settings." + juce::String (::getuid());
 }
 
 std::optional<juce::StringPairArray> read (const juce::File& file)
