@@ -72,6 +72,8 @@ namespace
           } },
     };
 
+    std::ostream& operator<< (std::ostream& out, const UnusableLock& lock) { return out << lock.name; }
+
     class UnusableSettingsLock : public testing::TestWithParam<UnusableLock>
     {
     protected:
