@@ -5,7 +5,6 @@
 #include "services/SettingsText.h"
 
 #include <map>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace SettingsFile
@@ -75,13 +74,6 @@ namespace
     {
         return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".corrupt"));
     }
-}
-
-juce::String processLockName()
-{
-    // Per user id (not per name, which comes from the environment); JUCE keeps the lock file in
-    // the system's temporary folder.
-    return "Pellucorde.Quarvane.settings." + juce::String (::getuid());
 }
 
 std::optional<juce::StringPairArray> read (const juce::File& file)

@@ -16,13 +16,11 @@
     older one) so that nothing the user may still want back is written over. A path that is not
     a regular file (a folder, say) holds no settings and is never replaced.
 
-    None of these take the lock shared with other processes; the store's writer does.
+    None of these take the lock shared with other processes (SettingsFileLock); the store's writer
+    does.
 */
 namespace SettingsFile
 {
-    /** The name of the lock that every process of this user takes around a change of the file. */
-    juce::String processLockName();
-
     /** The file's values (empty for an absent, empty or irregular file), or nothing when it is
         damaged.
     */

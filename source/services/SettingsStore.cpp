@@ -1,5 +1,6 @@
 #include "services/SettingsStore.h"
 
+#include "services/SettingsFileLock.h"
 #include "services/UserSettings.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@ namespace
 {
     // How often the writer looks again while another process holds the lock.
     constexpr auto retryInterval = std::chrono::milliseconds (20);
+
+    // How often changes the file refused are tried again while no newer change comes.
+    constexpr auto retryAfterRefusal = std::chrono::seconds (1);
 
     // The one wait for the lock when the store goes.
     constexpr int lockWaitAtCloseMs = 1000;
@@ -81,7 +85,7 @@ void SettingsStore::change (const SettingsChanges& changes)
 bool SettingsStore::waitUntilWritten (int timeoutMs)
 {
     std::unique_lock<std::recursive_mutex> held (mutex);
-    return written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this] { return ! hasWork() && ! writing; });
+    return written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this] { return ! hasUntriedWork() && ! writing; });
 }
 
 //==============================================================================
@@ -121,6 +125,11 @@ bool SettingsStore::hasWork() const noexcept
     return ! pending.empty() || damagedFileSeen;
 }
 
+bool SettingsStore::hasUntriedWork() const noexcept
+{
+    return damagedFileSeen || (! pending.empty() && triedThrough + 1 < nextGeneration);
+}
+
 void SettingsStore::wakeWriter()
 {
     // A change made while the store goes stays in the copy only.
@@ -136,7 +145,7 @@ void SettingsStore::wakeWriter()
 SettingsStore::Job SettingsStore::takeJob()
 {
     writing = true;
-    return { file, pending, pendingGenerations };
+    return { file, pending, pendingGenerations, nextGeneration - 1 };
 }
 
 void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::Stored>& stored)
@@ -146,19 +155,21 @@ void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::St
 
     if (job.file == file)
     {
-        // Keys changed again while the job ran stay for the next one; the rest are on disk, or
-        // cannot be.
-        for (const auto& [key, generation] : job.generations)
-        {
-            if (const auto found = pendingGenerations.find (key); found != pendingGenerations.end() && found->second == generation)
-            {
-                pendingGenerations.erase (found);
-                pending.erase (std::find_if (pending.begin(), pending.end(), [&key = key] (const auto& change) { return change.first == key; }));
-            }
-        }
+        triedThrough = std::max (triedThrough, job.lastGeneration);
 
+        // Changes the file refused stay for the next try. Of the stored ones, keys changed again
+        // while the job ran stay for the next one too.
         if (stored.has_value())
         {
+            for (const auto& [key, generation] : job.generations)
+            {
+                if (const auto found = pendingGenerations.find (key); found != pendingGenerations.end() && found->second == generation)
+                {
+                    pendingGenerations.erase (found);
+                    pending.erase (std::find_if (pending.begin(), pending.end(), [&key = key] (const auto& change) { return change.first == key; }));
+                }
+            }
+
             onDisk = stored->values;
             signature = stored->signature;
             rebuildCopy();
@@ -168,27 +179,32 @@ void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::St
     written.notify_all();
 }
 
-bool SettingsStore::writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock)
+SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock)
 {
     const auto job = takeJob();
     held.unlock();
 
-    const auto locked = processLock.enter (lockWaitMs);
-    const auto stored = locked || evenWithoutLock ? SettingsFile::merge (job.file, job.changes) : std::nullopt;
+    auto state = SettingsFileLock::State::unavailable;
+    std::optional<SettingsFile::Stored> stored;
 
-    if (locked)
-        processLock.exit();
+    {
+        const SettingsFileLock lock (job.file, lockWaitMs);
+        state = lock.getState();
+
+        if (lock.isHeld() || evenWithoutLock)
+            stored = SettingsFile::merge (job.file, job.changes);
+    }
 
     held.lock();
 
-    if (! locked && ! evenWithoutLock)
+    if (state == SettingsFileLock::State::heldElsewhere && ! evenWithoutLock)
     {
         writing = false;
-        return false;
+        return Attempt::lockHeldElsewhere;
     }
 
     finish (job, stored);
-    return true;
+    return stored.has_value() ? Attempt::stored : Attempt::refused;
 }
 
 void SettingsStore::runWriter()
@@ -202,8 +218,12 @@ void SettingsStore::runWriter()
         if (closing)
             break;
 
-        if (! writeOnce (held, 0, false))
+        const auto attempt = writeOnce (held, 0, false);
+
+        if (attempt == Attempt::lockHeldElsewhere)
             wake.wait_for (held, retryInterval, [this] { return closing; });
+        else if (attempt == Attempt::refused)
+            wake.wait_for (held, retryAfterRefusal, [this] { return closing || hasUntriedWork(); });
     }
 
     // Closing: one bounded try at the lock, then the merge regardless, which reads the file

@@ -13,13 +13,15 @@
     access tells). A change is in the copy at once and goes to disk from a background writer:
     under the lock shared with other processes it merges this process's changed keys into the
     file as it is on disk then, and replaces the file whole. While another process holds the
-    lock the writer tries again, keeping the changes; it never writes without the lock while the
-    program runs. When the store goes, at program exit or when the plug-in's library is
-    unloaded, changes still waiting get one try at the lock of at most a second; failing that
-    they are merged without it, the file read again just before it is replaced.
+    lock the writer tries again every few milliseconds, keeping the changes; it never writes
+    without the lock while the program runs (see SettingsFileLock). When the store goes, at
+    program exit or when the plug-in's library is unloaded, changes still waiting get one try at
+    the lock of at most a second; failing that they are merged without it, the file read again
+    just before it is replaced.
 
-    A changed key whose file cannot be written (an unwritable folder, a damaged file that cannot
-    be moved aside) keeps its new value in this process's copy until the file on disk changes.
+    A change that cannot be stored (a full disk, an unwritable folder, a lock that cannot be had,
+    a damaged file that cannot be moved aside) stays waiting and keeps showing in the copy. It is
+    tried again with the next change, about once a second while it fails, and when the store goes.
 
     ScopedSettings is the way in; tests and tools may wait for the writer.
 */
@@ -41,8 +43,9 @@ public:
     /** Puts changes into the copy and hands them to the writer. Call with the copy locked. */
     void change (const SettingsChanges& changes);
 
-    /** Waits until the writer has dealt with every change made so far: stored it, or found that
-        the file cannot be written. False when that took longer than the limit.
+    /** Waits until the writer has tried every change made so far: stored it, or found that the
+        file cannot be written now (such a change stays waiting). False when that took longer than
+        the limit, as while another process holds the lock.
     */
     bool waitUntilWritten (int timeoutMs);
 
@@ -54,18 +57,22 @@ private:
         juce::File file;
         SettingsChanges changes;
         std::map<juce::String, juce::uint64> generations;
+        juce::uint64 lastGeneration;
     };
+
+    enum class Attempt { stored, refused, lockHeldElsewhere };
 
     void followSettingsFile();
     void rebuildCopy();
     bool hasWork() const noexcept;
+    bool hasUntriedWork() const noexcept;
     void wakeWriter();
     void runWriter();
 
     /** Takes the changes waiting, waits at most lockWaitMs for the lock and merges them into the
-        file; false when the lock was not had and nothing was tried.
+        file.
     */
-    bool writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock);
+    Attempt writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock);
     Job takeJob();
     void finish (const Job& job, const std::optional<SettingsFile::Stored>& stored);
 
@@ -78,10 +85,8 @@ private:
     juce::StringPairArray onDisk { false }, copy { false };
     SettingsChanges pending;
     std::map<juce::String, juce::uint64> pendingGenerations;
-    juce::uint64 nextGeneration = 1;
+    juce::uint64 nextGeneration = 1, triedThrough = 0;
     bool damagedFileSeen = false, writing = false, closing = false;
-
-    juce::InterProcessLock processLock { SettingsFile::processLockName() };
     std::thread writer;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)

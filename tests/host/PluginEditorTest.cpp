@@ -101,7 +101,9 @@ TEST (HostedPluginEditor, ConcurrencyOpensAndClosesManyTimesWhileAudioRuns)
 }
 
 // The editor opens in a host window at the smallest and largest size and at UI scales 0.5, 1
-// and 2, as the user settings left them; the window is the unscaled size times the scale.
+// and 2, as the user settings left them; the window is the unscaled size times the scale. Each
+// case has a home of its own: the plug-in's writer may still be storing the size the last
+// editor left in the last case's file.
 TEST (HostedPluginEditor, OpensAtEveryScaleAndAtTheSmallestAndLargestSize)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-host-home-" + juce::Uuid().toString());
@@ -120,13 +122,17 @@ TEST (HostedPluginEditor, OpensAtEveryScaleAndAtTheSmallestAndLargestSize)
         int width, height, expectedWidth, expectedHeight;
     };
 
+    int caseNumber = 0;
+
     for (const auto& c : { Case { "0.5", 1100, 600, 550, 300 }, Case { "1", 2200, 1200, 2200, 1200 },
                            Case { "2", 1100, 600, 2200, 1200 }, Case { "2", 2200, 1200, 4400, 2400 } })
     {
         SCOPED_TRACE (testing::Message() << "scale " << c.scale << ", " << c.width << " x " << c.height);
 
-        ASSERT_TRUE (writePluginSettings (home, { { "uiScale", c.scale }, { "editorWidth", juce::String (c.width) },
-                                                  { "editorHeight", juce::String (c.height) } }));
+        const auto caseHome = home.getChildFile ("case" + juce::String (++caseNumber));
+        ::setenv ("HOME", caseHome.getFullPathName().toRawUTF8(), 1);
+        ASSERT_TRUE (writePluginSettings (caseHome, { { "uiScale", c.scale }, { "editorWidth", juce::String (c.width) },
+                                                      { "editorHeight", juce::String (c.height) } }));
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);

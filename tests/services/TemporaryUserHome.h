@@ -1,7 +1,11 @@
 #pragma once
 
+#include "services/ScopedSettings.h"
+#include "services/SettingsFileLock.h"
 #include "services/SettingsStore.h"
 #include "support/ScopedHome.h"
+
+#include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
 
@@ -11,7 +15,8 @@
 /** Points HOME at a fresh empty folder for its lifetime, so the settings store works on a file
     of its own and never on a real user's. Also reads and writes that file as plain XML, without
     the store, so tests check what is really on disk. Each of those first waits until the store
-    has written what it was given, so that the file is what the code under test left.
+    has written what it was given, so that the file is what the code under test left, and a
+    write takes the settings file's lock, as the program's own writer does.
 */
 class TemporaryUserHome
 {
@@ -20,6 +25,16 @@ public:
 
     ~TemporaryUserHome()
     {
+        waitForStore();
+
+        // Changes this home's file refused stay waiting in the store, which would try them again
+        // in a folder about to go; it drops them once it follows HOME to a file elsewhere (an
+        // absent one, never the real user's).
+        ::setenv ("HOME", getHome().getChildFile ("gone").getFullPathName().toRawUTF8(), 1);
+        {
+            const ScopedSettings followingHome;
+        }
+
         waitForStore();
     }
 
@@ -74,6 +89,9 @@ public:
     {
         waitForStore();
         getSettingsFile().getParentDirectory().createDirectory();
+
+        const SettingsFileLock lock (getSettingsFile(), 60000);
+        EXPECT_TRUE (lock.isHeld()) << "the settings file's lock was not had";
         getSettingsFile().replaceWithText (text);
     }
 

@@ -3,12 +3,15 @@
 
 #include "services/SettingsStore.h"
 #include "services/UserSettings.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace
@@ -288,6 +291,84 @@ TEST_F (UserSettingsRobustnessTest, UnwritableFolderKeepsTheFileAsItWas)
     EXPECT_EQ (UserSettings::getUiTheme(), 1);
     EXPECT_FALSE (UserSettings::getBandHints());
     EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "0" }, { "bandHints", "0" } }));
+}
+
+namespace
+{
+    /** A small file system of its own on a folder for its lifetime (mounting one takes root),
+        and a file that fills it up.
+    */
+    class ScopedSmallDisk
+    {
+    public:
+        explicit ScopedSmallDisk (const juce::File& f)
+            : folder (f), mounted (::mount ("tmpfs", path(), "tmpfs", 0, "size=256k,mode=0700") == 0)
+        {
+        }
+
+        ~ScopedSmallDisk()
+        {
+            if (mounted)
+                ::umount2 (path(), MNT_DETACH);
+        }
+
+        bool isMounted() const noexcept { return mounted; }
+
+        /** Writes until the disk refuses: true once it is full. */
+        bool fill() const
+        {
+            const auto descriptor = ::open (filler().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            const char block[4096] {};
+
+            while (descriptor >= 0 && ::write (descriptor, block, sizeof (block)) > 0) {}
+
+            const auto full = errno == ENOSPC;
+
+            if (descriptor >= 0)
+                ::close (descriptor);
+
+            return full;
+        }
+
+        void makeRoom() const { filler().deleteFile(); }
+
+    private:
+        const char* path() const { return folder.getFullPathName().toRawUTF8(); }
+        juce::File filler() const { return folder.getChildFile ("filler"); }
+
+        juce::File folder;
+        bool mounted;
+    };
+}
+
+// A change the full disk refused keeps showing and waits: the next change, of another key, takes
+// it along once there is room, and one refused with no change after it lands by itself.
+TEST_F (UserSettingsRobustnessTest, AChangeTheFullDiskRefusedShowsAndLandsOnceThereIsRoom)
+{
+    const ScopedSmallDisk disk (home.getHome());
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here (that takes root)";
+
+    home.writeStoredValues ({ { "uiTheme", "0" }, { "bandHints", "1" } });
+
+    ASSERT_TRUE (disk.fill());
+    UserSettings::saveUiTheme (1);
+    EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("0"));
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+
+    disk.makeRoom();
+    UserSettings::saveBandHints (false);
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" }, { "bandHints", "0" } }));
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+
+    ASSERT_TRUE (disk.fill());
+    UserSettings::saveUiTheme (2);
+    EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("1"));
+
+    disk.makeRoom();
+    EXPECT_TRUE (TestSupport::waitUntil ([&] { return home.readStoredValue ("uiTheme") == juce::String ("2"); }, 60000));
+    EXPECT_EQ (UserSettings::getUiTheme(), 2);
 }
 
 TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALimit)

@@ -1,58 +1,105 @@
 #include "services/ScopedSettings.h"
 #include "services/SettingsFile.h"
+#include "services/SettingsFileLock.h"
 #include "services/SettingsStore.h"
+#include "services/UserSettings.h"
 
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <grp.h>
 #include <iostream>
+#include <unistd.h>
 
-// Usage: quarvane_settings_writer <key prefix> <count>
-// Writes the keys <prefix>0 .. <prefix><count - 1> one handle each, as any part of the program
-// does, a key a millisecond so that its writer stores many times, and ends once the store has
-// them all on disk (exit code 1 when that took over a minute).
-//
-// Usage: quarvane_settings_writer hold [<milliseconds>]
-// Takes the settings file's lock and says "held" on its output. Given a time, it leaves the lock
-// after that long and ends; without one it stops itself while holding the lock, as a process
-// stopped in a debugger (or by the system) would.
-int main (int argc, char** argv)
+namespace
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-
-    if (argc >= 2 && juce::String (argv[1]) == "hold")
+    // Usage: quarvane_settings_writer <key prefix> <count>
+    // Writes the keys <prefix>0 .. <prefix><count - 1> one handle each, as any part of the
+    // program does, a key a millisecond so that its writer stores many times, and ends once the
+    // store has them all on disk (exit code 1 when that took over a minute).
+    int writeKeys (const juce::String& prefix, int count)
     {
-        juce::InterProcessLock lock (SettingsFile::processLockName());
+        for (int i = 0; i < count; ++i)
+        {
+            {
+                const ScopedSettings settings;
+                settings.getFile()->setValue (prefix + juce::String (i), i);
+            }
 
-        if (! lock.enter (-1))
+            juce::Thread::sleep (1);
+        }
+
+        return SettingsStore::getInstance().waitUntilWritten (60000) ? 0 : 1;
+    }
+
+    // Usage: quarvane_settings_writer hold [<milliseconds>]
+    // Takes the settings file's lock and says "held" on its output. Given a time, it leaves the
+    // lock after that long and ends; without one it stops itself while holding the lock, as a
+    // process stopped in a debugger (or by the system) would.
+    int hold (const juce::String& milliseconds)
+    {
+        const SettingsFileLock lock (UserSettings::getSettingsFile(), 60000);
+
+        if (! lock.isHeld())
             return 1;
 
         std::cout << "held" << std::endl;
 
-        if (argc == 3)
-            juce::Thread::sleep (juce::String (argv[2]).getIntValue());
+        if (milliseconds.isNotEmpty())
+            juce::Thread::sleep (milliseconds.getIntValue());
         else
             std::raise (SIGSTOP);
 
-        lock.exit();
         return 0;
     }
 
-    if (argc != 3)
-        return 2;
-
-    const juce::String prefix (argv[1]);
-    const auto count = juce::String (argv[2]).getIntValue();
-
-    for (int i = 0; i < count; ++i)
+    // Usage: quarvane_settings_writer as-user <uid> <key> <value>
+    // Becomes that user (the caller must be root), then says whether it could take the settings
+    // file's lock ("held", "elsewhere" or "unavailable"), sets the key through the store, waits
+    // until the store has tried to write it, and says what the key reads as in this process and
+    // in the file on disk (each "-" when absent): one line, the three words apart.
+    int setAsUser (uid_t user, const juce::String& key, const juce::String& value)
     {
+        const auto group = static_cast<gid_t> (user);
+
+        if (::setgroups (0, nullptr) != 0 || ::setresgid (group, group, group) != 0 || ::setresuid (user, user, user) != 0)
+            return 1;
+
+        const auto file = UserSettings::getSettingsFile();
+        const auto state = SettingsFileLock (file).getState();
+
         {
             const ScopedSettings settings;
-            settings.getFile()->setValue (prefix + juce::String (i), i);
+            settings.getFile()->setValue (key, value);
         }
 
-        juce::Thread::sleep (1);
-    }
+        if (! SettingsStore::getInstance().waitUntilWritten (60000))
+            return 1;
 
-    return SettingsStore::getInstance().waitUntilWritten (60000) ? 0 : 1;
+        const auto shown = ScopedSettings().getFile()->getValue (key, "-");
+        const auto stored = SettingsFile::read (file).value_or (juce::StringPairArray()).getValue (key, "-");
+
+        std::cout << (state == SettingsFileLock::State::held            ? "held"
+                      : state == SettingsFileLock::State::heldElsewhere ? "elsewhere"
+                                                                         : "unavailable")
+                  << ' ' << shown << ' ' << stored << std::endl;
+        return 0;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::StringArray arguments (argv + 1, argc - 1);
+
+    if (arguments[0] == "hold" && arguments.size() <= 2)
+        return hold (arguments[1]);
+
+    if (arguments[0] == "as-user" && arguments.size() == 4)
+        return setAsUser (static_cast<uid_t> (arguments[1].getIntValue()), arguments[2], arguments[3]);
+
+    if (arguments.size() == 2)
+        return writeKeys (arguments[0], arguments[1].getIntValue());
+
+    return 2;
 }
