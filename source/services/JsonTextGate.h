@@ -17,7 +17,12 @@
       in the exponent;
     - strings hold well-formed UTF-8 with no control character, and only the escapes \" \\ \/
       \b \f \n \r \t and \u with four hex digits;
-    - at most maxDepth arrays and objects stand inside one another.
+    - at most maxDepth arrays and objects stand inside one another;
+    - an object holds at most maxMembers members: JUCE's parser adds a member after a look at
+      each one before it. The program's own documents (a target curve, the version document)
+      hold a dozen at most;
+    - the members of all objects together have at most maxNames distinct names (see
+      DistinctNames).
 */
 namespace JsonTextGate
 {
@@ -25,6 +30,8 @@ namespace JsonTextGate
     constexpr int maxIntegerDigits = 18;
     constexpr int maxFractionDigits = 40;
     constexpr int maxExponentDigits = 9;
+    constexpr int maxMembers = 64;
+    constexpr int maxNames = 1024;
 
     /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
     bool isSafeToParse (const char* text, std::size_t size);
