@@ -217,7 +217,7 @@ namespace
             const auto opened = name();
 
             if (opened.empty() || openElements.size() >= static_cast<std::size_t> (maxDepth) || ! names.note (opened)
-                || ! attributes() || ! holdsElement())
+                || ++elements > maxElements || ! attributes() || ! holdsElement())
                 return false;
 
             if (startsWith ("/>"))
@@ -292,6 +292,7 @@ namespace
         std::vector<OpenElement> openElements;
         std::vector<std::string_view> attributeNames;
         DistinctNames names { maxNames };
+        int elements = 0;
     };
 }
 

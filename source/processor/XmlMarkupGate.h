@@ -17,7 +17,8 @@
     - attributes written name="value" or name='value', one '=' each, each name once per element,
       separated by blanks, at most maxAttributes to an element and maxNames distinct names of
       elements and attributes in the text;
-    - every closing tag matching the open element, at most maxDepth elements inside one another;
+    - every closing tag matching the open element, at most maxDepth elements inside one another
+      and maxElements in all;
     - in values and text only the five predefined entities and character references to a code
       point from 1 to U+10FFFF outside the surrogates, at most maxReferences in one value or one
       run of text;
@@ -45,6 +46,11 @@ namespace XmlMarkupGate
         own files use a few dozen.
     */
     constexpr int maxNames = 1024;
+
+    /** Elements in one text: JUCE allocates a few times for each, when it reads a tree and when
+        it writes one. A settings file holds one for each of its at most 4096 keys.
+    */
+    constexpr int maxElements = 16384;
 
     /** Whether the text passes the gate. */
     bool admits (const unsigned char* text, std::size_t length, bool textAdmitted);

@@ -39,6 +39,9 @@ namespace
 
         bool value (int depth)
         {
+            if (++values > maxValues)
+                return false;
+
             switch (peek())
             {
                 case '{':   return container (depth + 1, '}', true);
@@ -196,6 +199,7 @@ namespace
         }
 
         DistinctNames names { maxNames };
+        int values = 0;
     };
 }
 

@@ -22,7 +22,10 @@
       each one before it. The program's own documents (a target curve, the version document)
       hold a dozen at most;
     - the members of all objects together have at most maxNames distinct names (see
-      DistinctNames).
+      DistinctNames);
+    - the text holds at most maxValues values (objects, arrays, strings, numbers and literals
+      alike), so that JUCE's parser, which allocates for each, ends in bounded time: a target
+      curve of the analyser's largest size holds some 16,400.
 */
 namespace JsonTextGate
 {
@@ -32,6 +35,7 @@ namespace JsonTextGate
     constexpr int maxExponentDigits = 9;
     constexpr int maxMembers = 64;
     constexpr int maxNames = 1024;
+    constexpr int maxValues = 1 << 18;
 
     /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
     bool isSafeToParse (const char* text, std::size_t size);

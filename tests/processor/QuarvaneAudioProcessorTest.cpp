@@ -306,7 +306,8 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
 // or reference added: a state at each bound is read, one past it is refused whole.
 TEST_F (QuarvaneAudioProcessorTest, StatesAtEachBoundAreReadAndPastItRefused)
 {
-    // Eight names of its own: PluginState, version, Parameters, PARAM, id, value, Display, channelMode.
+    // Eight names of its own: PluginState, version, Parameters, PARAM, id, value, Display, channelMode;
+    // four elements: PluginState, Parameters, PARAM, Display.
     const auto state = [] (const juce::String& onGain, const juce::String& inDisplay, const juce::String& onDisplay = {},
                            int padding = 0)
     {
@@ -323,6 +324,8 @@ TEST_F (QuarvaneAudioProcessorTest, StatesAtEachBoundAreReadAndPastItRefused)
         { "one reference past it",    state ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences + 1) + "\""), false },
         { "names at the bound",       state ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 8)), true },
         { "one name past it",         state ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 7)), false },
+        { "elements at the bound",    state ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 4)), true },
+        { "one element past it",      state ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3)), false },
         { "size at the bound",        state ({}, {}, {}, paddingToFill (HostStateValidation::maxStateBytes)), true },
         { "one byte past it",         state ({}, {}, {}, paddingToFill (HostStateValidation::maxStateBytes + 1)), false },
     };

@@ -262,7 +262,8 @@ TEST_F (PresetManagerTest, SavedFileHoldsParametersThenDisplayAndLoadsBack)
 // A preset at each bound of the markup gate is loaded; one past it is refused whole.
 TEST_F (PresetManagerTest, PresetsAtEachBoundAreLoadedAndPastItRefused)
 {
-    // Nine names of its own: version, encoding, Preset, Parameters, PARAM, id, value, Display, viewMode.
+    // Nine names of its own: version, encoding, Preset, Parameters, PARAM, id, value, Display, viewMode;
+    // four elements: Preset, Parameters, PARAM, Display.
     const auto preset = [] (const juce::String& onGain, const juce::String& inDisplay, const juce::String& onDisplay = {})
     {
         return presetText ("<Parameters><PARAM id=\"gain\" value=\"-12\"" + onGain + "/></Parameters>",
@@ -276,6 +277,8 @@ TEST_F (PresetManagerTest, PresetsAtEachBoundAreLoadedAndPastItRefused)
         { "one reference past it",   preset ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences + 1) + "\""), false },
         { "names at the bound",      preset ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 9)), true },
         { "one name past it",        preset ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 8)), false },
+        { "elements at the bound",   preset ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 4)), true },
+        { "one element past it",     preset ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3)), false },
     };
 
     for (const auto& c : cases)

@@ -311,7 +311,7 @@ TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALi
 // A settings file at each bound of the markup gate is read; one past it reads as the defaults.
 TEST_F (UserSettingsRobustnessTest, FilesAtEachBoundAreReadAndPastItRefused)
 {
-    // Four names of its own: PROPERTIES, VALUE, name, val.
+    // Four names of its own: PROPERTIES, VALUE, name, val; three elements with the note.
     const auto file = [] (const juce::String& onScale, const juce::String& note)
     {
         return "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"" + onScale + "/>" + note + "</PROPERTIES>";
@@ -328,6 +328,8 @@ TEST_F (UserSettingsRobustnessTest, FilesAtEachBoundAreReadAndPastItRefused)
         { "one reference past it in text",   file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences + 1))), false },
         { "names at the bound",              file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 4))), true },
         { "one name past it",                file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 3))), false },
+        { "elements at the bound",           file ({}, noteText (BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3))), true },
+        { "one element past it",             file ({}, noteText (BoundedTexts::sameElements (XmlMarkupGate::maxElements - 2))), false },
     };
 
     for (const auto& c : cases)

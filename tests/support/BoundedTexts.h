@@ -35,6 +35,18 @@ namespace BoundedTexts
         return text;
     }
 
+    /** count empty elements of one name: `<e/><e/>...`. */
+    inline juce::String sameElements (int count)
+    {
+        return juce::String::repeatedString ("<e/>", count);
+    }
+
+    /** A JSON array of count zeros: `[0,0,...]`. */
+    inline juce::String zeros (int count)
+    {
+        return "[" + juce::String::repeatedString ("0,", count).dropLastCharacters (1) + "]";
+    }
+
     /** count JSON members in one object: `{"m0": 0, "m1": 0, ...}`. */
     inline juce::String object (int count)
     {
