@@ -35,7 +35,7 @@ namespace JsonTextGate
     constexpr int maxExponentDigits = 9;
     constexpr int maxMembers = 64;
     constexpr int maxNames = 1024;
-    constexpr int maxValues = 1 << 18;
+    constexpr int maxValues = 1 << 17;
 
     /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
     bool isSafeToParse (const char* text, std::size_t size);
