@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 // The worst inputs each reader of outside data admits, each at its reader's size limit: how long
@@ -21,25 +22,32 @@ namespace
 
     constexpr size_t hostStateLimit = 1024 * 1024;
 
-    /** Names of one length, each index below count a name of its own, in the order of index;
-        the texts use all but a few of the distinct names a gate admits, the few left for the
-        program's own names.
+    /** Two-letter names, each index below count a name of its own; the texts use all but a
+        few of the distinct names a gate admits, the few left for the program's own names.
     */
     std::string cycledName (size_t index, int count)
     {
+        static const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         index %= static_cast<size_t> (count - 64);
-        std::string name = "n";
-
-        for (size_t place = 26 * 26 * 26; place > 0; place /= 26)
-            name += static_cast<char> ('a' + (index / place) % 26);
-
-        return name;
+        return { letters[index / letters.size()], letters[index % letters.size()] };
     }
 
-    /** Elements to stand among the parameters, taking about the given number of bytes. New
-        names come in falling order, the slowest for JUCE's pool of names.
+    /** Elements that open in the text (its own, before any fill). */
+    int elementsIn (const std::string& text)
+    {
+        int count = 0;
+
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            count += text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '?' ? 1 : 0;
+
+        return count;
+    }
+
+    /** Elements to stand among the parameters of a text that has ownElements already, taking
+        at most the given number of bytes. New names come in falling order, the slowest for
+        JUCE's pool of names.
     */
-    std::string markupFill (Markup kind, size_t bytes)
+    std::string markupFill (Markup kind, size_t bytes, int ownElements)
     {
         std::string fill;
 
@@ -54,17 +62,19 @@ namespace
             return fill + "\"/>";
         }
 
+        const auto elements = XmlMarkupGate::maxElements - ownElements;
+
         if (kind == manyElements)
         {
-            while (fill.size() + 8 <= bytes)
+            for (int i = 0; i < elements && fill.size() + 8 <= bytes; ++i)
                 fill += "<PARAM/>";
 
             return fill;
         }
 
         const auto perElement = static_cast<size_t> (XmlMarkupGate::maxAttributes);
-        const auto elementBytes = 9 + perElement * 9;
-        auto names = (bytes / elementBytes) * perElement;
+        const auto elementBytes = 9 + perElement * 6;
+        auto names = std::min (bytes / elementBytes, static_cast<size_t> (elements)) * perElement;
 
         while (names > 0)
         {
@@ -84,7 +94,7 @@ namespace
     {
         auto text = ownText.toStdString();
         const auto at = text.find ("<Parameters>") + std::string ("<Parameters>").size();
-        return text.insert (at, markupFill (kind, limit - text.size()));
+        return text.insert (at, markupFill (kind, limit - text.size(), elementsIn (text)));
     }
 
     juce::MemoryBlock binaryState (const std::string& text)
@@ -109,9 +119,9 @@ namespace
 
     const char* markupLabel (Markup kind)
     {
-        return kind == manyAttributes ? "64 attributes an element"
-             : kind == manyReferences ? "references in one value"
-                                      : "empty elements";
+        return kind == manyAttributes ? "elements of the most attributes"
+             : kind == manyReferences ? "the most references in one value"
+                                      : "the most elements";
     }
 
     /** A processor with the worst host state of the kind restored once. */
@@ -152,34 +162,46 @@ namespace
         juce::File file { PresetManager::getPresetFolder().getChildFile ("Worst.xml") };
     };
 
-    /** A JSON text of about limit bytes: the prefix's members, then the worst part of the kind. */
+    /** Values in a JSON text of no empty array or object and no comma inside its strings: one,
+        and one more for each comma and each array or object.
+    */
+    int valuesIn (const std::string& text)
+    {
+        return 1 + static_cast<int> (std::count (text.begin(), text.end(), ',') + std::count (text.begin(), text.end(), '{')
+                                     + std::count (text.begin(), text.end(), '['));
+    }
+
+    /** A JSON text of at most limit bytes and JsonTextGate::maxValues values: the prefix's
+        members, then a member "x" holding the worst part of the kind.
+    */
     std::string worstJson (const std::string& prefix, Json kind, size_t limit)
     {
         auto text = prefix + ",\"x\":";
         const auto room = limit - text.size() - 3;
+        auto values = JsonTextGate::maxValues - valuesIn (text) - 1;
 
         if (kind == manyEscapes)
             return text + "\"" + juce::String::repeatedString ("\\u0800", static_cast<int> (room / 6)).toStdString() + "\"}";
 
+        text += "[";
+
         if (kind == largestNumbers)
         {
-            text += "[";
-
-            while (text.size() + 25 < limit)
+            for (; values > 1 && text.size() + 25 + 3 < limit; --values)
                 text += "-1.2345678901234567e-300,";
 
             return text + "0]}";
         }
 
-        text += "[";
-        const auto perObject = static_cast<size_t> (JsonTextGate::maxMembers);
-        auto names = (room / (perObject * 10 + 3)) * perObject;
+        const auto perObject = JsonTextGate::maxMembers;
+        auto names = static_cast<size_t> (std::min (static_cast<int> (room / (static_cast<size_t> (perObject) * 7 + 3)),
+                                                    values / (perObject + 1)) * perObject);
 
         while (names > 0)
         {
             text += "{";
 
-            for (size_t i = 0; i < perObject; ++i)
+            for (int i = 0; i < perObject; ++i)
                 text += "\"" + cycledName (--names, JsonTextGate::maxNames) + "\":0" + (i + 1 < perObject ? "," : "");
 
             text += names > 0 ? "}," : "}";
@@ -190,7 +212,7 @@ namespace
 
     const char* jsonLabel (Json kind)
     {
-        return kind == manyMembers ? "objects of the most members" : kind == manyEscapes ? "one string of escapes" : "numbers";
+        return kind == manyMembers ? "objects of the most members" : kind == manyEscapes ? "one string of escapes" : "the most numbers";
     }
 
     /** A target curve as the program writes it at its largest size, without its closing brace. */
