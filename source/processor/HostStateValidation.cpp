@@ -25,7 +25,7 @@ namespace HostStateValidation
         constexpr juce::uint32 magic = 0x21324356;   // "VC2!"
         constexpr int headerSize = 8;
 
-        if (data == nullptr || sizeInBytes <= headerSize)
+        if (data == nullptr || sizeInBytes <= headerSize || sizeInBytes > maxStateBytes)
             return nullptr;
 
         const auto* bytes = static_cast<const char*> (data);

@@ -4,9 +4,12 @@
 
 namespace HostStateValidation
 {
-    /** Reads the XML of a state written by juce::AudioProcessor::copyXmlToBinary: the magic, a
-        stored length that is positive and within the data, text that passes the markup gate (see
-        isPlainMarkup), and XML that parses without error.
+    /** The largest host state read, as for a preset file: the program's own are a few kilobytes. */
+    constexpr int maxStateBytes = 1024 * 1024;
+
+    /** Reads the XML of a state written by juce::AudioProcessor::copyXmlToBinary: at most
+        maxStateBytes in all, the magic, a stored length that is positive and within the data,
+        text that passes the markup gate (see isPlainMarkup), and XML that parses without error.
         Anything else, a truncated state included, gives nullptr.
     */
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);

@@ -1,6 +1,7 @@
 #include "processor/XmlMarkupGate.h"
 
 #include "services/ByteCursor.h"
+#include "services/DistinctNames.h"
 #include "services/Utf8Text.h"
 
 #include <algorithm>
@@ -111,10 +112,10 @@ namespace
             return { reinterpret_cast<const char*> (text + start), position - start };
         }
 
-        /** One character of a value or of text: no '<', an entity written out in full, no
-            control character but a blank.
+        /** One character of a value or of text: no '<', an entity written out in full (one more
+            of the references, which stay within maxReferences), no control character but a blank.
         */
-        bool plainCharacter() noexcept
+        bool plainCharacter (int& references) noexcept
         {
             const auto c = text[position];
 
@@ -122,7 +123,7 @@ namespace
             {
                 const auto n = entityLength (text, length, position);
                 position += n;
-                return n > 0;
+                return n > 0 && ++references <= maxReferences;
             }
 
             ++position;
@@ -136,8 +137,10 @@ namespace
             if (quote != '"' && quote != '\'')
                 return false;
 
+            int references = 0;
+
             for (++position; position < length && text[position] != quote;)
-                if (! plainCharacter())
+                if (! plainCharacter (references))
                     return false;
 
             ++position;
@@ -170,7 +173,8 @@ namespace
                 ++position;
                 skipBlanks();
 
-                if (! quotedValue())
+                if (! quotedValue() || attributeNames.size() >= static_cast<std::size_t> (maxAttributes)
+                    || ! names.note (attributeName))
                     return false;
 
                 attributeNames.push_back (attributeName);
@@ -212,8 +216,8 @@ namespace
 
             const auto opened = name();
 
-            if (opened.empty() || openElements.size() >= static_cast<std::size_t> (maxDepth) || ! attributes()
-                || ! holdsElement())
+            if (opened.empty() || openElements.size() >= static_cast<std::size_t> (maxDepth) || ! names.note (opened)
+                || ++elements > maxElements || ! attributes() || ! holdsElement())
                 return false;
 
             if (startsWith ("/>"))
@@ -246,12 +250,14 @@ namespace
         */
         bool characterData() noexcept
         {
+            int references = 0;
+
             while (position < length && text[position] != '<')
             {
                 if (skipBlanks())
                     continue;
 
-                if (! textAdmitted || ! plainCharacter() || openElements.back().holdsElements)
+                if (! textAdmitted || ! plainCharacter (references) || openElements.back().holdsElements)
                     return false;
 
                 openElements.back().holdsText = true;
@@ -388,6 +394,8 @@ namespace
 
         std::vector<OpenElement> openElements;
         std::vector<std::string_view> attributeNames;
+        DistinctNames names { maxNames };
+        int elements = 0;
     };
 }
 

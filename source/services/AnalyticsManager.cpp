@@ -3,9 +3,11 @@
 #include "services/UserSettings.h"
 
 AnalyticsManager::AnalyticsManager (juce::AudioProcessor::WrapperType wrapperType,
-                                    const NetworkEndpoints::AnalyticsProperty& analyticsProperty)
+                                    const NetworkEndpoints::AnalyticsProperty& analyticsProperty,
+                                   int requestTimeLimitMs)
     : juce::Thread ("AnalyticsManager"),
-      property (analyticsProperty)
+      property (analyticsProperty),
+      timeLimitMs (requestTimeLimitMs)
 {
     startThread();
     trackEvent (UsageEvents::pluginLoaded (JucePlugin_VersionString, formatName (wrapperType)));
@@ -116,9 +118,11 @@ void AnalyticsManager::sendEvent (const AnalyticsEvent& event)
 
     // The address carries the secret: no redirect is followed anywhere with it. The answer is
     // not looked at: the event is gone whatever happened.
-    request.perform ({ property.collect.withParameter ("measurement_id", property.measurementId)
-                                       .withParameter ("api_secret", property.apiSecret),
-                       payload, connectionTimeoutMs });
+    CancellableRequest::Request post { property.collect.withParameter ("measurement_id", property.measurementId)
+                                                       .withParameter ("api_secret", property.apiSecret),
+                                       payload, connectionTimeoutMs };
+    post.timeLimitMs = timeLimitMs;
+    request.perform (post);
 }
 
 bool AnalyticsManager::shouldStop() const

@@ -21,9 +21,15 @@
 class AnalyticsManager : private juce::Thread
 {
 public:
-    /** Starts the worker and reports "plugin_loaded" for the given deliverable. */
+    /** The longest an event's request may take in all. */
+    static constexpr int requestLimitMs = 10000;
+
+    /** Starts the worker and reports "plugin_loaded" for the given deliverable; each event's
+        request takes at most timeLimitMs.
+    */
     explicit AnalyticsManager (juce::AudioProcessor::WrapperType wrapperType,
-                               const NetworkEndpoints::AnalyticsProperty& property = NetworkEndpoints::analytics());
+                               const NetworkEndpoints::AnalyticsProperty& property = NetworkEndpoints::analytics(),
+                               int timeLimitMs = requestLimitMs);
 
     /** Cancels a request in flight and joins the worker; events still queued are never sent. */
     ~AnalyticsManager() override;
@@ -56,6 +62,7 @@ private:
     void dropQueue();
 
     const NetworkEndpoints::AnalyticsProperty property;
+    const int timeLimitMs;
 
     juce::CriticalSection queueLock;
     std::vector<AnalyticsEvent> queue;

@@ -120,6 +120,7 @@ namespace
                              && set (CURLOPT_QUICK_EXIT, 1L)
                              && set (CURLOPT_USERAGENT, userAgent.toRawUTF8())
                              && set (CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (request.connectionTimeoutMs))
+                             && set (CURLOPT_TIMEOUT_MS, static_cast<long> (request.timeLimitMs))
                              && set (CURLOPT_LOW_SPEED_LIMIT, 100L)
                              && set (CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds)
                              && set (CURLOPT_WRITEFUNCTION, receive)

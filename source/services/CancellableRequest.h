@@ -23,6 +23,7 @@ public:
         juce::String jsonBody;         // empty: a GET; otherwise a POST of this JSON text
         int connectionTimeoutMs = 5000;
         size_t maxBodyBytes = 64 * 1024;
+        int timeLimitMs = 30000;       // the whole request, from the connection to the body's end
     };
 
     struct Answer
@@ -35,8 +36,9 @@ public:
 
     /** Runs the request to its end. Nothing when it failed (no connection, a time-out, a body
         over the limit) or when cancel() was called before or during it. No redirect is
-        followed, and the transfer gives up when less than 100 bytes a second arrive for as long
-        as the connection time-out.
+        followed; the transfer gives up when less than 100 bytes a second arrive for as long as
+        the connection time-out, and in any case once the request's time limit has passed, so
+        that an answer trickling in just fast enough never holds the worker longer.
     */
     std::optional<Answer> perform (const Request& request);
 

@@ -1,6 +1,7 @@
 #include "services/JsonTextGate.h"
 
 #include "services/ByteCursor.h"
+#include "services/DistinctNames.h"
 #include "services/Utf8Text.h"
 
 #include <cstring>
@@ -38,6 +39,9 @@ namespace
 
         bool value (int depth)
         {
+            if (++values > maxValues)
+                return false;
+
             switch (peek())
             {
                 case '{':   return container (depth + 1, '}', true);
@@ -62,13 +66,16 @@ namespace
             if (take (closing))
                 return true;
 
-            for (;;)
+            for (int count = 1;; ++count)
             {
                 skipBlanks();
 
                 if (members)
                 {
-                    if (peek() != '"' || ! string())
+                    const auto nameStart = position;
+
+                    if (count > maxMembers || peek() != '"' || ! string()
+                        || ! names.note ({ reinterpret_cast<const char*> (text + nameStart), position - nameStart }))
                         return false;
 
                     skipBlanks();
@@ -190,6 +197,9 @@ namespace
             position += 2;
             return true;
         }
+
+        DistinctNames names { maxNames };
+        int values = 0;
     };
 }
 

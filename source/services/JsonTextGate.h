@@ -17,7 +17,15 @@
       in the exponent;
     - strings hold well-formed UTF-8 with no control character, and only the escapes \" \\ \/
       \b \f \n \r \t and \u with four hex digits;
-    - at most maxDepth arrays and objects stand inside one another.
+    - at most maxDepth arrays and objects stand inside one another;
+    - an object holds at most maxMembers members: JUCE's parser adds a member after a look at
+      each one before it. The program's own documents (a target curve, the version document)
+      hold a dozen at most;
+    - the members of all objects together have at most maxNames distinct names (see
+      DistinctNames);
+    - the text holds at most maxValues values (objects, arrays, strings, numbers and literals
+      alike), so that JUCE's parser, which allocates for each, ends in bounded time: a target
+      curve of the analyser's largest size holds some 16,400.
 */
 namespace JsonTextGate
 {
@@ -25,6 +33,9 @@ namespace JsonTextGate
     constexpr int maxIntegerDigits = 18;
     constexpr int maxFractionDigits = 40;
     constexpr int maxExponentDigits = 9;
+    constexpr int maxMembers = 64;
+    constexpr int maxNames = 1024;
+    constexpr int maxValues = 1 << 17;
 
     /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
     bool isSafeToParse (const char* text, std::size_t size);

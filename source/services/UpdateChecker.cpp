@@ -32,10 +32,11 @@ namespace
 }
 
 //==============================================================================
-UpdateChecker::UpdateChecker (const juce::String& version, const juce::URL& document)
+UpdateChecker::UpdateChecker (const juce::String& version, const juce::URL& document, int requestTimeLimitMs)
     : juce::Thread ("Quarvane UpdateChecker"),
       currentVersion (version),
-      versionDocument (document)
+      versionDocument (document),
+      timeLimitMs (requestTimeLimitMs)
 {
 }
 
@@ -107,7 +108,7 @@ juce::String UpdateChecker::fetchLatestVersion()
 
     // No redirect is followed: the document lives at one fixed HTTPS address, and a redirect
     // could lead to plain HTTP.
-    const auto answer = request.perform ({ versionDocument, {}, connectionTimeoutMs, VersionDocument::maxBodyBytes });
+    const auto answer = request.perform ({ versionDocument, {}, connectionTimeoutMs, VersionDocument::maxBodyBytes, timeLimitMs });
 
     if (! answer.has_value() || answer->status != 200)
         return {};

@@ -23,9 +23,15 @@ class UpdateChecker : private juce::Thread,
 public:
     using UpdateCallback = std::function<void (const juce::String& latestVersion, bool updateAvailable)>;
 
-    /** Stores the running version and where to ask; nothing starts yet. */
+    /** The longest a check's request may take in all. */
+    static constexpr int requestLimitMs = 30000;
+
+    /** Stores the running version, where to ask and how long a request may take in all; nothing
+        starts yet.
+    */
     explicit UpdateChecker (const juce::String& currentVersion,
-                            const juce::URL& versionDocument = NetworkEndpoints::updateCheck());
+                            const juce::URL& versionDocument = NetworkEndpoints::updateCheck(),
+                            int timeLimitMs = requestLimitMs);
 
     /** Clears the callback, cancels a request in flight and joins the thread; no callback follows. */
     ~UpdateChecker() override;
@@ -69,6 +75,7 @@ private:
 
     const juce::String currentVersion;
     const juce::URL versionDocument;
+    const int timeLimitMs;
     std::atomic<int> started { 0 };
 
     CancellableRequest request;

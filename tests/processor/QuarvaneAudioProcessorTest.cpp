@@ -1,4 +1,7 @@
+#include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
+#include "processor/XmlMarkupGate.h"
+#include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
 
 #include <cmath>
@@ -297,6 +300,47 @@ TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
     }
 
     processor.removeChangeListener (&changes);
+}
+
+// JUCE's containers take time in proportion to what they already hold for each attribute, name
+// or reference added: a state at each bound is read, one past it is refused whole.
+TEST_F (QuarvaneAudioProcessorTest, StatesAtEachBoundAreReadAndPastItRefused)
+{
+    // Eight names of its own: PluginState, version, Parameters, PARAM, id, value, Display, channelMode;
+    // four elements: PluginState, Parameters, PARAM, Display.
+    const auto state = [] (const juce::String& onGain, const juce::String& inDisplay, const juce::String& onDisplay = {},
+                           int padding = 0)
+    {
+        return stateFromText ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-12\"" + onGain
+                              + "/></Parameters><Display channelMode=\"3\"" + onDisplay + ">" + inDisplay + "</Display>"
+                              + juce::String::repeatedString (" ", padding) + "</PluginState>");
+    };
+    const auto paddingToFill = [&] (int bytes) { return bytes - static_cast<int> (state ({}, {}).getSize()); };
+
+    const struct { const char* what; juce::MemoryBlock data; bool read; } cases[] {
+        { "attributes at the bound",  state (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 2), {}), true },
+        { "one attribute past it",    state (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 1), {}), false },
+        { "references at the bound",  state ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences) + "\""), true },
+        { "one reference past it",    state ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences + 1) + "\""), false },
+        { "names at the bound",       state ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 8)), true },
+        { "one name past it",         state ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 7)), false },
+        { "elements at the bound",    state ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 4)), true },
+        { "one element past it",      state ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3)), false },
+        { "size at the bound",        state ({}, {}, {}, paddingToFill (HostStateValidation::maxStateBytes)), true },
+        { "one byte past it",         state ({}, {}, {}, paddingToFill (HostStateValidation::maxStateBytes + 1)), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter (ParameterIds::gain, 3.0f);
+        processor.setChannelMode (1);
+
+        restoreState (c.data);
+
+        EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), c.read ? -12.0f : 3.0f);
+        EXPECT_EQ (static_cast<int> (processor.getDisplayState().getProperty (StateIds::channelMode)), c.read ? 3 : 1);
+    }
 }
 
 TEST_F (QuarvaneAudioProcessorTest, AnyTextInTheDisplayStateSurvivesTheRoundTrip)

@@ -225,6 +225,22 @@ TEST_F (Analytics, ClosingCancelsAHangingRequestAndSendsNothingQueuedConcurrency
     EXPECT_EQ (namesOf (hanging.getRequests()), std::vector<juce::String> { "plugin_loaded" });
 }
 
+TEST_F (Analytics, AnAnswerTricklingInEndsAtTheTimeLimit)
+{
+    // 200 bytes a second stay above the low-speed limit: only the time limit ends a request, and
+    // the next event goes out after it.
+    LocalHttpServer trickling ([] (const LocalHttpServer::Request&) { return LocalHttpServer::Response { 200, {}, {}, false, 200 }; });
+    UserSettings::saveAnalyticsConsent (true);
+    AnalyticsManager manager (juce::AudioProcessor::wrapperType_VST3, propertyOf (trickling), 500);
+
+    ASSERT_TRUE (trickling.waitForRequests (1));
+    manager.trackEvent (UsageEvents::editorOpened());
+
+    EXPECT_TRUE (trickling.waitForClosedConnections (1));
+    ASSERT_TRUE (trickling.waitForRequests (2));
+    EXPECT_EQ (namesOf (trickling.getRequests()), (std::vector<juce::String> { "plugin_loaded", "editor_opened" }));
+}
+
 TEST_F (Analytics, BothDeliverablesShareOneClientId)
 {
     UserSettings::saveAnalyticsConsent (true);

@@ -1,8 +1,10 @@
 #include "services/TemporaryUserHome.h"
 
 #include "processor/StateIds.h"
+#include "processor/XmlMarkupGate.h"
 #include "services/PresetFile.h"
 #include "services/PresetManager.h"
+#include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
 #include "support/WaitUntil.h"
 
@@ -255,6 +257,39 @@ TEST_F (PresetManagerTest, SavedFileHoldsParametersThenDisplayAndLoadsBack)
 
     // The saved state still reads back as the host state's parameters do.
     EXPECT_EQ (processor.parameters.copyState().getType(), StateIds::parameters);
+}
+
+// A preset at each bound of the markup gate is loaded; one past it is refused whole.
+TEST_F (PresetManagerTest, PresetsAtEachBoundAreLoadedAndPastItRefused)
+{
+    // Nine names of its own: version, encoding, Preset, Parameters, PARAM, id, value, Display, viewMode;
+    // four elements: Preset, Parameters, PARAM, Display.
+    const auto preset = [] (const juce::String& onGain, const juce::String& inDisplay, const juce::String& onDisplay = {})
+    {
+        return presetText ("<Parameters><PARAM id=\"gain\" value=\"-12\"" + onGain + "/></Parameters>",
+                           "<Display viewMode=\"1\"" + onDisplay + ">" + inDisplay + "</Display>");
+    };
+
+    const struct { const char* what; juce::String text; bool loaded; } cases[] {
+        { "attributes at the bound", preset (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 2), {}), true },
+        { "one attribute past it",   preset (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 1), {}), false },
+        { "references at the bound", preset ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences) + "\""), true },
+        { "one reference past it",   preset ({}, {}, " presetName=\"" + BoundedTexts::references (XmlMarkupGate::maxReferences + 1) + "\""), false },
+        { "names at the bound",      preset ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 9)), true },
+        { "one name past it",        preset ({}, BoundedTexts::elements (XmlMarkupGate::maxNames - 8)), false },
+        { "elements at the bound",   preset ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 4)), true },
+        { "one element past it",     preset ({}, BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3)), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter (ParameterIds::gain, 2.0f);
+
+        EXPECT_EQ (presets.loadPreset (entryFor (writePreset ("Bound.xml", c.text))),
+                   c.loaded ? PresetManager::LoadResult::loaded : PresetManager::LoadResult::refused);
+        EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), c.loaded ? -12.0f : 2.0f);
+    }
 }
 
 TEST_F (PresetManagerTest, UnreadableOrDamagedFilesAreRefusedAndChangeNothing)

@@ -257,6 +257,17 @@ TEST_F (UpdateCheck, AServerThatNeverAnswersIsGivenUpWithoutBlocking)
     expectNothingStored();
 }
 
+TEST_F (UpdateCheck, AnAnswerTricklingInEndsAtTheTimeLimit)
+{
+    // 200 bytes a second stay above the low-speed limit: only the time limit ends the request.
+    LocalHttpServer server ([] (const LocalHttpServer::Request&) { return LocalHttpServer::Response { 200, {}, {}, false, 200 }; });
+    UpdateChecker checker (runningVersion, server.url ("/plugins/quarvane/version.json"), 500);
+
+    EXPECT_TRUE (check (checker).empty());
+    EXPECT_TRUE (server.waitForClosedConnections (1));
+    expectNothingStored();
+}
+
 TEST_F (UpdateCheck, ClosingCancelsARequestInFlightConcurrency)
 {
     LocalHttpServer server ([] (const LocalHttpServer::Request&) { return LocalHttpServer::Response { 200, {}, {}, true }; });

@@ -1,8 +1,10 @@
+#include "processor/XmlMarkupGate.h"
 #include "services/FakeSpectrumSettings.h"
 #include "services/TemporaryUserHome.h"
 
 #include "services/SettingsStore.h"
 #include "services/UserSettings.h"
+#include "support/BoundedTexts.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +387,38 @@ TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALi
     EXPECT_EQ (analyser.fftOrder, 2147483647);
     EXPECT_EQ (analyser.minDb, -1e30f);
     EXPECT_EQ (analyser.lineCount, 0);
+}
+
+// A settings file at each bound of the markup gate is read; one past it reads as the defaults.
+TEST_F (UserSettingsRobustnessTest, FilesAtEachBoundAreReadAndPastItRefused)
+{
+    // Four names of its own: PROPERTIES, VALUE, name, val; three elements with the note.
+    const auto file = [] (const juce::String& onScale, const juce::String& note)
+    {
+        return "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"" + onScale + "/>" + note + "</PROPERTIES>";
+    };
+    const auto noteValue = [] (int references) { return "<VALUE name=\"note\" val=\"" + BoundedTexts::references (references) + "\"/>"; };
+    const auto noteText = [] (const juce::String& text) { return "<VALUE name=\"note\">" + text + "</VALUE>"; };
+
+    const struct { const char* what; juce::String text; bool read; } cases[] {
+        { "attributes at the bound",         file (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 2), {}), true },
+        { "one attribute past it",           file (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 1), {}), false },
+        { "references in a value at the bound", file ({}, noteValue (XmlMarkupGate::maxReferences)), true },
+        { "one reference past it",           file ({}, noteValue (XmlMarkupGate::maxReferences + 1)), false },
+        { "references in text at the bound", file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences))), true },
+        { "one reference past it in text",   file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences + 1))), false },
+        { "names at the bound",              file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 4))), true },
+        { "one name past it",                file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 3))), false },
+        { "elements at the bound",           file ({}, noteText (BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3))), true },
+        { "one element past it",             file ({}, noteText (BoundedTexts::sameElements (XmlMarkupGate::maxElements - 2))), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        home.writeRaw (c.text);
+        EXPECT_EQ (UserSettings::getUiScale (1.0f), c.read ? 1.5f : 1.0f);
+    }
 }
 
 // Markup that JUCE's reader cannot take safely (it would loop for ever on the instruction and the

@@ -1,6 +1,7 @@
 #include "services/JsonTextGate.h"
 #include "services/UpdateChecker.h"
 #include "services/VersionDocument.h"
+#include "support/BoundedTexts.h"
 #include "support/HostileJson.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ TEST (VersionDocument, RefusesLongDeepOrMalformedBodiesWhole)
     for (const auto& n : numbers)
         EXPECT_EQ (read (R"({"version": "1.3.0", "x": )" + std::string (n.number) + "}"),
                    n.taken ? "1.3.0" : "") << n.number;
+}
+
+TEST (VersionDocument, BodiesAtEachBoundAreReadAndPastItRefused)
+{
+    // Two names of its own: "version" and "x".
+    const struct { const char* what; juce::String x; bool read; } cases[] {
+        { "members at the bound", BoundedTexts::object (JsonTextGate::maxMembers), true },
+        { "one member past it",   BoundedTexts::object (JsonTextGate::maxMembers + 1), false },
+        { "names at the bound",   BoundedTexts::objects (JsonTextGate::maxNames - 2), true },
+        { "one name past it",     BoundedTexts::objects (JsonTextGate::maxNames - 1), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (read (("{\"version\": \"1.3.0\", \"x\": " + c.x + "}").toStdString()), c.read ? "1.3.0" : "") << c.what;
 }
 
 TEST (VersionComparison, ComparesPartByPartAsNumbers)

@@ -203,10 +203,11 @@ void LocalHttpServer::serve (int connection)
         return;
     }
 
+    const auto dripping = response.dripBytesPerSecond > 0;
     const auto body = response.body.toStdString();
     juce::String head;
     head << "HTTP/1.1 " << response.status << " " << statusText (response.status) << "\r\n"
-         << "Content-Length: " << static_cast<juce::int64> (body.size()) << "\r\n"
+         << "Content-Length: " << (dripping ? juce::int64 { 1 } << 40 : static_cast<juce::int64> (body.size())) << "\r\n"
          << "Connection: close\r\n";
 
     for (const auto& key : response.headers.getAllKeys())
@@ -216,7 +217,12 @@ void LocalHttpServer::serve (int connection)
 
     const auto headText = head.toStdString();
 
-    if (sendAll (connection, headText.data(), headText.size()))
+    if (! sendAll (connection, headText.data(), headText.size()))
+        return;
+
+    if (dripping)
+        dripUntilClientLeaves (connection, response.dripBytesPerSecond);
+    else
         sendAll (connection, body.data(), body.size());
 }
 
@@ -231,9 +237,33 @@ void LocalHttpServer::holdUntilClientLeaves (int connection)
 
         if (::recv (connection, &byte, 1, 0) <= 0)
         {
-            const juce::ScopedLock sl (lock);
-            ++closedByClient;
+            countClosedByClient();
             return;
         }
     }
+}
+
+void LocalHttpServer::dripUntilClientLeaves (int connection, int bytesPerSecond)
+{
+    // A tenth of the rate, then a tenth of a second's pause, in which a hang-up shows.
+    constexpr int stepsPerSecond = 10;
+    const std::string step (static_cast<size_t> (std::max (1, bytesPerSecond / stepsPerSecond)), ' ');
+    char byte;
+
+    while (! threadShouldExit())
+    {
+        if (! sendAll (connection, step.data(), step.size())
+            || (waitReadable (connection, 1000 / stepsPerSecond, [this] { return threadShouldExit(); })
+                && ::recv (connection, &byte, 1, 0) <= 0))
+        {
+            countClosedByClient();
+            return;
+        }
+    }
+}
+
+void LocalHttpServer::countClosedByClient()
+{
+    const juce::ScopedLock sl (lock);
+    ++closedByClient;
 }

@@ -25,6 +25,7 @@ public:
         juce::String body;
         juce::StringPairArray headers;
         bool neverAnswer = false;       // hold the connection open without a word until the client leaves
+        int dripBytesPerSecond = 0;     // above 0: a body without end, sent this slowly until the client leaves
     };
 
     using Handler = std::function<Response (const Request&)>;
@@ -40,7 +41,9 @@ public:
     /** Waits until at least count requests arrived (generous bound); true when they did. */
     bool waitForRequests (size_t count, int timeoutMs = 60000) const;
 
-    /** Connections that the client closed while the server was holding them unanswered. */
+    /** Connections that the client closed while the server was holding them unanswered or
+        dripping their body.
+    */
     int getConnectionsClosedByClient() const;
 
     /** Waits until the client closed count held connections (generous bound). */
@@ -53,6 +56,8 @@ private:
     void run() override;
     void serve (int connection);
     void holdUntilClientLeaves (int connection);
+    void dripUntilClientLeaves (int connection, int bytesPerSecond);
+    void countClosedByClient();
 
     Handler handler;
     int listener = -1;

@@ -1,4 +1,6 @@
+#include "services/JsonTextGate.h"
 #include "services/TemporaryUserHome.h"
+#include "support/BoundedTexts.h"
 #include "support/HostileJson.h"
 #include "ui/views/TargetCurve.h"
 
@@ -348,6 +350,34 @@ TEST (TargetCurveFile, ReadsBytesByTheSameRules)
     }
 
     EXPECT_FALSE (curve.fromJsonText (nullptr, 0));
+}
+
+// JUCE's parser adds each member after a look at every member before it, allocates for each
+// value, and keeps every name in a pool that grows by moving what it holds: a curve at each bound
+// is read, one past it refused.
+TEST (TargetCurveFile, CurvesAtEachBoundAreReadAndPastItRefused)
+{
+    // Ten names of its own: the nine members of curveText and "x"; seventeen values: the object,
+    // its nine members' values, their six numbers and the array of "x".
+    const struct { const char* what; juce::String x; bool read; } cases[] {
+        { "members at the bound", BoundedTexts::object (JsonTextGate::maxMembers), true },
+        { "one member past it",   BoundedTexts::object (JsonTextGate::maxMembers + 1), false },
+        { "names at the bound",   BoundedTexts::objects (JsonTextGate::maxNames - 10), true },
+        { "one name past it",     BoundedTexts::objects (JsonTextGate::maxNames - 9), false },
+        { "values at the bound",  BoundedTexts::zeros (JsonTextGate::maxValues - 17), true },
+        { "one value past it",    BoundedTexts::zeros (JsonTextGate::maxValues - 16), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::StringPairArray x;
+        x.set ("x", c.x);
+        const auto text = curveText (x);
+
+        TargetCurve curve;
+        EXPECT_EQ (curve.fromJsonText (text.toRawUTF8(), text.getNumBytesAsUTF8()), c.read);
+    }
 }
 
 // Number forms outside the grammar, in a curve or as the whole text, and texts cut after a sign
