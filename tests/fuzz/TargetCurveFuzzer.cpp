@@ -4,15 +4,48 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace
+{
+    FrequencyAxis axisOf (float minHz, float maxHz, int scale)
+    {
+        FrequencyAxis axis;
+        axis.minHz = minHz;
+        axis.maxHz = maxHz;
+        axis.log2Span = std::log2 (maxHz / minHz);
+        axis.scale = scale;
+        return axis;
+    }
+
+    /** Draws the curve's dashes into a small image as the spectrum does, on the usual axis and on
+        a linear one a hertz wide far above every bin.
+    */
+    void drawCurve (TargetCurve& curve)
+    {
+        static CurvePathBuilder builder;
+        static std::vector<float> binPositions;
+        static juce::Image image (juce::Image::ARGB, 64, 32, true);
+
+        for (const auto& axis : { FrequencyAxis(), axisOf (1.0e6f, 1.0e6f + 1.0f, FrequencyAxis::linear) })
+        {
+            curve.buildPaths (builder, axis, { 64.0f, 16.0f, 0.0f }, { 64.0f, 16.0f, 16.0f }, false, binPositions);
+            juce::Graphics g (image);
+            g.fillPath (curve.primaryDashed);
+            g.fillPath (curve.secondaryDashed);
+        }
+    }
+}
+
 // Whatever bytes a target-curve file holds must be refused or read without crashing or hanging,
-// and a curve that is read must be one the spectrum can draw: as many finite levels within the
-// level range in each array as its bin count says, and a refusal must leave no curve at all.
+// and a curve that is read must be one the spectrum can draw, and is drawn: an FFT size of the
+// analyser's with its bin count of finite levels within the level range in each array, at a rate
+// the program runs at. A refusal must leave no curve at all.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static TargetCurve curve;
 
     // Start from a loaded curve each time, so that a refusal is seen to clear it.
-    static const juce::String loaded = TargetCurve::toJson ({ -10.0f }, { -20.0f }, 1, 1, 48000.0, {}, "M/S");
+    static const juce::String loaded = TargetCurve::toJson (std::vector<float> (129, -10.0f), std::vector<float> (129, -20.0f),
+                                                            256, 129, 48000.0, {}, "M/S");
     if (! curve.fromJsonText (loaded.toRawUTF8(), loaded.getNumBytesAsUTF8()))
         __builtin_trap();
 
@@ -29,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    if (curve.numBins < 1 || curve.numBins > TargetCurve::maxBins || curve.fftSize < 1
-        || ! (curve.sampleRate > 0.0) || ! std::isfinite (curve.sampleRate)
+    if (! juce::isPowerOfTwo (curve.fftSize) || curve.fftSize < TargetCurve::minFftSize || curve.fftSize > TargetCurve::maxFftSize
+        || curve.numBins != curve.fftSize / 2 + 1
+        || ! (curve.sampleRate >= TargetCurve::lowestSampleRate && curve.sampleRate <= TargetCurve::highestSampleRate)
         || curve.primaryDb.size() != static_cast<size_t> (curve.numBins)
         || curve.secondaryDb.size() != static_cast<size_t> (curve.numBins))
         __builtin_trap();
@@ -40,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             if (! (level >= TargetCurve::lowestDb && level <= TargetCurve::highestDb))
                 __builtin_trap();
 
+    drawCurve (curve);
     return 0;
 }

@@ -36,17 +36,21 @@ void CurveFill::traceTops (const Target& target, const juce::Path& curve)
             std::swap (y1, y2);
         }
 
-        if (x2 - x1 < 1.0e-6f)
-            continue; // the closing sides: the columns of the curve carry the area
+        if (! (x2 - x1 >= 1.0e-6f))
+            continue; // the closing sides (the columns of the curve carry the area), and x that is not a number
 
-        const auto first = std::max (static_cast<int> (std::ceil (x1 - 0.5f)), area.getX());
-        const auto last = std::min (static_cast<int> (std::floor (x2 - 0.5f)), area.getRight() - 1);
+        // The columns are found within the lane before any conversion to int, and a top is kept
+        // within the lane's rows (a top that is not a number leaves its column as it is).
+        const auto left = static_cast<float> (area.getX()), right = static_cast<float> (area.getRight() - 1);
+        const auto first = static_cast<int> (juce::jlimit (left, right + 1.0f, std::ceil (x1 - 0.5f)));
+        const auto last = static_cast<int> (juce::jlimit (left - 1.0f, right, std::floor (x2 - 0.5f)));
         const auto slope = (y2 - y1) / (x2 - x1);
+        const auto highest = static_cast<float> (area.getY()), lowest = static_cast<float> (area.getBottom());
 
         for (int column = first; column <= last; ++column)
         {
             auto& top = columnTops[static_cast<size_t> (column - area.getX())];
-            top = std::min (top, y1 + (static_cast<float> (column) + 0.5f - x1) * slope);
+            top = std::min (top, juce::jlimit (highest, lowest, y1 + (static_cast<float> (column) + 0.5f - x1) * slope));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/views/CurvePathBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -14,6 +15,20 @@ namespace
 
         const auto ap = p - a;
         return std::abs (ab.x * ap.y - ab.y * ap.x) / std::sqrt (lengthSquared);
+    }
+
+    /** A bin's x within one plot width either side of the plot: far enough out that the part of
+        the curve inside the plot keeps its course, near enough that a bucket key is an int and a
+        dashed stroke has a bounded length. An x that is not a number is left out (false).
+    */
+    bool placedNearPlot (float& x, float plotWidth) noexcept
+    {
+        if (std::isnan (x))
+            return false;
+
+        const auto width = std::max (plotWidth, 0.0f);
+        x = juce::jlimit (-width, 2.0f * width, x);
+        return true;
     }
 }
 
@@ -66,7 +81,11 @@ void CurvePathBuilder::gatherPoints (const std::vector<float>& curveDb, const st
 
     for (size_t i = 1; i < numBins; ++i)
     {
-        const auto x = binPositions[i];
+        auto x = binPositions[i];
+
+        if (! placedNearPlot (x, lane.width))
+            continue;
+
         const auto level = curveDb[i];
         auto y = bottom;
 

@@ -17,7 +17,10 @@
 
     Every y stays inside its lane, the curved segments included: levels above the top are drawn
     at the top, levels below the bottom and levels that are not finite at the bottom. Points past the right edge of the plot
-    end the curve after the first of them. The builder keeps its scratch buffers between calls.
+    end the curve after the first of them. A bin's position is clamped to one plot width either
+    side of the plot before anything else (a position that is not a number leaves the bin out),
+    so the path stays a few widths long whatever the axis. The builder keeps its scratch buffers
+    between calls.
 */
 class CurvePathBuilder
 {

@@ -13,7 +13,8 @@ struct IOscilloscopeControls : IVisualizerControls
     virtual void setTimeDivision (int division) = 0;
     virtual float getWindowLengthMs() const = 0;
 
-    /** Tempo that sets the window length; a value that is not finite is ignored. */
+    /** The host's tempo: the window length follows it clamped to 20 .. 1000 BPM, and the host's
+        play position is converted at it as given. A value that is not finite is ignored. */
     virtual void setTempoBpm (double bpm) = 0;
 
     virtual void setSpectralColoring (bool enabled) = 0;

@@ -153,6 +153,7 @@ void OscilloscopeView::setTempoBpm (double bpm)
     if (! std::isfinite (bpm))
         return;
 
+    hostTempoBpm = bpm;
     const double tempo = juce::jlimit (ScopeTimeline::minTempoBpm, ScopeTimeline::maxTempoBpm, bpm);
 
     if (std::abs (tempo - tempoBpm) >= 0.01)
@@ -283,7 +284,7 @@ void OscilloscopeView::processNewSamples (int numNewFrames)
     {
         hasPlayed = true;
 
-        if (hostHasPosition.load() && std::isfinite (ppqPosition.load()))
+        if (followsHostPosition (numNewFrames))
             captureSynchronised (numNewFrames);
         else
             captureFreeRunning (numNewFrames);
@@ -292,6 +293,23 @@ void OscilloscopeView::processNewSamples (int numNewFrames)
     {
         captureFreeRunning (numNewFrames);
     }
+}
+
+bool OscilloscopeView::followsHostPosition (int newFrames)
+{
+    const auto ppq = ppqPosition.load();
+
+    // A position that stays where it is while frames arrive is a host that does not move: after
+    // more frames than one tick can take, the view runs free as with no position at all.
+    if (ppq == lastHostPpq)
+        framesAtSamePosition = juce::jmin (framesAtSamePosition + newFrames, standingFrames + 1);
+    else
+        framesAtSamePosition = 0;
+
+    lastHostPpq = ppq;
+
+    return hostHasPosition.load() && std::isfinite (ppq) && ScopeTimeline::isUsable (hostTempoBpm, sampleRate)
+        && framesAtSamePosition <= standingFrames;
 }
 
 bool OscilloscopeView::resizeWindow (int frames)
@@ -334,12 +352,17 @@ void OscilloscopeView::captureSynchronised (int)
 {
     const double fs = sampleRate;
     const ScopeTimeline::HostPosition position { ppqPosition.load(), loopStartQuarterNotes.load(), loopLengthQuarterNotes.load() };
-    const int target = juce::jmin (ScopeTimeline::syncPosition (position, timeDivision, tempoBpm, fs, windowFrames), framesAvailable);
+    const int historyLength = fifo.getHistoryLength();
 
-    loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, tempoBpm, fs, windowFrames);
+    // Where the newest frame belongs, which below the tempo range lies past the window's end (the
+    // window is that of the lowest tempo): the frames up to the end are the ones before it.
+    const int newest = juce::jmin (ScopeTimeline::syncPosition (position, timeDivision, hostTempoBpm, fs, historyLength), framesAvailable);
+    const int target = juce::jmin (newest, windowFrames);
+
+    loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, hostTempoBpm, fs, windowFrames);
 
     const int old = writePosition;
-    const int windowStartFrame = ringIndex (fifo.getHistoryWritePosition() - target, fifo.getHistoryLength());
+    const int windowStartFrame = ringIndex (fifo.getHistoryWritePosition() - newest, historyLength);
     int firstFilled = -1;
 
     if (target > old)
@@ -362,7 +385,7 @@ void OscilloscopeView::captureSynchronised (int)
     if (firstFilled >= 0)
     {
         writePosition = target;
-        writeFrames (firstFilled, (windowStartFrame + firstFilled) % fifo.getHistoryLength(), target - firstFilled);
+        writeFrames (firstFilled, (windowStartFrame + firstFilled) % historyLength, target - firstFilled);
 
         const int firstColoured = spectralColoring ? colourSynchronised (target) : target;
         renderTraceColumns (juce::jmin (firstFilled, firstColoured), target);
@@ -602,19 +625,19 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     if (primaryTrace.empty())
         return;
 
-    if (traceDirty)
+    const int w = juce::roundToInt (plotBounds.getWidth());
+    const int h = juce::roundToInt (plotBounds.getHeight());
+    const auto traceBounds = PixelScale::imageBounds (w, h, renderScale);
+
+    // Whatever set the scale last (this paint, a new rate or a setting), an image of another
+    // scale is drawn again at this one.
+    if ((traceDirty || traceImage.getBounds() != traceBounds) && w > 0 && h > 0)
     {
-        const int w = juce::roundToInt (plotBounds.getWidth());
-        const int h = juce::roundToInt (plotBounds.getHeight());
+        keepOrMakeImage (traceImage, juce::Image::ARGB, traceBounds);
+        traceImage.clear (traceImage.getBounds());
 
-        if (w > 0 && h > 0)
-        {
-            keepOrMakeImage (traceImage, juce::Image::ARGB, PixelScale::imageBounds (w, h, renderScale));
-            traceImage.clear (traceImage.getBounds());
-
-            traceDirty = false;
-            renderTraceColumns (0, drawnExtent);
-        }
+        traceDirty = false;
+        renderTraceColumns (0, drawnExtent);
     }
 
     const float plotWidth = plotBounds.getWidth();

@@ -20,9 +20,10 @@ class HintManager;
     musical division ("1/16" .. "8bar").
 
     While the host plays with a musical position the window is locked to the beat: each block's
-    play position says where in the window its samples belong, and a host loop shorter than the
-    window keeps the picture blank past its end. Without a playing host the window is a circular
-    sweep whose write head shows where new samples overwrite the oldest. Once the host has played,
+    play position, converted at the host's own tempo, says where in the window its samples belong,
+    and a host loop shorter than the window keeps the picture blank past its end. Without a playing
+    host, or while a playing host's position stands still, the window is a circular sweep whose
+    write head shows where new samples overwrite the oldest. Once the host has played,
     a stopped transport holds the last picture.
 
     The traces live in an image at the plot's pixel size; each tick redraws only the columns of
@@ -143,6 +144,10 @@ private:
     void viewChanged();
     void loadTraceOrder();
 
+    /** Whether this tick's frames go where the host's play position says: the host gives a
+        finite position and a usable tempo, and its position has moved within the last
+        standingFrames frames. */
+    bool followsHostPosition (int newFrames);
     bool resizeWindow (int frames);
     void captureSynchronised (int newFrames);
     void captureFreeRunning (int newFrames);
@@ -163,7 +168,8 @@ private:
     ScopeGeometry::VisibleFrames visibleFrames() const noexcept;
     float currentRenderScale() const;
 
-    double tempoBpm = 120.0;
+    double tempoBpm = 120.0;        // the window's, clamped to the tempo range
+    double hostTempoBpm = 120.0;    // as the host gives it: converts its positions
     int timeDivision = 2;
     float windowMs = 500.0f;
     float verticalScale = 0.75f;
@@ -191,6 +197,11 @@ private:
     std::atomic<bool> hostHasPosition { true };
     std::atomic<double> loopStartQuarterNotes { 0.0 };
     bool hasPlayed = false;
+
+    // More frames than one tick takes from the queue: a position that stands this long stands.
+    static constexpr int standingFrames = queueFrames;
+    double lastHostPpq = std::numeric_limits<double>::quiet_NaN();
+    int framesAtSamePosition = 0;
 
     SpectralCentroidTracker centroidTracker;
     std::vector<float> primaryHue, secondaryHue;

@@ -14,11 +14,11 @@ namespace ScopeTimeline
         // A host position that is not an exact binary fraction comes out a hair off a whole
         // frame; within this many frames it is that frame.
         constexpr double wholeFrameTolerance = 1.0e-3;
+    }
 
-        bool isUsable (double tempoBpm, double sampleRate) noexcept
-        {
-            return std::isfinite (tempoBpm) && tempoBpm > 0.0 && std::isfinite (sampleRate) && sampleRate > 0.0;
-        }
+    bool isUsable (double tempoBpm, double sampleRate) noexcept
+    {
+        return std::isfinite (tempoBpm) && tempoBpm > 0.0 && std::isfinite (sampleRate) && sampleRate > 0.0;
     }
 
     double beatsOf (int division) noexcept
@@ -53,7 +53,7 @@ namespace ScopeTimeline
     }
 
     int syncPosition (const HostPosition& position, int division, double tempoBpm, double sampleRate,
-                      int windowFrames) noexcept
+                      int limit) noexcept
     {
         if (! isUsable (tempoBpm, sampleRate) || ! std::isfinite (position.ppq))
             return 0;
@@ -70,7 +70,7 @@ namespace ScopeTimeline
 
         const double frames = phase * 60.0 * sampleRate / tempoBpm;
         const double nearest = std::round (frames);
-        return toFrames (std::abs (frames - nearest) <= wholeFrameTolerance ? nearest : frames, windowFrames);
+        return toFrames (std::abs (frames - nearest) <= wholeFrameTolerance ? nearest : frames, limit);
     }
 
     int loopFrames (double loopLengthPpq, double tempoBpm, double sampleRate, int windowFrames) noexcept

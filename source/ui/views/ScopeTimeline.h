@@ -10,6 +10,9 @@ namespace ScopeTimeline
     constexpr double minTempoBpm = 20.0;
     constexpr double maxTempoBpm = 1000.0;
 
+    /** Whether a tempo and a rate can convert musical time to frames: both finite and above 0. */
+    bool isUsable (double tempoBpm, double sampleRate) noexcept;
+
     /** Beats per window of a division ("1/16" 0.25 .. "8bar" 32); the index is clamped to 0 .. 7. */
     double beatsOf (int division) noexcept;
 
@@ -31,11 +34,11 @@ namespace ScopeTimeline
     };
 
     /** Window position of the host's play position: its phase within the division (measured
-        from the loop start while the host loops) in frames, clamped to 0 .. windowFrames. A
-        phase within a thousandth of a frame of a whole frame is that frame; others truncate.
+        from the loop start while the host loops) in frames at the tempo, clamped to 0 .. limit.
+        A phase within a thousandth of a frame of a whole frame is that frame; others truncate.
     */
     int syncPosition (const HostPosition& position, int division, double tempoBpm, double sampleRate,
-                      int windowFrames) noexcept;
+                      int limit) noexcept;
 
     /** The loop's length in frames when it is shorter than the window, else 0. */
     int loopFrames (double loopLengthPpq, double tempoBpm, double sampleRate, int windowFrames) noexcept;

@@ -701,8 +701,8 @@ void SpectrumAnalyzer::updateSubBassLevel()
     const auto& primary = analysis.getMainInput().analysisPrimary;
 
     // Only bins that lie below 20 Hz count (the DC bin aside); with none there is no glow.
-    const auto lastBin = std::min (static_cast<int> (std::ceil (20.0f / binWidth)) - 1,
-                                   static_cast<int> (primary.size()) - 1);
+    const auto binsBelow = std::min (std::ceil (20.0f / binWidth), static_cast<float> (primary.size()));
+    const auto lastBin = static_cast<int> (binsBelow) - 1;
 
     if (lastBin < 1)
     {
@@ -743,22 +743,7 @@ void SpectrumAnalyzer::rebuildTargetPaths()
 
     targetCurve.geometryKey = key;
     targetCurveAxis = frequencyAxis;
-
-    // Each value stands at its own frequency, whatever FFT size and rate the spectrum runs at now.
-    const auto binWidth = targetCurve.sampleRate / targetCurve.fftSize;
-    targetCurveBinPositions.resize (std::min (targetCurve.primaryDb.size(), targetCurve.secondaryDb.size()));
-
-    for (size_t i = 0; i < targetCurveBinPositions.size(); ++i)
-        targetCurveBinPositions[i] = frequencyAxis.positionForFrequency (static_cast<float> (static_cast<double> (i) * binWidth), plotWidth);
-
-    pathBuilder.build (targetCurve.primaryPath, targetCurve.primaryDb, targetCurveBinPositions, frequencyAxis, primary, false, curveSimplify);
-    pathBuilder.build (targetCurve.secondaryPath, targetCurve.secondaryDb, targetCurveBinPositions, frequencyAxis, secondary, false, curveSimplify);
-
-    const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    const float dashes[] { 4.0f, 3.0f };
-    stroke.createDashedStroke (targetCurve.primaryDashed, targetCurve.primaryPath, dashes, 2);
-    stroke.createDashedStroke (targetCurve.secondaryDashed, targetCurve.secondaryPath, dashes, 2);
-    targetCurve.imageDirty = true;
+    targetCurve.buildPaths (pathBuilder, frequencyAxis, primary, secondary, curveSimplify, targetCurveBinPositions);
 }
 
 void SpectrumAnalyzer::rebuildAllCurves()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/views/CurvePathBuilder.h"
 #include "ui/views/FrequencyAxis.h"
+#include "ui/views/SpectrumAnalysisScheduler.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,8 +19,15 @@
 */
 struct TargetCurve
 {
-    /** The largest bin count a file may give. */
-    static constexpr int maxBins = 65536;
+    /** The FFT sizes a file may give: the analyser's, 256 .. 16384 points. */
+    static constexpr int minFftSize = 1 << SpectrumAnalysisScheduler::minFftOrder;
+    static constexpr int maxFftSize = 1 << SpectrumAnalysisScheduler::maxFftOrder;
+
+    /** The largest bin count a file may give: that of the largest FFT size. */
+    static constexpr int maxBins = maxFftSize / 2 + 1;
+
+    /** The sample rates a file may give, in Hz: those the program runs at. */
+    static constexpr double lowestSampleRate = 8000.0, highestSampleRate = 768000.0;
 
     /** The largest file read; a larger one is refused unread. */
     static constexpr juce::int64 maxFileBytes = 8 * 1024 * 1024;
@@ -64,6 +73,13 @@ struct TargetCurve
     /** Drops the curve and its cache: nothing loaded, memory released, a rebuild requested. */
     void reset();
 
+    /** Builds the paths and their dashes for lanes of a plot (both as wide) on an axis, with
+        each value at its own frequency (bin i at i x sampleRate / fftSize Hz); binPositions is
+        the scratch buffer for the positions. Asks for a new image.
+    */
+    void buildPaths (CurvePathBuilder& builder, const FrequencyAxis& axis, CurvePathBuilder::Lane primary,
+                     CurvePathBuilder::Lane secondary, bool simplify, std::vector<float>& binPositions);
+
     //==============================================================================
     /** The file text for the first numBins values of each vector; a value that is missing or not
         finite is written as the axis's minDb (the floor).
@@ -78,8 +94,9 @@ struct TargetCurve
     bool fromJson (const juce::File& file);
 
     /** Loads the curve from a file's bytes, by the same rules: "type" must be "target_curve";
-        "fftSize" at least 1, "numBins" 1 .. maxBins and "sampleRate" above 0 (each finite, a
-        fraction truncated for the integers); both arrays exactly numBins values, each finite
+        "fftSize" one of the analyser's sizes (minFftSize .. maxFftSize, a power of two),
+        "numBins" fftSize / 2 + 1 and "sampleRate" lowestSampleRate .. highestSampleRate (each
+        finite, a fraction truncated for the integers); both arrays exactly numBins values, each finite
         within the float range (a text read as DecimalNumber::toDouble reads it, other values as
         0), clamped to lowestDb .. highestDb. Only text that JsonTextGate
         admits reaches JUCE's JSON parser.

@@ -107,13 +107,17 @@ bool TargetCurve::fromJsonText (const void* data, size_t size)
     double fileFftSize = 0.0, fileNumBins = 0.0, fileSampleRate = 0.0;
 
     // Checked before the conversions to int: the integers are truncated as JUCE truncates a var.
-    if (! numberWithin (document["fftSize"], 1.0, std::numeric_limits<int>::max(), fileFftSize)
+    if (! numberWithin (document["fftSize"], 1.0, maxFftSize, fileFftSize)
         || ! numberWithin (document["numBins"], 1.0, maxBins, fileNumBins)
-        || ! numberWithin (document["sampleRate"], 0.0, std::numeric_limits<double>::max(), fileSampleRate)
-        || fileSampleRate <= 0.0)
+        || ! numberWithin (document["sampleRate"], lowestSampleRate, highestSampleRate, fileSampleRate))
         return false;
 
+    // Only a curve the analyser could have written: one of its FFT sizes, with its bin count.
+    const auto points = static_cast<int> (fileFftSize);
     const auto bins = static_cast<int> (fileNumBins);
+
+    if (! juce::isPowerOfTwo (points) || points < minFftSize || bins != points / 2 + 1)
+        return false;
 
     if (! readLevels (document["primaryDb"], bins, primaryDb) || ! readLevels (document["secondaryDb"], bins, secondaryDb))
     {
@@ -121,7 +125,7 @@ bool TargetCurve::fromJsonText (const void* data, size_t size)
         return false;
     }
 
-    fftSize = static_cast<int> (fileFftSize);
+    fftSize = points;
     numBins = bins;
     sampleRate = fileSampleRate;
     valid = true;

@@ -94,3 +94,44 @@ TEST (CurveFill, NothingIsDrawnOutsideTheLaneWhereverTheCurveAndItsPathReach)
             EXPECT_EQ (image.getPixelAt (30, y).getAlpha() > 0, y >= 15 && y < 25) << "row " << y << (ramp ? ", ramp" : ", solid");
     }
 }
+
+// A path that reaches far past the image, up and sideways, fills only the lane's columns it
+// covers: no position is converted to a pixel before it lies within the lane.
+TEST (CurveFill, APathReachingFarOffTheImageFillsOnlyWithinTheLane)
+{
+    // Flat at y 10 (device row 15 x scale) from far left to far right, with a spike up over x
+    // 20 .. 24 that reaches 1e30 above the plot, and a last side running off to infinity.
+    juce::Path reaching;
+    reaching.startNewSubPath (-1.0e30f, 20.0f);
+    reaching.lineTo (-1.0e30f, 10.0f);
+    reaching.lineTo (20.0f, 10.0f);
+    reaching.lineTo (22.0f, -1.0e30f);
+    reaching.lineTo (24.0f, 10.0f);
+    reaching.lineTo (1.0e30f, 10.0f);
+    reaching.lineTo (std::numeric_limits<float>::infinity(), -1.0e30f);
+    reaching.closeSubPath();
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (60 * scale), juce::roundToInt (30 * scale), true);
+        const auto lane = wholePlot (scale);
+        CurveFill fill;
+        fill.fillSolid ({ image, scale, plot, lane }, reaching, juce::Colours::red);
+
+        const auto curveRow = juce::roundToInt (15.0f * scale);
+        const auto spikeColumn = juce::roundToInt ((plot.getX() + 21.0f) * scale);
+
+        for (const auto x : { lane.getX(), lane.getRight() - 1 })
+        {
+            EXPECT_EQ (image.getPixelAt (x, curveRow - 1).getAlpha(), 0) << x;
+            EXPECT_EQ (image.getPixelAt (x, curveRow).getAlpha(), 255) << x;
+            EXPECT_EQ (image.getPixelAt (x, lane.getBottom() - 1).getAlpha(), 255) << x;
+        }
+
+        EXPECT_EQ (image.getPixelAt (spikeColumn, lane.getY()).getAlpha(), 255);
+        EXPECT_EQ (image.getPixelAt (spikeColumn, lane.getY() - 1).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (lane.getX() - 1, curveRow).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (lane.getRight(), curveRow).getAlpha(), 0);
+    }
+}

@@ -179,3 +179,23 @@ TEST (CurvePathBuilder, TheCurveEndsWithTheShorterOfItsLevelsAndPositionsAndJust
     // Fewer than three bins draw nothing.
     EXPECT_TRUE (build (Curve().add (10.0f, -50.0f)).isEmpty());
 }
+
+// Positions of any size or none at all, as an axis far from the bins gives them, are kept within
+// one plot width either side of the plot before any of them is bucketed: the path stays a few
+// widths long, and a position that is not a number leaves its bin out.
+TEST (CurvePathBuilder, PositionsFarOffThePlotAreClampedNearItAndOnesThatAreNotNumbersLeftOut)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const auto path = build (Curve().add (-inf, -10.0f).add (-3.0e38f, -20.0f).add (-1.0e9f, -30.0f)
+                                    .add (std::numeric_limits<float>::quiet_NaN(), 0.0f).add (50.0f, -40.0f)
+                                    .add (1.0e12f, -50.0f).add (inf, -60.0f));
+    const auto ends = segmentsOf (path).ends;
+
+    ASSERT_FALSE (ends.empty());
+    EXPECT_EQ (path.getBounds().getX(), -200.0f);
+    EXPECT_EQ (path.getBounds().getRight(), 400.0f);
+    EXPECT_NEAR (path.getBounds().getY(), 10.0f, 0.001f) << "the three bins clamped to the left edge keep their highest";
+
+    for (const auto& p : ends)
+        EXPECT_NE (p.y, 0.0f) << "the bin without a position is not drawn";
+}

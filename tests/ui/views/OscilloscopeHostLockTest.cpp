@@ -30,6 +30,19 @@ namespace
             feed (signal, blockStart, blockStart + blockFrames, { endPpq, hostPlays });
         }
 
+        /** Frame i of the ramp is i / 1e6 on both channels: every window position shows which
+            input frame it holds (frameAt). */
+        static juce::AudioBuffer<float> ramp (int blocks)
+        {
+            const auto frame = [] (int i) { return static_cast<float> (i) * 1.0e-6f; };
+            return stereo (blocks * blockFrames, frame, frame);
+        }
+
+        int frameAt (int position) const
+        {
+            return juce::roundToInt (view->getPrimaryTrace()[static_cast<size_t> (position)] * 1.0e6f);
+        }
+
         /** The primary hues of the window positions that the current pass has coloured. */
         std::vector<float> colouredHues (bool hostPlays) const
         {
@@ -42,22 +55,66 @@ namespace
 
 TEST_F (OscilloscopeHostLock, ARampRunsOnFrameByFrameThroughEveryBlock)
 {
-    // Frame i of the input is i / 1e6: every window position shows which input frame it holds.
     constexpr int blocks = 110;
-    const auto ramp = stereo (blocks * blockFrames, [] (int i) { return static_cast<float> (i) * 1.0e-6f; },
-                              [] (int i) { return static_cast<float> (i) * 1.0e-6f; });
-    const auto frameAt = [this] (int position)
-    {
-        return juce::roundToInt (view->getPrimaryTrace()[static_cast<size_t> (position)] * 1.0e6f);
-    };
+    const auto signal = ramp (blocks);
 
     for (int block = 0; block < blocks; ++block)
     {
-        playBlock (ramp, block, 120.0, true);
+        playBlock (signal, block, 120.0, true);
 
         // What this pass of the window has written so far holds one input frame after another.
         for (int p = 1; p < view->getWritePosition(); ++p)
             ASSERT_EQ (frameAt (p) - frameAt (p - 1), 1) << "block " << block << ", position " << p;
+    }
+}
+
+// Below the tempo range the window is that of 20 BPM ("1/16": 36000 frames), and the host's
+// position, converted at the host's own 5 BPM, moves on a frame for every frame played: the window
+// fills with one input frame after another, without a gap.
+TEST_F (OscilloscopeHostLock, BelowTheTempoRangeTheWholeWindowFillsAtTheHostsOwnTempo)
+{
+    constexpr int blocks = 100;
+    const auto signal = ramp (blocks);
+    useTiming (5.0, 0);
+
+    for (int block = 0; block < blocks; ++block)
+        playBlock (signal, block, 5.0, true);
+
+    ASSERT_EQ (view->getWindowFrames(), 36000);
+    EXPECT_EQ (view->getWritePosition(), view->getWindowFrames());
+    EXPECT_EQ (view->getDrawnExtent(), view->getWindowFrames());
+
+    for (int p = 1; p < view->getWindowFrames(); ++p)
+        ASSERT_EQ (frameAt (p) - frameAt (p - 1), 1) << "position " << p;
+}
+
+// A host that says it plays while its position stands still (at tempo 0, or at a tempo it does
+// not follow) is taken as one without a position: the window runs free and shows the newest
+// frames, one after another round the circle from the write position.
+TEST_F (OscilloscopeHostLock, AHostWhosePositionStandsStillLeavesTheViewRunningFree)
+{
+    constexpr int blocks = 100;
+    const auto signal = ramp (blocks);
+
+    for (const auto bpm : { 0.0, 120.0 })
+    {
+        SCOPED_TRACE (bpm);
+        makeView();
+        useTiming (bpm, 0);
+
+        for (int block = 0; block < blocks; ++block)
+            feed (signal, block * blockFrames, (block + 1) * blockFrames, { 2.6, true });
+
+        const int window = view->getWindowFrames();
+        ASSERT_GT (window, 0);
+        EXPECT_EQ (view->getDrawnExtent(), window);
+        EXPECT_EQ (frameAt ((view->getWritePosition() + window - 1) % window), blocks * blockFrames - 1) << "the newest frame";
+
+        for (int i = 1; i < window; ++i)
+        {
+            const int p = (view->getWritePosition() + i) % window;
+            ASSERT_EQ (frameAt (p) - frameAt ((p + window - 1) % window), 1) << "position " << p;
+        }
     }
 }
 

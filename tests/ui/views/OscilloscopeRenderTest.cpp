@@ -1,6 +1,7 @@
 #include "ScopeTestSupport.h"
 
 #include "ui/kit/HintManager.h"
+#include "ui/kit/PixelScale.h"
 #include "ui/views/ScopeBackground.h"
 
 using namespace ScopeTest;
@@ -507,4 +508,40 @@ TEST_F (OscilloscopeRender, HoverShowsItsHintUntilTheMouseLeaves)
 
     view->mouseExit (mouseAt (*view, { 100.0f, 100.0f }));
     EXPECT_TRUE (hints.getCurrentHint().keys.isEmpty());
+}
+
+// The trace image follows the scale the view is painted at, whatever set that scale first: here
+// the UI scale changes while the view is hidden and the host prepares again at the same rate
+// (which renders the background at the new scale) before the view is shown and painted.
+TEST_F (OscilloscopeRender, TheTraceImageFollowsTheUiScaleSetWhileTheViewWasHidden)
+{
+    feedAll (stereo (24000, sine (440.0, 0.5f), sine (440.0, 0.5f)));
+    const auto plotPixels = [this] (float scale)
+    {
+        return PixelScale::imageBounds (juce::roundToInt (plot().getWidth()), juce::roundToInt (plot().getHeight()), scale);
+    };
+
+    renderAt (*view);
+    ASSERT_EQ (view->getTraceImage().getBounds(), plotPixels (1.0f));
+
+    juce::Component ui;
+    ui.setSize (view->getWidth() * 2, view->getHeight() * 2);
+    view->setVisible (false);
+    view->setTopLeftPosition (0, 0);
+    ui.addChildComponent (*view);
+
+    for (const auto scale : { 2.0f, 1.5f, 1.0f })
+    {
+        view->setVisible (false);
+        view->setTransform (juce::AffineTransform::scale (scale));
+        view->setSampleRate (sampleRate);
+        view->timerCallback();
+        view->setVisible (true);
+        KitTest::render (ui);
+
+        ASSERT_FLOAT_EQ (PixelScale::of (*view), scale);
+        EXPECT_EQ (view->getTraceImage().getBounds(), plotPixels (scale)) << scale;
+    }
+
+    ui.removeChildComponent (view.get());
 }

@@ -21,6 +21,19 @@ namespace
 
         int numberOfFiles() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
 
+        /** Whether a red dash of the target curve lies in the 20 x 4 box right of (x, y). */
+        static bool redDashAt (const juce::Image& image, float x, float y)
+        {
+            const auto box = juce::Rectangle<float> (x, y - 2.0f, 20.0f, 4.0f).toNearestInt();
+
+            for (int row = box.getY(); row < box.getBottom(); ++row)
+                for (int column = box.getX(); column < box.getRight(); ++column)
+                    if (const auto c = image.getPixelAt (column, row); c.getRed() > 160 && c.getGreen() < 90 && c.getBlue() < 90)
+                        return true;
+
+            return false;
+        }
+
         const juce::File folder = home.getHome().getChildFile ("curves");
         std::vector<bool> reports;
     };
@@ -137,10 +150,10 @@ TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsItsFrequencies
     view->setReferenceSecondaryColour (red);
 
     const struct { int bins, fftSize; double rate; bool reaches18kHz; } files[] {
-        { 3, 4, sampleRate, true },             // 0, 12 and 24 kHz: read between its points
+        { 129, 256, sampleRate, true },         // every 187.5 Hz: read between its points
         { 2049, 4096, 24000.0, false },         // up to 12 kHz
         { 4097, 8192, 32000.0, false },         // up to 16 kHz
-        { 65536, 131070, sampleRate, true },
+        { 8193, 16384, sampleRate, true },
     };
 
     for (const auto& f : files)
@@ -152,17 +165,64 @@ TEST_F (SpectrumTargetCurve, ACurveOfAnotherSizeIsDrawnOnlyAsFarAsItsFrequencies
                                                                        view->getFrequencyAxis(), "L/R")));
         ASSERT_TRUE (view->loadTargetCurveFrom (file, {}));
 
-        const auto image = render (*view);
-        const auto nearTheTop = juce::Rectangle<float> (xOf (*view, 18000.0f), yOf (*view, -40.0f) - 2.0f, 20.0f, 4.0f).toNearestInt();
-        auto dashed = false;
-
-        for (int y = nearTheTop.getY(); y < nearTheTop.getBottom(); ++y)
-            for (int x = nearTheTop.getX(); x < nearTheTop.getRight(); ++x)
-                if (const auto c = image.getPixelAt (x, y); c.getRed() > 160 && c.getGreen() < 90 && c.getBlue() < 90)
-                    dashed = true;
-
-        EXPECT_EQ (dashed, f.reaches18kHz);
+        EXPECT_EQ (redDashAt (render (*view), xOf (*view, 18000.0f), yOf (*view, -40.0f)), f.reaches18kHz);
     }
+}
+
+// Only a curve the analyser could have written is loaded: one of its FFT sizes with that size's
+// bin count, at a rate the program runs at. Anything else is refused whole, as the LOAD pill
+// reports, and leaves no curve; an accepted curve draws on any axis, even a linear one a hertz
+// wide far above every bin, where every position lies far off the plot (the sanitizer build
+// reports any conversion out of range).
+TEST_F (SpectrumTargetCurve, OnlyACurveTheAnalyserCouldHaveWrittenLoadsAndItDrawsOnAnyAxis)
+{
+    const auto red = juce::Colour (0xffff0000);
+    view->setReferencePrimaryColour (red);
+    view->setReferenceSecondaryColour (red);
+
+    const auto good = folder.getChildFile ("good.json");
+    const std::vector<float> flat (129, -40.0f);
+    ASSERT_TRUE (TargetCurve::writeFile (good, TargetCurve::toJson (flat, flat, 256, 129, sampleRate, view->getFrequencyAxis(), "M/S")));
+
+    const struct { double rate; int fftSize, bins; int scale; bool loads; } files[] {
+        { 3.5e38, 1, 3, FrequencyAxis::logarithmic, false },
+        { 1.0e12, 2, 2, FrequencyAxis::linear, false },
+        { 48000.0, 8192, 4097, FrequencyAxis::logarithmic, true },
+    };
+
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE (f.rate);
+        view->setFrequencyScale (f.scale);
+        ASSERT_TRUE (view->loadTargetCurveFrom (good, {}));
+
+        const auto levels = "[" + juce::String::repeatedString ("-40, ", f.bins - 1) + "-40]";
+        const auto file = folder.getChildFile ("loaded.json");
+        ASSERT_TRUE (file.replaceWithText ("{\"type\": \"target_curve\", \"fftSize\": " + juce::String (f.fftSize) + ", \"numBins\": "
+                                           + juce::String (f.bins) + ", \"sampleRate\": " + juce::String (f.rate) + ", \"primaryDb\": "
+                                           + levels + ", \"secondaryDb\": " + levels + "}"));
+        reports.clear();
+        ASSERT_EQ (view->loadTargetCurveFrom (file, recordReport()), f.loads);
+        EXPECT_EQ (reports, std::vector<bool> { f.loads });
+        EXPECT_EQ (view->hasTargetCurve(), f.loads);
+        EXPECT_EQ (redDashAt (render (*view), xOf (*view, 1000.0f), yOf (*view, -40.0f)), f.loads);
+    }
+
+    // A settings range of 1,000,000 .. 1,000,001 Hz on the linear scale, with live curves and the
+    // curve loaded: every bin lies some 10^9 pixels left of the plot.
+    view->setFrequencyScale (FrequencyAxis::linear);
+    view->setFrequencyRange (1.0e6f, 1.0e6f + 1.0f);
+    ASSERT_EQ (view->getFrequencyAxis().minHz, 1.0e6f);
+    Signal tone { 1000.0f, 0.25f, 0.3f, false };
+    feed (*view, tone, settleFrames);
+
+    for (const auto scale : { 1.0f, 2.0f })
+        EXPECT_TRUE (render (*view, scale).isValid()) << scale;
+
+    const auto plotWidth = view->getPlotBounds().getWidth();
+    const auto dashes = view->getTargetCurve().primaryDashed.getBounds();
+    EXPECT_GE (dashes.getX(), -plotWidth - 2.0f);
+    EXPECT_LE (dashes.getRight(), 2.0f * plotWidth + 2.0f);
 }
 
 // A curve is drawn at its own frequencies: saved at 8192 points and 44.1 kHz, its peak stands at

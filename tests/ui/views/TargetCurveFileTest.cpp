@@ -26,7 +26,16 @@ namespace
         return axis;
     }
 
-    /** A file of three bins with every key; a key's value can be replaced by any JSON text. */
+    /** An array of count levels that begins with the given ones (a JSON list), zeros after them. */
+    juce::String levels (const juce::String& first, int count = 129)
+    {
+        const auto given = juce::StringArray::fromTokens (first, ",", "").size();
+        return "[" + first + juce::String::repeatedString (", 0", count - given) + "]";
+    }
+
+    /** A file of the smallest FFT size, 256 points (129 bins), with every key; a key's value can
+        be replaced by any JSON text.
+    */
     juce::String curveText (const juce::StringPairArray& replaced = {})
     {
         const juce::StringPairArray values = [&]
@@ -34,13 +43,13 @@ namespace
             juce::StringPairArray v;
             v.set ("version", "1");
             v.set ("type", "\"target_curve\"");
-            v.set ("fftSize", "4");
-            v.set ("numBins", "3");
+            v.set ("fftSize", "256");
+            v.set ("numBins", "129");
             v.set ("sampleRate", "48000.0");
             v.set ("minDb", "-90.0");
             v.set ("minFreq", "20.0");
-            v.set ("primaryDb", "[-10.5, -20.25, -30.0]");
-            v.set ("secondaryDb", "[-40.0, -50.0, -60.0]");
+            v.set ("primaryDb", levels ("-10.5, -20.25, -30.0"));
+            v.set ("secondaryDb", levels ("-40.0, -50.0, -60.0"));
             v.addArray (replaced);
             return v;
         }();
@@ -161,7 +170,7 @@ TEST (TargetCurveFile, SavedLevelsReadBackExactly)
     const TemporaryUserHome folder;
     std::mt19937 random (7);
     std::uniform_real_distribution<float> level (-160.0f, 24.0f);
-    std::vector<float> primary (4097), secondary (4097);
+    std::vector<float> primary (8185), secondary (8185);
 
     for (size_t i = 0; i < primary.size(); ++i)
     {
@@ -195,13 +204,14 @@ TEST (TargetCurveFile, SavedLevelsReadBackExactly)
 
 // What a file may hold: the checks on "type", the three analysis keys and both arrays, levels
 // clamped to -300 .. +100 dB, anything not finite as a float refused, and every refusal leaving
-// no curve, even where one was loaded before.
+// no curve, even where one was loaded before. Only what the analyser could have written is read:
+// one of its FFT sizes, 256 .. 16384 points, with that size's bin count, at 8 .. 768 kHz.
 TEST (TargetCurveFile, RefusesBadFilesAndClampsLevels)
 {
     const TemporaryUserHome folder;
     const auto file = folder.getHome().getChildFile ("case.json");
 
-    const struct { const char* key; const char* value; bool loads; float firstPrimary; } cases[] {
+    const struct { const char* key; juce::String value; bool loads; float firstPrimary; } cases[] {
         { "version", "", true, -10.5f },                  // missing ignored keys are fine
         { "minDb", "1e308", true, -10.5f },
         { "minFreq", "\"low\"", true, -10.5f },
@@ -212,37 +222,48 @@ TEST (TargetCurveFile, RefusesBadFilesAndClampsLevels)
         { "fftSize", "1e308", false, 0 },
         { "fftSize", "\"nan\"", false, 0 },
         { "fftSize", "0.9", false, 0 },
-        { "fftSize", "4.9", true, -10.5f },
+        { "fftSize", "256.9", true, -10.5f },
+        { "fftSize", "4", false, 0 },                     // not one of the analyser's sizes
+        { "fftSize", "128", false, 0 },
+        { "fftSize", "257", false, 0 },
+        { "fftSize", "32768", false, 0 },
+        { "fftSize", "512", false, 0 },                   // a size of the analyser's, but not of these bins
         { "numBins", "0", false, 0 },
         { "numBins", "70000", false, 0 },
         { "numBins", "1e308", false, 0 },
         { "numBins", "-3", false, 0 },
         { "numBins", "99999999999999999999", false, 0 },  // beyond JUCE's integer reading
-        { "numBins", "[3]", false, 0 },
-        { "numBins", "\"3\"", true, -10.5f },             // a text holding a number reads as it
+        { "numBins", "[129]", false, 0 },
+        { "numBins", "128", false, 0 },
+        { "numBins", "\"129\"", true, -10.5f },           // a text holding a number reads as it
         { "sampleRate", "0", false, 0 },
         { "sampleRate", "-48000", false, 0 },
         { "sampleRate", "\"inf\"", false, 0 },
-        { "sampleRate", "1e308", true, -10.5f },          // finite: stored, never converted
+        { "sampleRate", "1e308", false, 0 },
+        { "sampleRate", "1e12", false, 0 },
+        { "sampleRate", "7999.99", false, 0 },
+        { "sampleRate", "8000", true, -10.5f },
+        { "sampleRate", "768000", true, -10.5f },
+        { "sampleRate", "768000.01", false, 0 },
         { "primaryDb", "", false, 0 },
         { "primaryDb", "5", false, 0 },
-        { "primaryDb", "[-10, -20]", false, 0 },          // one short
-        { "primaryDb", "[-10, -20, -30, -40]", false, 0 },
-        { "secondaryDb", "[-10, -20]", false, 0 },
-        { "primaryDb", "[1e39, 0, 0]", false, 0 },        // not finite as a float
-        { "primaryDb", "[1e308, 0, 0]", false, 0 },
-        { "primaryDb", "[\"nan\", 0, 0]", false, 0 },
-        { "primaryDb", "[\"-inf\", 0, 0]", false, 0 },
-        { "primaryDb", "[0, 0, 1e-999]", true, 0.0f },
-        { "primaryDb", "[1e30, 0, 0]", true, 100.0f },    // clamped
-        { "primaryDb", "[-5000, 0, 0]", true, -300.0f },
-        { "primaryDb", "[\"-12.5\", 0, 0]", true, -12.5f },
-        { "primaryDb", "[true, 0, 0]", true, 1.0f },
-        { "primaryDb", "[null, 0, 0]", true, 0.0f },
-        { "primaryDb", "[{}, 0, 0]", true, 0.0f },
+        { "primaryDb", levels ("-10", 128), false, 0 },   // one short
+        { "primaryDb", levels ("-10", 130), false, 0 },
+        { "secondaryDb", levels ("-10", 128), false, 0 },
+        { "primaryDb", levels ("1e39"), false, 0 },       // not finite as a float
+        { "primaryDb", levels ("1e308"), false, 0 },
+        { "primaryDb", levels ("\"nan\""), false, 0 },
+        { "primaryDb", levels ("\"-inf\""), false, 0 },
+        { "primaryDb", levels ("0, 0, 1e-999"), true, 0.0f },
+        { "primaryDb", levels ("1e30"), true, 100.0f },   // clamped
+        { "primaryDb", levels ("-5000"), true, -300.0f },
+        { "primaryDb", levels ("\"-12.5\""), true, -12.5f },
+        { "primaryDb", levels ("true"), true, 1.0f },
+        { "primaryDb", levels ("null"), true, 0.0f },
+        { "primaryDb", levels ("{}"), true, 0.0f },
         // A long exponent in a text, which JUCE's own reading of text would overflow on.
-        { "primaryDb", "[\"-777777777777777777777777777777E888888888888888888888888888888888888888888888888888888888888\", 0, 0]", true, 0.0f },
-        { "primaryDb", "[\"-12.5e1\", 0, 0]", true, -125.0f },
+        { "primaryDb", levels ("\"-777777777777777777777777777777E888888888888888888888888888888888888888888888888888888888888\""), true, 0.0f },
+        { "primaryDb", levels ("\"-12.5e1\""), true, -125.0f },
     };
 
     for (const auto& c : cases)
@@ -258,9 +279,10 @@ TEST (TargetCurveFile, RefusesBadFilesAndClampsLevels)
         if (c.loads)
         {
             EXPECT_TRUE (curve.valid);
-            ASSERT_EQ (curve.primaryDb.size(), 3u);
+            ASSERT_EQ (curve.primaryDb.size(), 129u);
             EXPECT_EQ (curve.primaryDb[0], c.firstPrimary);
-            EXPECT_EQ (curve.numBins, 3);
+            EXPECT_EQ (curve.numBins, 129);
+            EXPECT_EQ (curve.fftSize, 256);
         }
         else
         {
@@ -337,7 +359,8 @@ TEST (TargetCurveFile, ReadsBytesByTheSameRules)
     const auto good = curveText();
     TargetCurve curve;
     EXPECT_TRUE (curve.fromJsonText (good.toRawUTF8(), good.getNumBytesAsUTF8()));
-    EXPECT_EQ (curve.secondaryDb, (std::vector<float> { -40.0f, -50.0f, -60.0f }));
+    ASSERT_EQ (curve.secondaryDb.size(), 129u);
+    EXPECT_EQ (std::vector<float> (curve.secondaryDb.begin(), curve.secondaryDb.begin() + 4), (std::vector<float> { -40.0f, -50.0f, -60.0f, 0.0f }));
 
     // A zero byte or bytes that are not UTF-8, even inside an ignored text, refuse the file.
     for (const auto& replacement : { std::string ("\"\0\"", 3), std::string ("\"\xff\xfe\"") })
