@@ -3,8 +3,13 @@
 // the program that was photographed (the same HOME), so the clicks and the checks follow the
 // layout rules the code uses.
 //
-//     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings, mark, freeze
-//         prints the control's centre as "X Y" in window pixels        or spectrum (its plot)
+//     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings, preset, mark,
+//         prints the control's centre as "X Y" in window pixels        freeze or spectrum (its plot);
+//                                                                      in the settings: guidelines (its
+//                                                                      page's pill), guideline-label (the
+//                                                                      last line's), min-hz (its value box)
+//     quarvane_overlay_photo_probe menu-item
+//         prints how far below the top of a popup menu its first item's middle lies
 //     quarvane_overlay_photo_probe shows PHOTO OVERLAY    OVERLAY: about, calibration, arcade,
 //     quarvane_overlay_photo_probe absent PHOTO OVERLAY            performance or preferences
 //         compares the photo, where the editor places the overlay, with the editor's own
@@ -19,6 +24,8 @@
 
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 #include "ui/kit/Logo.h"
+#include "ui/preferences/RefLinesTab.h"
+#include "ui/preferences/SpectrumTab.h"
 
 #include <array>
 #include <iostream>
@@ -32,11 +39,45 @@ namespace
     constexpr double stillAtLeast = 0.99;
     constexpr int channelTolerance = 24;
 
+    /** A control of the preference panel, opened on the page that shows it (the program's
+        panel opens on the first page; its own pill shows the guidelines' page).
+    */
+    juce::Component* findInSettings (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
+    {
+        constexpr int guidelinesPage = 2;
+        auto& panels = editor.getPanels();
+
+        if (panels.getPreferencePanel() == nullptr)
+            panels.togglePreferences();
+
+        auto& panel = *panels.getPreferencePanel();
+
+        if (name == "guidelines")
+            return &panel.getTabPill (guidelinesPage);
+
+        if (name == "min-hz")
+            for (auto* child : dynamic_cast<SpectrumTab&> (panel.getPage (0)).minHzSlider.getChildren())
+                if (auto* box = dynamic_cast<juce::Label*> (child))
+                    return box;
+
+        if (name == "guideline-label")
+        {
+            panel.showTab (guidelinesPage);
+            auto& page = dynamic_cast<RefLinesTab&> (panel.getPage (guidelinesPage));
+
+            for (int i = maxReferenceLines; --i >= 0;)
+                if (page.getRow (i).isVisible())
+                    return &page.getRow (i).label;
+        }
+
+        return nullptr;
+    }
+
     juce::Component* findControl (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
     {
         auto& header = editor.getHeaderBar();
 
-        if (name == "help" || name == "settings")
+        if (name == "help" || name == "settings" || name == "preset")
             return header.findChildWithID ("quarvane." + name + "Pill");
 
         if (name == "mark")
@@ -50,7 +91,7 @@ namespace
         if (name == "spectrum")
             return &editor.getSpectrum();
 
-        return nullptr;
+        return findInSettings (editor, name);
     }
 
     juce::Point<int> clickPoint (QuarvaneAudioProcessorEditor& editor, juce::Component& control)
@@ -153,7 +194,8 @@ namespace
 
     int usage (const char* program)
     {
-        std::cerr << "usage: " << program << " where help|settings|mark|freeze|spectrum\n"
+        std::cerr << "usage: " << program << " where help|settings|preset|mark|freeze|spectrum|guidelines|guideline-label|min-hz\n"
+                  << "       " << program << " menu-item\n"
                   << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences\n"
                   << "       " << program << " same PHOTO OTHER\n"
                   << "       " << program << " freeze PHOTO on|off\n";
@@ -173,7 +215,7 @@ namespace
 
 int main (int argc, char* argv[])
 {
-    if (argc < 3)
+    if (argc < 2)
         return usage (argv[0]);
 
     const juce::String verb (argv[1]);
@@ -192,6 +234,17 @@ int main (int argc, char* argv[])
 
         const auto point = clickPoint (editor, *control);
         std::cout << point.x << " " << point.y << "\n";
+        return 0;
+    }
+
+    if (verb == "menu-item" && argc == 2)
+    {
+        // A popup menu's items follow its border from the top, each as high as the look-and-feel makes it.
+        auto& lookAndFeel = editor.getLookAndFeel();
+        const juce::PopupMenu::Options options;
+        int width = 0, height = 0;
+        lookAndFeel.getIdealPopupMenuItemSizeWithOptions ("About Quarvane", false, options.getStandardItemHeight(), width, height, options);
+        std::cout << lookAndFeel.getPopupMenuBorderSizeWithOptions (options) + height / 2 << "\n";
         return 0;
     }
 

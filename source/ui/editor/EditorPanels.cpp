@@ -143,11 +143,24 @@ void EditorPanels::togglePerformanceDisplay()
         performanceDisplay.toFront (false);
 }
 
-bool EditorPanels::closeCalibrationOnEscape()
+bool EditorPanels::closeOpenPanel()
 {
-    if (calibrationPanel == nullptr || ! calibrationPanel->isVisible())
-        return false;
+    const auto isOpen = [] (const auto& panel) { return panel != nullptr && panel->isVisible(); };
 
-    closeThrough (calibrationPanel);
-    return true;
+    if (cancelPreferences())
+        return true;
+
+    if (isOpen (calibrationPanel))
+    {
+        closeThrough (calibrationPanel);
+        return true;
+    }
+
+    if (isOpen (aboutPanel))
+    {
+        closeThrough (aboutPanel);
+        return true;
+    }
+
+    return false;
 }

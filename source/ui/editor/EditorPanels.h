@@ -64,8 +64,10 @@ public:
     /** Shows or hides the performance readout. */
     void togglePerformanceDisplay();
 
-    /** Escape while the calibration panel is open closes it; returns whether it did. */
-    bool closeCalibrationOnEscape();
+    /** Escape: cancels the open preference panel, or closes the open calibration or about panel,
+        however it was opened; returns whether a panel was open.
+    */
+    bool closeOpenPanel();
 
     PreferencePanel* getPreferencePanel() const noexcept { return preferencePanel.get(); }
     CalibrationPanel* getCalibrationPanel() const noexcept { return calibrationPanel.get(); }

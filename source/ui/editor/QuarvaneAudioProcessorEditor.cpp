@@ -129,6 +129,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     // The keys go to the editor, whatever control was clicked; text fields take their own.
     setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     KeyboardFocus::keepOffControlsIn (contentRoot);
     installShortcuts();
 
@@ -581,9 +582,53 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
     if (audioProcessor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
         return;
 
-    if (auto* window = dynamic_cast<juce::DocumentWindow*> (getTopLevelComponent()))
-        if (! window->isUsingNativeTitleBar())
-            window->setUsingNativeTitleBar (true);
+    auto* window = dynamic_cast<juce::DocumentWindow*> (getTopLevelComponent());
+
+    if (window == nullptr)
+        return;
+
+    // The window's own buttons (the wrapper's "Options", which lies under the native title bar)
+    // take no keyboard focus, so Tab or Return never reach them; a click still opens its menu.
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+        {
+            button->setWantsKeyboardFocus (false);
+            button->setMouseClickGrabsKeyboardFocus (false);
+        }
+
+    if (window->isUsingNativeTitleBar())
+        return;
+
+    // This runs while the wrapper puts its content into the window, before the window takes the
+    // content's size: it is still a DocumentWindow's smallest, 128 x 128. The switch lays the
+    // content out again into that size, so the window would keep it and be placed by it. The
+    // window takes the content's size back before the wrapper places it.
+    const auto* content = window->getContentComponent();
+    const auto contentSize = content != nullptr ? content->getBounds() : juce::Rectangle<int>();
+    window->setUsingNativeTitleBar (true);
+
+    if (! contentSize.isEmpty())
+        window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
+}
+
+void QuarvaneAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (hasKeyboardFocus (true))
+        return;
+
+    // An edit that ended (a text field that gave the focus away, a value box whose editor went, a
+    // panel that closed) leaves the focus with no component, and the keys would reach nothing.
+    // Once that has settled, the editor takes them back, while its window has the system's focus
+    // (a dialog or another program that took it keeps it).
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<QuarvaneAudioProcessorEditor> (this)]
+    {
+        if (safeThis == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr || ! safeThis->isShowing()
+            || safeThis->isCurrentlyBlockedByAnotherModalComponent())
+            return;
+
+        if (auto* peer = safeThis->getPeer(); peer != nullptr && peer->isFocused())
+            safeThis->grabKeyboardFocus();
+    });
 }
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -705,14 +750,23 @@ void QuarvaneAudioProcessorEditor::toggleSplitView()
 
 bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    const auto modifiers = key.getModifiers();
+    const auto plain = ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown());
+    const auto tab = key.getKeyCode() == juce::KeyPress::tabKey && ! (modifiers.isCtrlDown() || modifiers.isAltDown());
+
+    // Tab never takes the focus out of the editor: in a text field it moves among the fields of
+    // the panel shown, and past the last (or first) one the edit ends here.
     if (KeyboardFocus::textFieldHasFocus())
-        return false;
+    {
+        if (tab && ! KeyboardFocus::moveAmongTextFields (contentRoot, ! modifiers.isShiftDown()))
+            grabKeyboardFocus();
+
+        return tab;
+    }
 
     if (! uiController.keyCaptureHook)
     {
-        const auto modifiers = key.getModifiers();
-        const auto plainEscape = key.getKeyCode() == juce::KeyPress::escapeKey
-                                 && ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown());
+        const auto plainEscape = plain && key.getKeyCode() == juce::KeyPress::escapeKey;
 
         // The game takes every key while it runs.
         if (panels.getGameOverlay() != nullptr)
@@ -723,14 +777,14 @@ bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
             return true;
         }
 
-        if (plainEscape && (panels.cancelPreferences() || panels.closeCalibrationOnEscape()))
+        if (plainEscape && panels.closeOpenPanel())
             return true;
 
         if (! UserSettings::getKeyboardShortcutsEnabled())
-            return false;
+            return tab;
     }
 
-    return uiController.handleKeyPress (key);
+    return uiController.handleKeyPress (key) || tab;
 }
 
 bool QuarvaneAudioProcessorEditor::keyStateChanged (bool isKeyDown)

@@ -106,15 +106,25 @@ public:
     LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
     UIController& getUIController() noexcept { return uiController; }
 
+    /** In the standalone program: the window uses the native title bar, keeps the editor's size
+        while it switches, and its own buttons take no keyboard focus.
+    */
     void parentHierarchyChanged() override;
+
+    /** The editor is a keyboard-focus container; when the focus has left it for no component
+        (an edit ended), it takes the focus back.
+    */
+    void focusOfChildComponentChanged (FocusChangeType) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    /** A text field with the focus keeps every key (none reaches a shortcut). Otherwise a
+    /** A text field with the focus keeps every key (none reaches a shortcut) but Tab, which
+        moves to the panel's next text field or, after the last, back to the editor. Otherwise a
         pending key capture takes the key first; then the open game eats every key (Escape
-        closes it), Escape cancels the preferences or closes the calibration panel, and the
-        shortcuts get the rest while they are switched on. Keys that nothing uses go on to the host.
+        closes it), Escape closes the open panel (preferences cancelled, calibration, about), and
+        the shortcuts get the rest while they are switched on. Keys that nothing uses go on to the
+        host, except Tab: the editor keeps it, so the focus never leaves it.
     */
     bool keyPressed (const juce::KeyPress&) override;
 

@@ -26,11 +26,35 @@ namespace SavePresetDialog
                 onSaved (name);
         }
 
+        /** The name field comes first in the focus order (AlertWindow puts its buttons first, so
+            the window would give its focus to "Save"), and "Save" (or Return) with a blank name
+            keeps the window open and says what is missing.
+        */
+        void keepOpenWithoutName (juce::AlertWindow& window)
+        {
+            auto& field = *window.getTextEditor ("name");
+            field.setExplicitFocusOrder (1);
+
+            for (auto* child : window.getChildren())
+                if (auto* save = dynamic_cast<juce::TextButton*> (child); save != nullptr && save->getName() == "Save")
+                    save->onClick = [&window, &field]
+                    {
+                        if (field.getText().trim().isEmpty())
+                        {
+                            window.setMessage (PresetManager::describeNameProblem ({}));
+                            field.grabKeyboardFocus();
+                            return;
+                        }
+
+                        window.exitModalState (1);
+                    };
+        }
+
         void handleName (SafeComponent owner, PresetManager& presets, const juce::String& text, const SavedCallback& onSaved)
         {
             const auto name = text.trim();
 
-            if (owner == nullptr || name.isEmpty())
+            if (owner == nullptr)
                 return;
 
             if (const auto problem = PresetManager::describeNameProblem (name); problem.isNotEmpty())
@@ -62,6 +86,7 @@ namespace SavePresetDialog
         window->addTextEditor ("name", current == PresetManager::initName ? juce::String() : current);
         window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
         window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        keepOpenWithoutName (*window);
 
         const auto completion = [window, owner = SafeComponent (&associatedComponent), &presets,
                                  onSaved = std::move (onSaved), lookAndFeel] (int result)
@@ -73,6 +98,12 @@ namespace SavePresetDialog
         };
 
         window->enterModalState (true, juce::ModalCallbackFunction::create (completion), true);
+
+        // What is typed goes into the name, also once the window gets the system's focus later.
+        auto& field = *window->getTextEditor ("name");
+        if (field.isShowing())
+            field.grabKeyboardFocus();
+
         return *window;
     }
 

@@ -8,9 +8,9 @@
 
 /** The "Save Preset" dialog: one name field (pre-filled with the current preset's name unless
     that is "Init") with "Save" (Return) and "Cancel" (Escape). It is modal without blocking and
-    deletes itself when dismissed.
+    deletes itself when dismissed. The name field has the keyboard focus when it opens.
 
-    A blank name saves nothing. A name the preset manager refuses, "Init" included, or a write
+    "Save" with a blank name keeps the dialog open and asks for a name. A name the preset manager refuses, "Init" included, or a write
     that fails is told in a short alert. Saving under the name of another existing preset asks
     before replacing it; the current preset is saved over without asking. onSaved is called with
     the name after a successful save only.

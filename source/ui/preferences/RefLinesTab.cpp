@@ -1,5 +1,6 @@
 #include "ui/preferences/RefLinesTab.h"
 
+#include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/views/IReferenceLineSettings.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
@@ -36,6 +37,7 @@ RefLinesTab::Row::Row()
     anchor.setTextValueSuffix ("dB");
     label.setMultiLine (false);
     label.setJustification (juce::Justification::centredLeft);
+    KeyboardFocus::endEditOnReturnAndEscape (label);
     remove.setClickingTogglesState (false);
 
     for (auto* c : std::initializer_list<juce::Component*> { &enable, &colour, &slope, &anchor, &label, &remove })

@@ -261,7 +261,14 @@ void StereoMeteringPanel::paintContent (juce::Graphics& g)
 
     g.setColour (juce::Colour (ThemePalette::textSecondary));
     g.setFont (getMonoFont (14.0f));
-    g.drawText (toFixedDecimals (correlation, 2), getCorrelationBar(), juce::Justification::centred, false);
+    g.drawText (toFixedDecimals (correlation, 2), getCorrelationReadout(), juce::Justification::centred, false);
+}
+
+juce::Rectangle<float> StereoMeteringPanel::getCorrelationReadout() const noexcept
+{
+    constexpr float tickClearance = 3.0f;
+    const auto bar = getCorrelationBar();
+    return bar.withWidth (juce::jmax (std::floor (bar.getCentreX()) - bar.getX() - tickClearance, 0.0f));
 }
 
 juce::Rectangle<float> StereoMeteringPanel::getCorrelationBar() const noexcept

@@ -60,6 +60,9 @@ public:
     /** The correlation bar, between its title and its label row. */
     juce::Rectangle<float> getCorrelationBar() const noexcept;
 
+    /** Where the correlation's value is written: the bar's left half, clear of its centre tick. */
+    juce::Rectangle<float> getCorrelationReadout() const noexcept;
+
     /** The bar area of the width section, between its title and its label row. */
     juce::Rectangle<int> getWidthBars() const noexcept;
     const juce::Image& getGoniometerImage() const noexcept  { return goniometerImage; }

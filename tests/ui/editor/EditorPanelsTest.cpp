@@ -67,8 +67,8 @@ TEST_F (EditorPanelsTest, ToggleEscapeAndBackdropCloseCalibrationAndTheSignalKee
     EXPECT_EQ (panels.getCalibrationPanel(), nullptr);
 
     panels.toggleCalibration();
-    EXPECT_TRUE (panels.closeCalibrationOnEscape());
-    EXPECT_FALSE (panels.closeCalibrationOnEscape()) << "already closed";
+    EXPECT_TRUE (panels.closeOpenPanel());
+    EXPECT_FALSE (panels.closeOpenPanel()) << "already closed";
     settle();
 
     panels.toggleCalibration();

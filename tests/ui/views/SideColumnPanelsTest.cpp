@@ -89,6 +89,24 @@ TEST_F (SideColumnPanels, GalleryOfMaterialsThemesAndScales)
                 EXPECT_TRUE (hasInk (image, inScreen.toNearestInt().reduced (juce::roundToInt (4 * scale)),
                                      juce::Colour (ThemePalette::background)));
 
+                // The correlation's value is written beside the bar's centre tick, never over it: its
+                // ink lies in the readout area, and none of it elsewhere on the bar.
+                const auto inImage = [&column, scale] (juce::Rectangle<float> area)
+                {
+                    return ((area + column.stereo.getPosition().toFloat()) * scale).getSmallestIntegerContainer();
+                };
+                const auto bar = inImage (column.stereo.getCorrelationBar());
+                const auto readout = inImage (column.stereo.getCorrelationReadout());
+                int inkInReadout = 0, inkElsewhere = 0;
+
+                for (int y = bar.getY(); y < bar.getBottom(); ++y)
+                    for (int x = bar.getX(); x < bar.getRight(); ++x)
+                        if (channelDistance (image.getPixelAt (x, y), juce::Colour (ThemePalette::textSecondary)) <= 24)
+                            ++(readout.contains (x, y) ? inkInReadout : inkElsewhere);
+
+                EXPECT_GT (inkInReadout, 0);
+                EXPECT_EQ (inkElsewhere, 0);
+
                 // Every loudness reading has a value.
                 for (int i = 0; i < LufsMeterPanel::numReadouts; ++i)
                     EXPECT_NE (column.loudness.getReadout (i).value, "--") << i;
