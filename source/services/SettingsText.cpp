@@ -16,11 +16,14 @@ namespace
     const char* const nameAttribute = "name";
     const char* const valueAttribute = "val";
 
-    /** Appends the text as the inside of a double-quoted attribute. Bytes that are no UTF-8 (a
-        string built from raw bytes may hold them) become U+FFFD, so the file stays readable.
+    /** Appends the text as the inside of a double-quoted attribute and says how many references
+        that took. Bytes that are no UTF-8 (a string built from raw bytes may hold them) become
+        U+FFFD, so the file stays readable.
     */
-    void appendEscaped (std::string& out, const juce::String& text)
+    int appendEscaped (std::string& out, const juce::String& text)
     {
+        int references = 0;
+
         const auto* bytes = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
         const auto length = text.getNumBytesAsUTF8();
 
@@ -49,8 +52,11 @@ namespace
                         out += static_cast<char> (c);
             }
 
+            references += c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' ? 1 : 0;
             ++i;
         }
+
+        return references;
     }
 
     /** A value's text: the XML of a child element where an older file holds one, else the
@@ -127,12 +133,13 @@ std::optional<std::string> format (const Entries& entries)
             continue;
 
         out.append ("  <").append (valueTag).append (" ").append (nameAttribute).append ("=\"");
-        appendEscaped (out, name);
+        const auto nameReferences = appendEscaped (out, name);
         out.append ("\" ").append (valueAttribute).append ("=\"");
-        appendEscaped (out, value);
+        const auto valueReferences = appendEscaped (out, value);
         out.append ("\"/>\n");
 
-        if (out.size() > maxBytes)
+        // The reader refuses a value of more references than the gate admits.
+        if (out.size() > maxBytes || juce::jmax (nameReferences, valueReferences) > XmlMarkupGate::maxReferences)
             return std::nullopt;
     }
 

@@ -38,7 +38,8 @@ namespace SettingsText
     std::optional<Entries> parse (const void* data, std::size_t size);
 
     /** The file's text for these keys (keys without a name left out, as readers skip them), or
-        nothing when it would hold more than maxBytes or maxKeys: the reader would refuse it.
+        nothing when it would hold more than maxBytes or maxKeys, or a name or value of more
+        references than XmlMarkupGate::maxReferences: the reader would refuse it.
     */
     std::optional<std::string> format (const Entries& entries);
 }

@@ -102,7 +102,7 @@ namespace
                 file.setValue (referenceLineKey (i, "Slope"), static_cast<double> (lines.getLineSlope (i)));
                 file.setValue (referenceLineKey (i, "AnchorDb"), static_cast<double> (lines.getLineAnchorDb (i)));
                 file.setValue (referenceLineKey (i, "Colour"), toInt (lines.getLineColour (i)));
-                file.setValue (referenceLineKey (i, "Label"), lines.getLineLabel (i));
+                file.setValue (referenceLineKey (i, "Label"), clampReferenceLabel (lines.getLineLabel (i)));
             }
             else
             {
@@ -174,7 +174,7 @@ namespace
             lines.setLineColour (index, *colour);
 
         if (const auto key = referenceLineKey (index, "Label"); file.containsKey (key))
-            lines.setLineLabel (index, file.getValue (key));
+            lines.setLineLabel (index, clampReferenceLabel (file.getValue (key)));
     }
 
     void loadGuidelines (const juce::PropertySet& file, IReferenceLineSettings& lines)

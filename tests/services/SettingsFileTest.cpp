@@ -2,10 +2,15 @@
 #include "services/LargestSettingsFile.h"
 #include "services/TemporaryUserHome.h"
 
+#include "processor/XmlMarkupGate.h"
 #include "services/SettingsFile.h"
+#include "services/SettingsText.h"
 #include "services/UserSettings.h"
+#include "ui/views/ReferenceLine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,8 +43,12 @@ namespace
         for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
             names.push_back (child.getFileName());
 
+        std::sort (names.begin(), names.end());
         return names;
     }
+
+    /** What the settings folder holds after a write: the file and the lock beside it. */
+    const std::vector<juce::String> settingsFolderWithoutTemporaryFile { "Quarvane.settings", "Quarvane.settings.lock" };
 
     /** The guideline label that the Guidelines page sets, stored by the panel's Save. */
     void saveGuidelineLabel (const juce::String& label)
@@ -67,7 +76,7 @@ TEST_F (SettingsFileTest, EveryGuidelineLabelComesBackExactlyFromAFreshRead)
         "<a><?p?>x</a>",
         "<a>&#x",
         "<Pink/> noise",
-        nestedElements (100000),
+        juce::String::repeatedString ("&", maxReferenceLabelLength),
         "tab\tcarriage return\rline feed\n and \x01 control",
         "  blanks around  ",
         "it's &amp; ' &lt; ]]> <!-- -->",
@@ -85,19 +94,39 @@ TEST_F (SettingsFileTest, EveryGuidelineLabelComesBackExactlyFromAFreshRead)
     }
 }
 
-// A label that cannot fit the file's bounds is never written: the file keeps what it held,
-// and this process keeps showing the label.
-TEST_F (SettingsFileTest, ALabelTooLongForTheFileLeavesTheFileAsItWas)
+// A label pasted in whatever its length is cut to a legend entry's length and stored with
+// everything else; the file stays one that every reader takes.
+TEST_F (SettingsFileTest, APastedLabelOfAnyLengthIsCutAndStoredWithEverythingElse)
 {
     home.writeStoredValues ({ { "uiTheme", "1" } });
     const auto label = nestedElements (300000);
 
     saveGuidelineLabel (label);
 
-    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" } }));
+    const auto stored = readAfresh (home);
+    EXPECT_EQ (stored["refLine0Label"], label.substring (0, maxReferenceLabelLength));
+    EXPECT_EQ (stored["uiTheme"], "1");
     FakeSpectrumSettings shown;
     UserSettings::loadSpectrumSettings (shown);
-    EXPECT_EQ (shown.getLineLabel (0), label);
+    EXPECT_EQ (shown.getLineLabel (0), label.substring (0, maxReferenceLabelLength));
+}
+
+// The writer never writes what its reader would refuse: a value of more references than the
+// gate admits leaves the text unwritten.
+TEST_F (SettingsFileTest, AValueOfMoreReferencesThanTheReaderTakesIsNeverWritten)
+{
+    for (const auto references : { XmlMarkupGate::maxReferences, XmlMarkupGate::maxReferences + 1 })
+    {
+        const SettingsText::Entries entries { { "k", juce::String::repeatedString ("<", references) } };
+        const auto text = SettingsText::format (entries);
+
+        EXPECT_EQ (text.has_value(), references <= XmlMarkupGate::maxReferences);
+
+        if (text.has_value())
+        {
+            EXPECT_EQ (SettingsText::parse (text->data(), text->size()), entries);
+        }
+    }
 }
 
 namespace
@@ -135,12 +164,11 @@ TEST_F (SettingsFileTest, HandEditedFormsAreReadAsJuceReadsThemOrRefusedWhole)
     for (const auto& edit : handEdits)
     {
         SCOPED_TRACE (edit.name);
-        home.getSettingsFile().getParentDirectory().createDirectory();
-        home.waitForStore();
-        ASSERT_TRUE (home.getSettingsFile().replaceWithData (edit.text.data(), edit.text.size()));
+        home.writeBytes (edit.text);
 
-        EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
+        // Read before the store sees the file: it moves a damaged one aside.
         EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).has_value(), edit.admitted);
+        EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
 
         if (edit.admitted)
         {
@@ -173,8 +201,7 @@ TEST_F (SettingsFileTest, TheLargestFileIsReadAndOneByteOrKeyMoreIsDamaged)
 TEST_F (SettingsFileTest, AChangeBeyondTheBoundsLeavesTheFileAsItWas)
 {
     const auto largest = largestSettingsText();
-    home.getSettingsFile().getParentDirectory().createDirectory();
-    ASSERT_TRUE (home.getSettingsFile().replaceWithData (largest.data(), largest.size()));
+    home.writeBytes (largest);
 
     UserSettings::saveUiTheme (1);
     home.waitForStore();
@@ -200,7 +227,7 @@ TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughToItsTarget)
     EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "bandHints", "0" }, { "uiTheme", "1" } }));
     EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
     EXPECT_EQ (childNames (target.getParentDirectory()), std::vector<juce::String> { "quarvane.settings" });
-    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), settingsFolderWithoutTemporaryFile);
 }
 
 // A temporary file that a killed process left is written over and renamed away; the file keeps
@@ -215,7 +242,7 @@ TEST_F (SettingsFileTest, WritesLeaveNoTemporaryFileAndKeepThePermissions)
     UserSettings::saveUiTheme (1);
 
     EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("1"));
-    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), settingsFolderWithoutTemporaryFile);
     struct stat info {};
     ASSERT_EQ (::stat (path.toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);

@@ -87,12 +87,20 @@ public:
 
     void writeRaw (const juce::String& text) const
     {
+        writeBytes (text.toStdString());
+    }
+
+    /** Writes the settings file as it stands, once the store has written what it had, under the
+        lock the program takes.
+    */
+    void writeBytes (const std::string& bytes) const
+    {
         waitForStore();
         getSettingsFile().getParentDirectory().createDirectory();
 
         const SettingsFileLock lock (getSettingsFile(), 60000);
         EXPECT_TRUE (lock.isHeld()) << "the settings file's lock was not had";
-        getSettingsFile().replaceWithText (text);
+        EXPECT_TRUE (getSettingsFile().replaceWithData (bytes.data(), bytes.size()));
     }
 
     /** Waits (generously) until the store has dealt with every change made so far. */

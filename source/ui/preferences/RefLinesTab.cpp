@@ -36,6 +36,7 @@ RefLinesTab::Row::Row()
     setUpSlider (anchor, -60.0, 12.0, 1.0);
     anchor.setTextValueSuffix ("dB");
     label.setMultiLine (false);
+    label.setInputRestrictions (maxReferenceLabelLength);
     label.setJustification (juce::Justification::centredLeft);
     KeyboardFocus::endEditOnReturnAndEscape (label);
     remove.setClickingTogglesState (false);

@@ -17,6 +17,11 @@ const std::array<ReferenceLine, 4>& referenceLinePresets()
     return presets;
 }
 
+juce::String clampReferenceLabel (const juce::String& label)
+{
+    return label.substring (0, maxReferenceLabelLength);
+}
+
 ReferenceLine makeDefaultReferenceLine (int index)
 {
     const auto colourIndex = static_cast<size_t> (juce::jmax (index, 0) % maxReferenceLines);

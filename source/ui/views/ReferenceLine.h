@@ -14,6 +14,15 @@ struct ReferenceLine
     bool enabled = false;
 };
 
+/** A label is a legend entry of at most this many characters; a longer one (typed, pasted or
+    read from the settings file) is cut to it. Each character takes at most one reference when
+    the label is stored, so the settings file's reader always takes it back.
+*/
+constexpr int maxReferenceLabelLength = 64;
+
+/** The label as a line keeps it: its first maxReferenceLabelLength characters. */
+juce::String clampReferenceLabel (const juce::String& label);
+
 /** The spectrum holds six lines, the first lineCount of them in use. */
 constexpr int maxReferenceLines = 6;
 

@@ -385,7 +385,7 @@ void SpectrumAnalyzer::setLineColour (int index, juce::Colour colour)
 
 void SpectrumAnalyzer::setLineLabel (int index, const juce::String& label)
 {
-    changeLine (index, [&] (ReferenceLine& line) { line.label = label; });
+    changeLine (index, [&] (ReferenceLine& line) { line.label = clampReferenceLabel (label); });
 }
 
 float SpectrumAnalyzer::getLineSlope (int index) const

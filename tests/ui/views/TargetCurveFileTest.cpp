@@ -380,15 +380,15 @@ TEST (TargetCurveFile, ReadsBytesByTheSameRules)
 // is read, one past it refused.
 TEST (TargetCurveFile, CurvesAtEachBoundAreReadAndPastItRefused)
 {
-    // Ten names of its own: the nine members of curveText and "x"; seventeen values: the object,
-    // its nine members' values, their six numbers and the array of "x".
+    // Ten names of its own: the nine members of curveText and "x"; 269 values: the object, its
+    // nine members' values, the 2 x 129 levels and the array of "x".
     const struct { const char* what; juce::String x; bool read; } cases[] {
         { "members at the bound", BoundedTexts::object (JsonTextGate::maxMembers), true },
         { "one member past it",   BoundedTexts::object (JsonTextGate::maxMembers + 1), false },
         { "names at the bound",   BoundedTexts::objects (JsonTextGate::maxNames - 10), true },
         { "one name past it",     BoundedTexts::objects (JsonTextGate::maxNames - 9), false },
-        { "values at the bound",  BoundedTexts::zeros (JsonTextGate::maxValues - 17), true },
-        { "one value past it",    BoundedTexts::zeros (JsonTextGate::maxValues - 16), false },
+        { "values at the bound",  BoundedTexts::zeros (JsonTextGate::maxValues - 269), true },
+        { "one value past it",    BoundedTexts::zeros (JsonTextGate::maxValues - 268), false },
     };
 
     for (const auto& c : cases)
