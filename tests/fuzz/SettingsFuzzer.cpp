@@ -1,5 +1,6 @@
 #include "services/ScopedSettings.h"
 #include "services/SettingsStore.h"
+#include "services/SettingsText.h"
 #include "services/UserSettings.h"
 
 #include <juce_events/juce_events.h>
@@ -7,18 +8,43 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
-    /** HOME points at a folder of this run's own, so the settings file fuzzed is never a user's. */
-    juce::File makeFuzzHome()
+    /** HOME points at a fresh folder of this run's own, so the settings file fuzzed is never a
+        user's and its lock is no other process's. The folder goes when the run ends, after the
+        store (made later) is gone.
+    */
+    struct FuzzHome
     {
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("quarvane-settings-fuzz-" + juce::String (::getpid()));
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        return home;
+        FuzzHome()
+        {
+            folder.createDirectory();
+            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~FuzzHome()
+        {
+            folder.deleteRecursively();
+        }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile ("quarvane-settings-fuzz-" + juce::Uuid().toString());
+    };
+
+    /** What the reader accepts, the writer writes so that it reads back the same. */
+    void checkRoundTrip (const uint8_t* data, size_t size)
+    {
+        const auto entries = SettingsText::parse (data, size);
+
+        if (! entries.has_value())
+            return;
+
+        // An older file's values held as markup grow when escaped: past the bounds, the writer
+        // refuses rather than write what the reader would refuse.
+        if (const auto text = SettingsText::format (*entries))
+            if (SettingsText::parse (text->data(), text->size()) != entries)
+                std::abort();
     }
 }
 
@@ -28,8 +54,10 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    static const auto home = makeFuzzHome();
+    static const FuzzHome home;
     juce::ignoreUnused (juce, home);
+
+    checkRoundTrip (data, size);
 
     const auto settingsFile = UserSettings::getSettingsFile();
     settingsFile.getParentDirectory().createDirectory();
