@@ -124,6 +124,14 @@ namespace
                                       : "the most elements";
     }
 
+    /** The host's save of the processor's state. */
+    void saveHostState (QuarvaneAudioProcessor& processor)
+    {
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        benchmark::DoNotOptimize (saved.getData());
+    }
+
     /** A processor with the worst host state of the kind restored once. */
     struct RestoredProcessor
     {
@@ -243,11 +251,7 @@ static void BM_HostStateSaveAfterRestore (benchmark::State& state)
     RestoredProcessor stage (kind);
 
     for (auto _ : state)
-    {
-        juce::MemoryBlock saved;
-        stage.processor.getStateInformation (saved);
-        benchmark::DoNotOptimize (saved.getData());
-    }
+        saveHostState (stage.processor);
 
     state.SetLabel (markupLabel (kind));
 }
@@ -276,15 +280,9 @@ static void BM_SavesAfterPresetLoad (benchmark::State& state)
     for (auto _ : state)
     {
         if (hostSave)
-        {
-            juce::MemoryBlock saved;
-            stage.processor.getStateInformation (saved);
-            benchmark::DoNotOptimize (saved.getData());
-        }
+            saveHostState (stage.processor);
         else
-        {
             benchmark::DoNotOptimize (stage.presets.savePreset ("Saved"));
-        }
     }
 
     state.SetLabel (std::string (markupLabel (kind)) + (hostSave ? ", host save" : ", preset save"));

@@ -25,7 +25,8 @@
       DistinctNames);
     - the text holds at most maxValues values (objects, arrays, strings, numbers and literals
       alike), so that JUCE's parser, which allocates for each, ends in bounded time: a target
-      curve of the analyser's largest size holds some 16,400.
+      curve of the analyser's largest size holds some 16,400, one of the most bins a curve file
+      may give some 131,100.
 */
 namespace JsonTextGate
 {
@@ -35,7 +36,7 @@ namespace JsonTextGate
     constexpr int maxExponentDigits = 9;
     constexpr int maxMembers = 64;
     constexpr int maxNames = 1024;
-    constexpr int maxValues = 1 << 17;
+    constexpr int maxValues = 1 << 18;
 
     /** Whether the text (size bytes, no terminating zero needed) is one JSON text the gate admits. */
     bool isSafeToParse (const char* text, std::size_t size);
