@@ -6,16 +6,6 @@
 
 namespace
 {
-    FrequencyAxis axisOf (float minHz, float maxHz, int scale)
-    {
-        FrequencyAxis axis;
-        axis.minHz = minHz;
-        axis.maxHz = maxHz;
-        axis.log2Span = std::log2 (maxHz / minHz);
-        axis.scale = scale;
-        return axis;
-    }
-
     /** Draws the curve's dashes into a small image as the spectrum does, on the usual axis and on
         a linear one a hertz wide far above every bin.
     */
@@ -25,7 +15,12 @@ namespace
         static std::vector<float> binPositions;
         static juce::Image image (juce::Image::ARGB, 64, 32, true);
 
-        for (const auto& axis : { FrequencyAxis(), axisOf (1.0e6f, 1.0e6f + 1.0f, FrequencyAxis::linear) })
+        FrequencyAxis farAbove;
+        farAbove.minHz = 1.0e6f;
+        farAbove.maxHz = 1.0e6f + 1.0f;
+        farAbove.scale = FrequencyAxis::linear;
+
+        for (const auto& axis : { FrequencyAxis(), farAbove })
         {
             curve.buildPaths (builder, axis, { 64.0f, 16.0f, 0.0f }, { 64.0f, 16.0f, 16.0f }, false, binPositions);
             juce::Graphics g (image);

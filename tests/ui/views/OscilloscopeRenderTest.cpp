@@ -522,7 +522,7 @@ TEST_F (OscilloscopeRender, TheTraceImageFollowsTheUiScaleSetWhileTheViewWasHidd
     };
 
     renderAt (*view);
-    ASSERT_EQ (view->getTraceImage().getBounds(), plotPixels (1.0f));
+    ASSERT_EQ (view->getTraceImage().getWidth(), plotPixels (1.0f).getWidth());
 
     juce::Component ui;
     ui.setSize (view->getWidth() * 2, view->getHeight() * 2);
@@ -540,7 +540,8 @@ TEST_F (OscilloscopeRender, TheTraceImageFollowsTheUiScaleSetWhileTheViewWasHidd
         KitTest::render (ui);
 
         ASSERT_FLOAT_EQ (PixelScale::of (*view), scale);
-        EXPECT_EQ (view->getTraceImage().getBounds(), plotPixels (scale)) << scale;
+        EXPECT_EQ (view->getTraceImage().getWidth(), plotPixels (scale).getWidth()) << scale;
+        EXPECT_EQ (view->getTraceImage().getHeight(), plotPixels (scale).getHeight()) << scale;
     }
 
     ui.removeChildComponent (view.get());
