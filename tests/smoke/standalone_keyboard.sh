@@ -25,16 +25,15 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="sho
 session_start_program "$program"
 window=$(session_window)
 
-# until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds, for at
-# most that many seconds (a loaded machine may take long to draw or write).
+# until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
+# seconds (a loaded machine may take long to draw or write).
 until_within() {
-    local tenths=$(($1 * 10))
+    local deadline=$((SECONDS + $1))
     shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # click CONTROL: a left click at the centre the editor gives the control.
@@ -74,14 +73,15 @@ first_start() {
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
 }
 
-# A bare Tab while the shortcuts are off, then Return: no menu pops up (the wrapper's Options
-# button never has the focus), and the next click acts on the editor.
+# A bare Tab while the shortcuts are off (the settings open, no text field focused), then Return:
+# no menu pops up (the wrapper's Options button never has the focus), and the Escape after them
+# still reaches the editor, which closes the settings. (Had Return popped up the wrapper's menu,
+# Escape would only close that menu.)
 bare_tab() {
-    xdotool key Tab Return
     click settings
-    until_within 30 overlay preferences shows && no_menu || return 1
-    xdotool key Escape
-    until_within 30 overlay preferences absent
+    until_within 30 overlay preferences shows || return 1
+    xdotool key Tab Return Escape
+    until_within 30 overlay preferences absent && no_menu
 }
 
 # Save Preset, a name typed, Return: the preset is written.
