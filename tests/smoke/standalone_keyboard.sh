@@ -38,9 +38,7 @@ until_within() {
 
 # click CONTROL: a left click at the centre the editor gives the control.
 click() {
-    local x y
-    read -r x y < <("$probe" where "$1")
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    session_click "$probe" "$window" "$1"
 }
 
 # The id of the viewable top-level window of that name, when there is one.
@@ -48,6 +46,12 @@ window_named() {
     local id
     id=$(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{ print $1 }' | head -n 1)
     [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && echo "$id"
+}
+
+# geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                             /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
 
 menu_shows() { [ -n "$(window_named menu)" ]; }
@@ -67,8 +71,7 @@ open_menu() {
 # The first start: the whole window lies on the screen.
 first_start() {
     local x y w h
-    read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                                                     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    read -r x y w h < <(geometry "$window")
     echo "window at $x,$y, $w x $h"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
 }
@@ -119,7 +122,7 @@ about_by_mouse() {
     open_menu help || return 1
     local id x y
     id=$(window_named menu)
-    read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+    read -r x y _ < <(geometry "$id")
     xdotool mousemove $((x + 20)) $((y + $("$probe" menu-item))) click 1
     until_within 30 overlay about shows || return 1
     xdotool key Escape
