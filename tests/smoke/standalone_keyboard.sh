@@ -25,23 +25,20 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="sho
 session_start_program "$program"
 window=$(session_window)
 
-# until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds, for at
-# most that many seconds (a loaded machine may take long to draw or write).
+# until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
+# seconds (a loaded machine may take long to draw or write).
 until_within() {
-    local tenths=$(($1 * 10))
+    local deadline=$((SECONDS + $1))
     shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" >/dev/null 2>&1 && return 0
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # click CONTROL: a left click at the centre the editor gives the control.
 click() {
-    local x y
-    read -r x y < <("$probe" where "$1")
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    session_click "$probe" "$window" "$1"
 }
 
 # The id of the viewable top-level window of that name, when there is one.
@@ -49,6 +46,12 @@ window_named() {
     local id
     id=$(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{ print $1 }' | head -n 1)
     [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && echo "$id"
+}
+
+# geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                             /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
 
 menu_shows() { [ -n "$(window_named menu)" ]; }
@@ -68,20 +71,20 @@ open_menu() {
 # The first start: the whole window lies on the screen.
 first_start() {
     local x y w h
-    read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                                                     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    read -r x y w h < <(geometry "$window")
     echo "window at $x,$y, $w x $h"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
 }
 
-# A bare Tab while the shortcuts are off, then Return: no menu pops up (the wrapper's Options
-# button never has the focus), and the next click acts on the editor.
+# A bare Tab while the shortcuts are off (the settings open, no text field focused), then Return:
+# no menu pops up (the wrapper's Options button never has the focus), and the Escape after them
+# still reaches the editor, which closes the settings. (Had Return popped up the wrapper's menu,
+# Escape would only close that menu.)
 bare_tab() {
-    xdotool key Tab Return
     click settings
-    until_within 30 overlay preferences shows && no_menu || return 1
-    xdotool key Escape
-    until_within 30 overlay preferences absent
+    until_within 30 overlay preferences shows || return 1
+    xdotool key Tab Return Escape
+    until_within 30 overlay preferences absent && no_menu
 }
 
 # Save Preset, a name typed, Return: the preset is written.
@@ -119,7 +122,7 @@ about_by_mouse() {
     open_menu help || return 1
     local id x y
     id=$(window_named menu)
-    read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+    read -r x y _ < <(geometry "$id")
     xdotool mousemove $((x + 20)) $((y + $("$probe" menu-item))) click 1
     until_within 30 overlay about shows || return 1
     xdotool key Escape

@@ -20,9 +20,7 @@ window=$(session_window)
 
 # click CONTROL: a left click at the centre the editor gives the control.
 click() {
-    local x y
-    read -r x y < <("$probe" where "$1")
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    session_click "$probe" "$window" "$1"
 }
 
 # help_item N: opens the help menu and chooses its Nth item with the arrow keys.

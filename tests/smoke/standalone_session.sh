@@ -120,6 +120,14 @@ session_window() {
     return 1
 }
 
+# session_click PROBE WINDOW CONTROL: a left click at the centre the editor gives the control (the
+# overlay probe tells where).
+session_click() {
+    local x y
+    read -r x y < <("$1" where "$3")
+    xdotool mousemove --window "$2" "$x" "$y" click 1
+}
+
 # session_photo WINDOW FILE: a photo of the window as it is now, as a PNG file.
 session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"

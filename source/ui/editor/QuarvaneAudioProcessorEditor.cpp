@@ -587,14 +587,11 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
     if (window == nullptr)
         return;
 
-    // The window's own buttons (the wrapper's "Options", which lies under the native title bar)
-    // take no keyboard focus, so Tab or Return never reach them; a click still opens its menu.
-    for (auto* child : window->getChildren())
-        if (auto* button = dynamic_cast<juce::Button*> (child))
-        {
-            button->setWantsKeyboardFocus (false);
-            button->setMouseClickGrabsKeyboardFocus (false);
-        }
+    // The wrapper's own controls (its "Options" button, which lies under the native title bar, and
+    // the muted input's "Settings..." button) take no keyboard focus, as the editor's own take
+    // none: Tab or Return never reach them, a click still works, and the keys stay here.
+    KeyboardFocus::keepOffControlsIn (*window);
+    setWantsKeyboardFocus (true);
 
     if (window->isUsingNativeTitleBar())
         return;
@@ -751,8 +748,7 @@ void QuarvaneAudioProcessorEditor::toggleSplitView()
 bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto modifiers = key.getModifiers();
-    const auto plain = ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown());
-    const auto tab = key.getKeyCode() == juce::KeyPress::tabKey && ! (modifiers.isCtrlDown() || modifiers.isAltDown());
+    const auto tab = key.isKeyCode (juce::KeyPress::tabKey);
 
     // Tab never takes the focus out of the editor: in a text field it moves among the fields of
     // the panel shown, and past the last (or first) one the edit ends here.
@@ -766,7 +762,8 @@ bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 
     if (! uiController.keyCaptureHook)
     {
-        const auto plainEscape = plain && key.getKeyCode() == juce::KeyPress::escapeKey;
+        const auto plainEscape = key.getKeyCode() == juce::KeyPress::escapeKey
+                                 && ! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown());
 
         // The game takes every key while it runs.
         if (panels.getGameOverlay() != nullptr)

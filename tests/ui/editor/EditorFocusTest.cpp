@@ -2,6 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "services/UserSettings.h"
+#include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/Logo.h"
 #include "ui/preferences/LookTab.h"
 #include "ui/preferences/RefLinesTab.h"
@@ -172,8 +173,14 @@ TEST_F (EditorFocusTest, ATextFieldKeepsEveryKeyWhileItHasTheFocus)
 
     type (juce::KeyPress::tabKey, {}, '\t');
     EXPECT_EQ (footer.channelPill.getSelectedIndex(), mode) << "Tab is no channel-mode key here";
+    EXPECT_TRUE (KeyboardFocus::textFieldHasFocus() && ! label.hasKeyboardFocus (false)) << "Tab moves to the next text field";
 
-    ASSERT_TRUE (takeFocus (label));
+    // A click on the label ends the other field's edit first, then gives the label the focus.
+    ASSERT_TRUE (KitTest::runUntil ([&]
+    {
+        click (label);
+        return label.hasKeyboardFocus (false);
+    }));
     EXPECT_TRUE (type ('g', {}, 'g'));
     EXPECT_EQ (label.getText(), "g");
     EXPECT_EQ (footer.ghostPill.getToggleState(), ghost);

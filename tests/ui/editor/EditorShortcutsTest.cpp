@@ -177,7 +177,8 @@ TEST_F (EditorShortcutsTest, KeysStoredInTheSettingsFileReplaceTheDefaults)
     {
         const auto i = (size_t) action.index;
         SCOPED_TRACE (UIController::actionNames[i]);
-        EXPECT_FALSE (keyChangesState (action, defaults[i], false)) << "the default key is free now";
+        // Tab stays with the editor even when no action uses it, so that the focus never leaves.
+        EXPECT_FALSE (keyChangesState (action, defaults[i], defaults[i] == juce::KeyPress::tabKey)) << "the default key is free now";
         EXPECT_EQ (editor->getUIController().keyCodes[i], canonicalKeyCode (remappedKeys[i]));
         EXPECT_TRUE (keyChangesState (action, remappedKeys[i], true));
         EXPECT_TRUE (keyChangesState (action, canonicalKeyCode (remappedKeys[i]), true));

@@ -56,7 +56,7 @@ namespace
     };
 }
 
-TEST_F (SavePresetDialogTest, ReturnSavesTheTrimmedNameAndEscapeOrBlanksSaveNothing)
+TEST_F (SavePresetDialogTest, ReturnSavesTheTrimmedNameEscapeSavesNothingAndABlankNameKeepsTheDialogOpen)
 {
     EXPECT_EQ (saveWith ("  Vocal bus  "), "") << "Init gives an empty field";
     EXPECT_TRUE (fileOf ("Vocal bus").existsAsFile());
@@ -64,7 +64,6 @@ TEST_F (SavePresetDialogTest, ReturnSavesTheTrimmedNameAndEscapeOrBlanksSaveNoth
     EXPECT_EQ (savedNames, juce::StringArray ({ "Vocal bus" }));
 
     EXPECT_EQ (saveWith ("Other", juce::KeyPress (juce::KeyPress::escapeKey)), "Vocal bus") << "the current name fills the field";
-    EXPECT_EQ (saveWith ("   "), "Vocal bus");
     EXPECT_FALSE (fileOf ("Other").exists());
     EXPECT_FALSE (alertIsOpen());
     EXPECT_EQ (savedNames.size(), 1);
@@ -75,6 +74,26 @@ TEST_F (SavePresetDialogTest, ReturnSavesTheTrimmedNameAndEscapeOrBlanksSaveNoth
     EXPECT_FALSE (alertIsOpen());
     EXPECT_TRUE (fileOf ("Vocal bus").loadFileAsString().contains ("-9"));
     EXPECT_EQ (savedNames.size(), 2);
+
+    // Save with a blank name (what Return does) keeps the dialog open, asking for a name; the name
+    // typed then is saved.
+    SavePresetDialog::show (owner, presets, [this] (const juce::String& saved) { savedNames.add (saved); });
+    auto* dialog = waitForAlert();
+    ASSERT_NE (dialog, nullptr);
+    dialog->getTextEditor ("name")->setText ("   ");
+
+    for (auto* child : dialog->getChildren())
+        if (auto* save = dynamic_cast<juce::TextButton*> (child); save != nullptr && save->getButtonText() == "Save")
+            save->onClick();
+
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), dialog);
+    EXPECT_EQ (savedNames.size(), 2);
+
+    dialog->getTextEditor ("name")->setText ("Named at last");
+    const juce::Component::SafePointer<juce::Component> window (dialog);
+    static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (runUntil ([&] { return window == nullptr || ! window->isCurrentlyModal(); }));
+    EXPECT_TRUE (runUntil ([&] { return fileOf ("Named at last").existsAsFile(); }));
 }
 
 TEST_F (SavePresetDialogTest, RefusedNamesAreToldAndNothingIsWritten)
