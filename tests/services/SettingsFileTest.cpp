@@ -67,7 +67,7 @@ TEST_F (SettingsFileTest, EveryGuidelineLabelComesBackExactlyFromAFreshRead)
         "<a><?p?>x</a>",
         "<a>&#x",
         "<Pink/> noise",
-        nestedElements (100000),
+        nestedElements (SettingsText::maxReferencesPerValue),
         "tab\tcarriage return\rline feed\n and \x01 control",
         "  blanks around  ",
         "it's &amp; ' &lt; ]]> <!-- -->",
@@ -85,19 +85,27 @@ TEST_F (SettingsFileTest, EveryGuidelineLabelComesBackExactlyFromAFreshRead)
     }
 }
 
-// A label that cannot fit the file's bounds is never written: the file keeps what it held,
-// and this process keeps showing the label.
-TEST_F (SettingsFileTest, ALabelTooLongForTheFileLeavesTheFileAsItWas)
+// A label that cannot fit the file's bounds (its size, or the references one value may hold) is
+// never written: the file keeps what it held, and this process keeps showing the label.
+TEST_F (SettingsFileTest, ALabelBeyondTheFilesBoundsLeavesTheFileAsItWas)
 {
-    home.writeStoredValues ({ { "uiTheme", "1" } });
-    const auto label = nestedElements (300000);
+    const juce::String labels[] {
+        nestedElements (300000),
+        juce::String::repeatedString ("&", SettingsText::maxReferencesPerValue + 1),
+    };
 
-    saveGuidelineLabel (label);
+    for (const auto& label : labels)
+    {
+        SCOPED_TRACE (label.substring (0, 40));
+        home.writeStoredValues ({ { "uiTheme", "1" } });
 
-    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" } }));
-    FakeSpectrumSettings shown;
-    UserSettings::loadSpectrumSettings (shown);
-    EXPECT_EQ (shown.getLineLabel (0), label);
+        saveGuidelineLabel (label);
+
+        EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" } }));
+        FakeSpectrumSettings shown;
+        UserSettings::loadSpectrumSettings (shown);
+        EXPECT_TRUE (shown.getLineLabel (0) == label);
+    }
 }
 
 namespace
