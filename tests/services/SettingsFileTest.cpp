@@ -147,8 +147,9 @@ TEST_F (SettingsFileTest, HandEditedFormsAreReadAsJuceReadsThemOrRefusedWhole)
         home.waitForStore();
         ASSERT_TRUE (home.getSettingsFile().replaceWithData (edit.text.data(), edit.text.size()));
 
-        EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
+        // Read first: once the store has seen a damaged file, its writer moves it aside.
         EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).has_value(), edit.admitted);
+        EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
 
         if (edit.admitted)
         {
