@@ -1,6 +1,5 @@
 #include "services/SettingsText.h"
 
-#include "processor/XmlMarkupGate.h"
 #include "services/Utf8Text.h"
 
 #include <cstring>
@@ -16,16 +15,15 @@ namespace
     const char* const nameAttribute = "name";
     const char* const valueAttribute = "val";
 
-    /** Appends the text as the inside of a double-quoted attribute and says how many references
-        that took. Bytes that are no UTF-8 (a string built from raw bytes may hold them) become
-        U+FFFD, so the file stays readable.
+    /** Appends the text as the inside of a double-quoted attribute; false when it takes more
+        references than the reader admits. Bytes that are no UTF-8 (a string built from raw
+        bytes may hold them) become U+FFFD, so the file stays readable.
     */
-    int appendEscaped (std::string& out, const juce::String& text)
+    bool appendEscaped (std::string& out, const juce::String& text)
     {
-        int references = 0;
-
         const auto* bytes = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
         const auto length = text.getNumBytesAsUTF8();
+        int references = 0;
 
         for (std::size_t i = 0; i < length;)
         {
@@ -39,24 +37,27 @@ namespace
                 continue;
             }
 
-            switch (c)
-            {
-                case '&':  out += "&amp;"; break;
-                case '<':  out += "&lt;"; break;
-                case '>':  out += "&gt;"; break;
-                case '"':  out += "&quot;"; break;
-                default:
-                    if (c < 0x20)
-                        out.append ("&#").append (std::to_string (c)).append (";");
-                    else
-                        out += static_cast<char> (c);
-            }
+            // '>' may stand in an attribute as it is.
+            const auto escaped = c == '&' || c == '<' || c == '"' || c < 0x20;
 
-            references += c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' ? 1 : 0;
+            if (escaped && ++references > maxReferencesPerValue)
+                return false;
+
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '"')
+                out += "&quot;";
+            else if (c < 0x20)
+                out.append ("&#").append (std::to_string (c)).append (";");
+            else
+                out += static_cast<char> (c);
+
             ++i;
         }
 
-        return references;
+        return true;
     }
 
     /** A value's text: the XML of a child element where an older file holds one, else the
@@ -133,14 +134,16 @@ std::optional<std::string> format (const Entries& entries)
             continue;
 
         out.append ("  <").append (valueTag).append (" ").append (nameAttribute).append ("=\"");
-        const auto nameReferences = appendEscaped (out, name);
-        out.append ("\" ").append (valueAttribute).append ("=\"");
-        const auto valueReferences = appendEscaped (out, value);
-        out.append ("\"/>\n");
 
-        // The reader refuses a value of more references than the gate admits.
-        if (out.size() > maxBytes || juce::jmax (nameReferences, valueReferences) > XmlMarkupGate::maxReferences)
+        if (! appendEscaped (out, name))
             return std::nullopt;
+
+        out.append ("\" ").append (valueAttribute).append ("=\"");
+
+        if (! appendEscaped (out, value) || out.size() > maxBytes)
+            return std::nullopt;
+
+        out.append ("\"/>\n");
     }
 
     out.append ("</").append (fileTag).append (">\n");

@@ -2,7 +2,6 @@
 #include "services/LargestSettingsFile.h"
 #include "services/TemporaryUserHome.h"
 
-#include "processor/XmlMarkupGate.h"
 #include "services/SettingsFile.h"
 #include "services/SettingsText.h"
 #include "services/UserSettings.h"
@@ -112,15 +111,21 @@ TEST_F (SettingsFileTest, APastedLabelOfAnyLengthIsCutAndStoredWithEverythingEls
 }
 
 // The writer never writes what its reader would refuse: a value of more references than the
-// gate admits leaves the text unwritten.
-TEST_F (SettingsFileTest, AValueOfMoreReferencesThanTheReaderTakesIsNeverWritten)
+// gate admits, or one that would take the file past its size, leaves the text unwritten.
+TEST_F (SettingsFileTest, AValueBeyondWhatTheReaderTakesIsNeverWritten)
 {
-    for (const auto references : { XmlMarkupGate::maxReferences, XmlMarkupGate::maxReferences + 1 })
+    const struct { juce::String value; bool written; } cases[] {
+        { juce::String::repeatedString ("<", SettingsText::maxReferencesPerValue), true },
+        { juce::String::repeatedString ("<", SettingsText::maxReferencesPerValue + 1), false },
+        { juce::String::repeatedString ("x", static_cast<int> (SettingsText::maxBytes)), false },
+    };
+
+    for (const auto& c : cases)
     {
-        const SettingsText::Entries entries { { "k", juce::String::repeatedString ("<", references) } };
+        const SettingsText::Entries entries { { "k", c.value } };
         const auto text = SettingsText::format (entries);
 
-        EXPECT_EQ (text.has_value(), references <= XmlMarkupGate::maxReferences);
+        EXPECT_EQ (text.has_value(), c.written);
 
         if (text.has_value())
         {
@@ -166,7 +171,7 @@ TEST_F (SettingsFileTest, HandEditedFormsAreReadAsJuceReadsThemOrRefusedWhole)
         SCOPED_TRACE (edit.name);
         home.writeBytes (edit.text);
 
-        // Read before the store sees the file: it moves a damaged one aside.
+        // Read first: once the store has seen a damaged file, its writer moves it aside.
         EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).has_value(), edit.admitted);
         EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
 
