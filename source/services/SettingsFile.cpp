@@ -70,6 +70,26 @@ namespace
         entries.resize (kept);
     }
 
+    /** The entries with each change that keeps the file within its bounds, one at a time; the
+        keys of the others are left out.
+    */
+    SettingsText::Entries applyWhatFits (SettingsText::Entries entries, const SettingsChanges& changes,
+                                         std::vector<juce::String>& leftOut)
+    {
+        for (const auto& change : changes)
+        {
+            auto tried = entries;
+            apply (tried, { change });
+
+            if (SettingsText::format (tried).has_value())
+                entries = std::move (tried);
+            else
+                leftOut.push_back (change.first);
+        }
+
+        return entries;
+    }
+
     bool keepAside (const juce::File& file)
     {
         return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".corrupt"));
@@ -98,20 +118,33 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
         entries.emplace();
     }
 
+    std::vector<juce::String> leftOut;
+
     if (! changes.empty())
     {
         // Something else at the path (a folder, a pipe) is neither read nor replaced.
         if (const auto found = FileSignature::of (target); found.exists() && ! found.isRegularFile())
             return std::nullopt;
 
-        apply (*entries, changes);
-        const auto text = SettingsText::format (*entries);
+        auto changed = *entries;
+        apply (changed, changes);
+        auto text = SettingsText::format (changed);
+
+        // Past the bounds (a file edited by hand up to them, say): what fits is stored all the
+        // same, so that one change never holds back the others.
+        if (! text.has_value())
+        {
+            changed = applyWhatFits (*entries, changes, leftOut);
+            text = SettingsText::format (changed);
+        }
 
         if (! text.has_value() || ! FileReplacement::replace (target, text->data(), text->size()))
             return std::nullopt;
+
+        entries = std::move (changed);
     }
 
-    return Stored { toValues (*entries), FileSignature::of (file) };
+    return Stored { toValues (*entries), FileSignature::of (file), std::move (leftOut) };
 }
 
 } // namespace SettingsFile

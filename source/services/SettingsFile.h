@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <optional>
+#include <vector>
 
 /** The settings file on disk, in JUCE's properties format, read and written by the program's
     own code (see SettingsText); a symbolic link in its place is read and written through.
@@ -31,12 +32,18 @@ namespace SettingsFile
     {
         juce::StringPairArray values;
         FileSignature signature;
+
+        /** Changed keys left out because they would have taken the file past the bounds that
+            its reader sets; every other change is in the file.
+        */
+        std::vector<juce::String> leftOut;
     };
 
     /** Reads the file as it is now, applies the changes and replaces it whole (see
         FileReplacement), moving a damaged file aside first. With no changes, only the damaged
-        file is moved. Nothing when the file could not be written, or would exceed the bounds
-        that its reader sets: it is then as it was.
+        file is moved. A change that would take the file past the bounds its reader sets is left
+        out, and the others are stored. Nothing when the file could not be written: it is then
+        as it was.
     */
     std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes);
 }

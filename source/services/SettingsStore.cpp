@@ -163,6 +163,9 @@ void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::St
         {
             for (const auto& [key, generation] : job.generations)
             {
+                if (std::find (stored->leftOut.begin(), stored->leftOut.end(), key) != stored->leftOut.end())
+                    continue;
+
                 if (const auto found = pendingGenerations.find (key); found != pendingGenerations.end() && found->second == generation)
                 {
                     pendingGenerations.erase (found);
@@ -204,7 +207,7 @@ SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive
     }
 
     finish (job, stored);
-    return stored.has_value() ? Attempt::stored : Attempt::refused;
+    return stored.has_value() && stored->leftOut.empty() ? Attempt::stored : Attempt::refused;
 }
 
 void SettingsStore::runWriter()

@@ -20,7 +20,7 @@
     just before it is replaced.
 
     A change that cannot be stored (a full disk, an unwritable folder, a lock that cannot be had,
-    a damaged file that cannot be moved aside) stays waiting and keeps showing in the copy. It is
+    a damaged file that cannot be moved aside, a file at its bounds) stays waiting and keeps showing in the copy. It is
     tried again with the next change, about once a second while it fails, and when the store goes.
 
     ScopedSettings is the way in; tests and tools may wait for the writer.

@@ -2,6 +2,7 @@
 #include "services/LargestSettingsFile.h"
 #include "services/TemporaryUserHome.h"
 
+#include "services/ScopedSettings.h"
 #include "services/SettingsFile.h"
 #include "services/SettingsText.h"
 #include "services/UserSettings.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,18 +205,31 @@ TEST_F (SettingsFileTest, TheLargestFileIsReadAndOneByteOrKeyMoreIsDamaged)
     }
 }
 
-TEST_F (SettingsFileTest, AChangeBeyondTheBoundsLeavesTheFileAsItWas)
+// At the file's bounds a new key cannot join it, but a change that keeps the file within them is
+// stored all the same; the key left out keeps showing.
+TEST_F (SettingsFileTest, AChangeBeyondTheBoundsIsLeftOutAndTheOthersStored)
 {
     const auto largest = largestSettingsText();
     home.writeBytes (largest);
 
-    UserSettings::saveUiTheme (1);
+    const auto oldValue = SettingsText::parse (largest.data(), largest.size())->at (1).second;
+    const auto newValue = juce::String::repeatedString ("w", oldValue.length());
+
+    {
+        ScopedSettings settings;
+        settings.getFile()->setValue ("uiTheme", 1);
+        settings.getFile()->setValue ("key0001", newValue);
+    }
+
     home.waitForStore();
 
     EXPECT_EQ (UserSettings::getUiTheme(), 1);
+    auto expected = largest;
+    const auto place = expected.find ("name=\"key0001\" val=\"") + std::strlen ("name=\"key0001\" val=\"");
+    expected.replace (place, oldValue.length(), newValue.toStdString());
     juce::MemoryBlock stored;
     ASSERT_TRUE (home.getSettingsFile().loadFileAsData (stored));
-    EXPECT_EQ (std::string (static_cast<const char*> (stored.getData()), stored.getSize()), largest);
+    EXPECT_EQ (std::string (static_cast<const char*> (stored.getData()), stored.getSize()), expected);
 }
 
 // A dotfile manager's link stays a link: the file it points to is replaced, the temporary file
