@@ -12,7 +12,7 @@ if [ -z "${QUARVANE_BENCH_UNDER_X:-}" ]; then
     bash "$root/scripts/install-deps.sh"
     configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$root/build/release" -j "$jobs" --target Quarvane_Standalone quarvane_wm_stand_in
-    QUARVANE_BENCH_UNDER_X=1 exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp" bash "$0" "$@"
+    QUARVANE_BENCH_UNDER_X=1 exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 
 seconds=${QUARVANE_BENCH_SECONDS:-10}

@@ -10,4 +10,4 @@ bash "$root/scripts/install-deps.sh"
 configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build/release" -j "$jobs" --target quarvane_bench
 
-exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp" "$root/build/release/bench/quarvane_bench" "$@"
+exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp -noreset" "$root/build/release/bench/quarvane_bench" "$@"

@@ -10,8 +10,10 @@ source "$(dirname "$0")/common.sh"
 bash "$root/scripts/install-deps.sh"
 
 fuzz_seconds=${QUARVANE_FUZZ_SECONDS:-30}
-# Large enough for the editor's largest window (2200 x 1200 at UI scale 2).
-xvfb=(xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp")
+# Large enough for the editor's largest window (2200 x 1200 at UI scale 2). -noreset: the server
+# keeps running as it is when its last client leaves, as a desktop's does. A reset between two
+# tests forgets the atoms a client interned and can drop a client that connects meanwhile.
+xvfb=(xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp -noreset")
 status=0
 failed_steps=()
 failed_fuzz_logs=()
