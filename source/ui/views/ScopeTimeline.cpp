@@ -3,8 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace ScopeTimeline
 {
