@@ -188,6 +188,8 @@ namespace
         int division;
         double loopBeats;            // 0: the host does not loop
         bool jitteredTicks;          // 10 .. 24 ms apart, else every 16 ms
+        int aheadFrames;             // at every other tick the position is already that of the
+                                     // frames still to come (the host ran on before the view read it)
         double fallSeconds, checkFromSeconds, endSeconds;
         float scale;
     };
@@ -241,7 +243,12 @@ namespace
             std::minstd_rand random (39);
             juce::AudioBuffer<float> block (2, hostBlock);
             double ppq = 0.0;
-            int nextTick = 0, nextPoll = pollFrames, checked = 0;
+            int nextTick = 0, nextPoll = pollFrames, checked = 0, ticks = 0;
+            const auto report = [this, &run] (double position)
+            {
+                view->setTransportTimeline (true, 0.0);
+                view->setTransportState (run.loopBeats > 0.0 ? std::fmod (position, run.loopBeats) : position, true, run.loopBeats);
+            };
 
             for (int frame = 0; frame < total; frame += hostBlock)
             {
@@ -257,11 +264,13 @@ namespace
 
                 ppq += hostBlock * bpm / (60.0 * sampleRate);
                 view->pushSamples (block);
-                view->setTransportTimeline (true, 0.0);
-                view->setTransportState (run.loopBeats > 0.0 ? std::fmod (ppq, run.loopBeats) : ppq, true, run.loopBeats);
+                report (ppq);
 
                 if (frame + hostBlock >= nextTick)
                 {
+                    if (++ticks % 2 == 0)
+                        report (ppq + run.aheadFrames * bpm / (60.0 * sampleRate));
+
                     view->timerCallback();
                     nextTick += run.jitteredTicks ? seconds (0.010) + static_cast<int> (random() % static_cast<unsigned> (seconds (0.014) + 1))
                                                   : seconds (0.016);
@@ -297,11 +306,12 @@ TEST_F (OscilloscopeHostRun, EveryColumnShowsTheNewLevelSoonAfterTheToneFalls)
     // one tick); "8bar" at 60 BPM is 32 s, longer than the history (21.8 s), so the window
     // shows four bars at a time and every part of it is drawn again 16 s later.
     const HostRun runs[] {
-        { "a beat at 120 BPM, ticks jittered", 120.0, 120.0, 2, 0.0, true, 1.0, 2.2, 3.0, 1.0f },
-        { "a one-beat loop at 1000 BPM", 1000.0, 1000.0, 2, 1.0, true, 1.0, 1.3, 1.8, 2.0f },
-        { "1/16 of a one-beat loop at 1000 BPM", 1000.0, 1000.0, 0, 1.0, true, 1.0, 1.3, 1.8, 1.0f },
-        { "a tempo ramp from 120 to 140 BPM", 120.0, 140.0, 2, 0.0, false, 2.0, 3.0, 8.0, 1.0f },
-        { "8bar at 60 BPM, longer than the history", 60.0, 60.0, 7, 0.0, false, 22.0, 38.5, 40.0, 2.0f },
+        { "a beat at 120 BPM, ticks jittered", 120.0, 120.0, 2, 0.0, true, 0, 1.0, 2.2, 3.0, 1.0f },
+        { "a beat at 120 BPM, the position at times a block ahead", 120.0, 120.0, 2, 0.0, true, 512, 1.0, 2.2, 3.0, 1.0f },
+        { "a one-beat loop at 1000 BPM", 1000.0, 1000.0, 2, 1.0, true, 0, 1.0, 1.3, 1.8, 2.0f },
+        { "1/16 of a one-beat loop at 1000 BPM", 1000.0, 1000.0, 0, 1.0, true, 0, 1.0, 1.3, 1.8, 1.0f },
+        { "a tempo ramp from 120 to 140 BPM", 120.0, 140.0, 2, 0.0, false, 0, 2.0, 3.0, 8.0, 1.0f },
+        { "8bar at 60 BPM, longer than the history", 60.0, 60.0, 7, 0.0, false, 0, 22.0, 38.5, 40.0, 2.0f },
     };
 
     for (const auto& run : runs)
