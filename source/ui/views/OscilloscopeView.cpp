@@ -8,6 +8,7 @@
 #include "ui/preferences/CurveOrder.h"
 #include "ui/views/RingIndex.h"
 #include "ui/views/ScopeBackground.h"
+#include "ui/views/ScopeStretch.h"
 #include "ui/views/ScopeTimeline.h"
 
 #include <algorithm>
@@ -250,14 +251,20 @@ void OscilloscopeView::updateWindowLength()
     repaint();
 }
 
+int OscilloscopeView::shownDivision() const noexcept
+{
+    return ScopeTimeline::fittingDivision (tempoBpm, timeDivision, sampleRate, fifo.getHistoryLength());
+}
+
 float OscilloscopeView::getCapturedSpanMs() const noexcept
 {
     const int history = fifo.getHistoryLength();
+    const float shownMs = ScopeTimeline::windowLengthMs (tempoBpm, shownDivision());
 
-    if (static_cast<double> (windowMs) * sampleRate / 1000.0 > history)
+    if (static_cast<double> (shownMs) * sampleRate / 1000.0 > history)
         return ScopeTimeline::spanMs (history, sampleRate);
 
-    return windowMs;
+    return shownMs;
 }
 
 //==============================================================================
@@ -275,7 +282,7 @@ void OscilloscopeView::processNewSamples (int numNewFrames)
     if (framesAvailable < historyLength)
         framesAvailable += numNewFrames;
 
-    if (! resizeWindow (ScopeTimeline::windowFrames (windowMs, fs, historyLength)))
+    if (! resizeWindow (ScopeTimeline::windowFrames (ScopeTimeline::windowLengthMs (tempoBpm, shownDivision()), fs, historyLength)))
         return;
 
     keepRecentFrames (numNewFrames);
@@ -316,12 +323,15 @@ bool OscilloscopeView::resizeWindow (int frames)
 {
     if (frames != windowFrames)
     {
-        windowFrames = frames;
-
+        // A new tempo or rate: what is drawn keeps its place in the beat, and the write head goes on
+        // from there to wherever the host is.
         for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
-            buffer->resize (static_cast<size_t> (frames), 0.0f);
+            ScopeStretch::stretch (*buffer, frames);
 
-        writePosition = drawnExtent = loopFrames = spectralProgress = 0;
+        for (auto* position : { &writePosition, &drawnExtent, &loopFrames, &spectralProgress })
+            *position = ScopeStretch::position (*position, windowFrames, frames);
+
+        windowFrames = frames;
         traceDirty = true;
     }
 
@@ -348,7 +358,7 @@ void OscilloscopeView::keepRecentFrames (int newFrames)
     recentHeld = juce::jmin (recentFrames, recentHeld + count);
 }
 
-void OscilloscopeView::captureSynchronised (int)
+void OscilloscopeView::captureSynchronised (int newFrames)
 {
     const double fs = sampleRate;
     const ScopeTimeline::HostPosition position { ppqPosition.load(), loopStartQuarterNotes.load(), loopLengthQuarterNotes.load() };
@@ -356,30 +366,27 @@ void OscilloscopeView::captureSynchronised (int)
 
     // Where the newest frame belongs, which below the tempo range lies past the window's end (the
     // window is that of the lowest tempo): the frames up to the end are the ones before it.
-    const int newest = juce::jmin (ScopeTimeline::syncPosition (position, timeDivision, hostTempoBpm, fs, historyLength), framesAvailable);
+    const int newest = juce::jmin (ScopeTimeline::syncPosition (position, shownDivision(), hostTempoBpm, fs, historyLength), framesAvailable);
     const int target = juce::jmin (newest, windowFrames);
 
     loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, hostTempoBpm, fs, windowFrames);
+    const int passFrames = loopFrames > 0 ? loopFrames : windowFrames;
 
     const int old = writePosition;
     const int windowStartFrame = ringIndex (fifo.getHistoryWritePosition() - newest, historyLength);
     int firstFilled = -1;
 
-    if (target > old)
+    // A tick of at least a pass, or a step back that is no jitter, starts a new pass: the
+    // frames before it finish the old one first.
+    if (newFrames >= passFrames || (target < old && ! ScopeTimeline::isJitter (old - target, newFrames, passFrames, fs)))
+    {
+        finishPass (newFrames >= passFrames ? target : old, juce::jmin (newFrames, framesAvailable) - newest,
+                    passFrames, windowStartFrame);
+        firstFilled = 0;
+    }
+    else if (target > old)
     {
         firstFilled = old;
-    }
-    else if (old - target > ScopeTimeline::jitterFrames (fs))
-    {
-        firstFilled = 0;
-
-        if (channelMode == 2)
-        {
-            if (traceImage.isValid())
-                traceImage.clear (traceImage.getBounds());
-
-            drawnExtent = 0;
-        }
     }
 
     if (firstFilled >= 0)
@@ -398,6 +405,34 @@ void OscilloscopeView::captureSynchronised (int)
         clearTraceImageFrom (loopFrames);
         drawnExtent = juce::jmin (drawnExtent, loopFrames);
     }
+}
+
+void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, int windowStartFrame)
+{
+    // The frames that came before the new pass carry the old one on from where it stood. A pass
+    // that reached (within the slack) its end ends there: its last frame is the one before the
+    // new pass. One that stopped short was left by a jump, as back to a loop's start.
+    const int reached = writePosition + juce::jmax (0, framesBefore);
+    const bool atEnd = reached >= passFrames - ScopeTimeline::slackFrames (sampleRate, passFrames);
+    const int end = atEnd ? passFrames : reached;
+
+    if (! atEnd && channelMode == 2)
+    {
+        if (traceImage.isValid())
+            traceImage.clear (traceImage.getBounds());
+
+        drawnExtent = 0;
+        return;
+    }
+
+    if (start >= end)
+        return;
+
+    writeFrames (start, ringIndex (windowStartFrame - (end - start), fifo.getHistoryLength()), end - start);
+
+    const int firstColoured = spectralColoring ? colourSynchronised (end) : end;
+    renderTraceColumns (juce::jmin (start, firstColoured), end);
+    drawnExtent = juce::jmax (drawnExtent, end);
 }
 
 void OscilloscopeView::captureFreeRunning (int newFrames)

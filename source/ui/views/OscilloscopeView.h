@@ -21,10 +21,13 @@ class HintManager;
 
     While the host plays with a musical position the window is locked to the beat: each block's
     play position, converted at the host's own tempo, says where in the window its samples belong,
-    and a host loop shorter than the window keeps the picture blank past its end. Without a playing
-    host, or while a playing host's position stands still, the window is a circular sweep whose
-    write head shows where new samples overwrite the oldest. Once the host has played,
-    a stopped transport holds the last picture.
+    and a host loop shorter than the window keeps the picture blank past its end. Every frame of
+    every pass is drawn: when a new pass begins, the frames before it finish the old one. A new
+    tempo stretches what is drawn to the new length, so the picture stays while the tempo moves.
+    A division longer than the history is swept in parts of the longest division it holds.
+    Without a playing host, or while a playing host's position stands still, the window is a
+    circular sweep whose write head shows where new samples overwrite the oldest. Once the host
+    has played, a stopped transport holds the last picture.
 
     The traces live in an image at the plot's pixel size; each tick redraws only the columns of
     the new samples. The background (grid and labels) is cached at device resolution. The wheel
@@ -115,7 +118,8 @@ public:
     juce::Colour getReferenceSecondaryTraceColour() const noexcept { return referenceSecondaryColour; }
     juce::Rectangle<float> getPlotBounds() const noexcept { return plotBounds; }
 
-    /** The span in milliseconds that the grid shows: the window, or what the history holds of it. */
+    /** The span in milliseconds that the grid shows: the window, or when the history cannot hold
+        it the longest shorter division that it holds (the window is swept in parts of that length). */
     float getCapturedSpanMs() const noexcept;
 
     /** Columns of the trace image redrawn since the view was built (each redraw counts its columns). */
@@ -150,6 +154,14 @@ private:
     bool followsHostPosition (int newFrames);
     bool resizeWindow (int frames);
     void captureSynchronised (int newFrames);
+    /** Writes the frames that came before a new pass (framesBefore of them, the last just before
+        windowStartFrame) into the old pass, positions start on (where the pass stood, or where
+        the new one stands when the tick held a whole pass); a pass that reaches its end within
+        the slack is finished up to it. */
+    void finishPass (int start, int framesBefore, int passFrames, int windowStartFrame);
+    /** The division that the window shows: the chosen one, or the longest shorter one that the
+        history holds. */
+    int shownDivision() const noexcept;
     void captureFreeRunning (int newFrames);
     ScopeChannelSplit::HistoryRing historyFrom (int historyFrame) const noexcept;
     void writeFrames (int windowPosition, int historyFrame, int count);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace ScopeTimeline
 {
@@ -47,6 +48,16 @@ namespace ScopeTimeline
         return toFrames (static_cast<double> (windowMs) * sampleRate / 1000.0, historyLength);
     }
 
+    int fittingDivision (double tempoBpm, int division, double sampleRate, int historyLength) noexcept
+    {
+        int fitting = juce::jlimit (0, numDivisions - 1, division);
+
+        while (fitting > 0 && static_cast<double> (windowLengthMs (tempoBpm, fitting)) * sampleRate / 1000.0 > historyLength)
+            --fitting;
+
+        return fitting;
+    }
+
     float spanMs (int frames, double sampleRate) noexcept
     {
         return sampleRate > 0.0 ? static_cast<float> (frames * 1000.0 / sampleRate) : 0.0f;
@@ -85,5 +96,16 @@ namespace ScopeTimeline
     int jitterFrames (double sampleRate) noexcept
     {
         return juce::jmax (64, toFrames (sampleRate * 0.01, std::numeric_limits<int>::max()));
+    }
+
+    int slackFrames (double sampleRate, int passFrames) noexcept
+    {
+        return juce::jmin (jitterFrames (sampleRate), passFrames / 8);
+    }
+
+    bool isJitter (int stepBack, int newFrames, int passFrames, double sampleRate) noexcept
+    {
+        return stepBack <= slackFrames (sampleRate, passFrames)
+            && static_cast<std::int64_t> (newFrames) + stepBack < passFrames / 2;
     }
 }

@@ -22,6 +22,12 @@ namespace ScopeTimeline
     /** Frames of a window at the rate, cut to the history length; 0 when there are none. */
     int windowFrames (float windowMs, double sampleRate, int historyLength) noexcept;
 
+    /** The longest division up to `division` whose window at the tempo and rate the history
+        holds: a window longer than the history is swept in equal parts that it holds, each a
+        division in itself, so that every part of the picture is drawn again on every pass.
+        0 when none fits. */
+    int fittingDivision (double tempoBpm, int division, double sampleRate, int historyLength) noexcept;
+
     /** Milliseconds that a window of the given frames spans at the rate. */
     float spanMs (int frames, double sampleRate) noexcept;
 
@@ -45,6 +51,15 @@ namespace ScopeTimeline
 
     /** The largest step back of the play position that is taken as jitter, not as a jump. */
     int jitterFrames (double sampleRate) noexcept;
+
+    /** The slack of a pass of passFrames: jitterFrames, but no more than an eighth of the pass. A
+        pass that reaches within it of its end has ended. */
+    int slackFrames (double sampleRate, int passFrames) noexcept;
+
+    /** Whether a step back of the play position, while newFrames frames arrived, is jitter rather
+        than a new pass: the step is within the slack, and the frames and the step together are
+        less than half the pass (going round the pass would account for the frames better). */
+    bool isJitter (int stepBack, int newFrames, int passFrames, double sampleRate) noexcept;
 
     /** A double as a frame count: not finite gives 0, otherwise clamped to 0 .. limit and truncated. */
     int toFrames (double frames, int limit) noexcept;

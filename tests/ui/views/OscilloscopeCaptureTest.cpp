@@ -53,12 +53,13 @@ TEST_F (OscilloscopeCapture, WindowFollowsTempoAndDivisionAndIsCutToTheHistory)
         feed (ramp, 0, 100);
         EXPECT_EQ (view->getTempoBpm(), c.expectedTempo) << c.tempo;
         EXPECT_FLOAT_EQ (view->getWindowLengthMs(), ScopeTimeline::windowLengthMs (c.expectedTempo, c.division)) << c.tempo;
-        EXPECT_EQ (view->getWindowFrames(), juce::jmin (expectedWindowFrames(), OscilloscopeView::historyFrames)) << c.tempo;
+        EXPECT_EQ (view->getWindowFrames(), juce::jmin (expectedWindowFrames(), 576000)) << c.tempo;
     }
 
-    // 8 bars at 20 BPM are 96 s, cut to the history: the grid spans what was captured.
-    EXPECT_EQ (view->getWindowFrames(), OscilloscopeView::historyFrames);
-    EXPECT_NEAR (view->getCapturedSpanMs(), OscilloscopeView::historyFrames * 1000.0 / sampleRate, 0.01);
+    // 8 bars at 20 BPM are 96 s, more than the history holds (21.8 s): the window shows the longest
+    // division that it holds, a bar (12 s), and the grid spans that.
+    EXPECT_EQ (view->getWindowFrames(), 576000);
+    EXPECT_NEAR (view->getCapturedSpanMs(), 12000.0, 0.01);
 
     view->setTimeDivision (2);
     EXPECT_FLOAT_EQ (view->getCapturedSpanMs(), view->getWindowLengthMs());

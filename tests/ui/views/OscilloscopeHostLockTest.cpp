@@ -1,7 +1,9 @@
 #include "ScopeTestSupport.h"
 
+#include "ui/views/ScopeGeometry.h"
 #include "ui/views/ScopeTimeline.h"
 
+#include <random>
 #include <vector>
 
 using namespace ScopeTest;
@@ -170,5 +172,154 @@ TEST_F (OscilloscopeHostLock, ASteadyToneHasOneHueLockedOrFreeRunningAtEveryWind
 
             EXPECT_GT (checked, 10000u) << timing.name;
         }
+    }
+}
+
+// A host plays a 440 Hz tone that falls from 0.9 to 0.1, in blocks of 256 frames with the position
+// of each block's end, while the message thread ticks the view and, every 200 ms as the editor
+// does, hands it the host's tempo and paints it. From a while after the fall on, every paint's
+// trace image shows the new level in every column: none empty, none still at the old level.
+namespace
+{
+    struct HostRun
+    {
+        const char* name;
+        double fromBpm, toBpm;       // a ramp over the whole run
+        int division;
+        double loopBeats;            // 0: the host does not loop
+        bool jitteredTicks;          // 10 .. 24 ms apart, else every 16 ms
+        int aheadFrames;             // at every other tick the position is already that of the
+                                     // frames still to come (the host ran on before the view read it)
+        double fallSeconds, checkFromSeconds, endSeconds;
+        float scale;
+    };
+
+    /** Columns of a trace image that show nothing, and columns with ink past a level. */
+    struct TracePicture
+    {
+        int empty = 0, stale = 0;
+    };
+
+    TracePicture inspect (const juce::Image& image, float verticalScale, float staleLevel)
+    {
+        const auto lane = ScopeGeometry::laneOf (false, false, 0.0f, static_cast<float> (image.getHeight()));
+        const auto top = static_cast<int> (ScopeGeometry::sampleToY (staleLevel, lane, verticalScale));
+        const auto bottom = static_cast<int> (ScopeGeometry::sampleToY (-staleLevel, lane, verticalScale));
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        TracePicture picture;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            bool ink = false, beyond = false;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (pixels.getPixelColour (x, y).getAlpha() > 0)
+                {
+                    ink = true;
+                    beyond = beyond || y < top || y > bottom;
+                }
+
+            picture.empty += ink ? 0 : 1;
+            picture.stale += beyond ? 1 : 0;
+        }
+
+        return picture;
+    }
+
+    struct OscilloscopeHostRun : ScopeFixture
+    {
+        static constexpr int hostBlock = 256;
+        static constexpr int pollFrames = static_cast<int> (sampleRate / 5);
+
+        /** Plays the run; returns how many paints were checked. */
+        int play (const HostRun& run)
+        {
+            view->setTempoBpm (run.fromBpm);
+            view->setTimeDivision (run.division);
+            renderAt (*view, run.scale);
+
+            const auto seconds = [] (double s) { return static_cast<int> (s * sampleRate); };
+            const int total = seconds (run.endSeconds);
+            std::minstd_rand random (39);
+            juce::AudioBuffer<float> block (2, hostBlock);
+            double ppq = 0.0;
+            int nextTick = 0, nextPoll = pollFrames, checked = 0, ticks = 0;
+            const auto report = [this, &run] (double position)
+            {
+                view->setTransportTimeline (true, 0.0);
+                view->setTransportState (run.loopBeats > 0.0 ? std::fmod (position, run.loopBeats) : position, true, run.loopBeats);
+            };
+
+            for (int frame = 0; frame < total; frame += hostBlock)
+            {
+                const double bpm = run.fromBpm + (run.toBpm - run.fromBpm) * frame / total;
+
+                for (int i = 0; i < hostBlock; ++i)
+                {
+                    const float level = frame + i < seconds (run.fallSeconds) ? 0.9f : 0.1f;
+                    const auto value = level * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 440.0 * (frame + i) / sampleRate));
+                    block.setSample (0, i, value);
+                    block.setSample (1, i, value);
+                }
+
+                ppq += hostBlock * bpm / (60.0 * sampleRate);
+                view->pushSamples (block);
+                report (ppq);
+
+                if (frame + hostBlock >= nextTick)
+                {
+                    if (++ticks % 2 == 0)
+                        report (ppq + run.aheadFrames * bpm / (60.0 * sampleRate));
+
+                    view->timerCallback();
+                    nextTick += run.jitteredTicks ? seconds (0.010) + static_cast<int> (random() % static_cast<unsigned> (seconds (0.014) + 1))
+                                                  : seconds (0.016);
+                }
+
+                if (frame + hostBlock >= nextPoll)
+                {
+                    nextPoll += pollFrames;
+                    view->setTempoBpm (bpm);
+                    renderAt (*view, run.scale);
+
+                    if (frame >= seconds (run.checkFromSeconds))
+                    {
+                        const auto picture = inspect (view->getTraceImage(), view->getVerticalScale(), 0.3f);
+                        EXPECT_EQ (picture.empty, 0) << run.name << ", at " << frame / sampleRate << " s";
+                        EXPECT_EQ (picture.stale, 0) << run.name << ", at " << frame / sampleRate << " s";
+                        ++checked;
+                    }
+                }
+            }
+
+            // A last tick takes up the last tempo.
+            view->pushSamples (block);
+            view->timerCallback();
+            return checked;
+        }
+    };
+}
+
+TEST_F (OscilloscopeHostRun, EveryColumnShowsTheNewLevelSoonAfterTheToneFalls)
+{
+    // A beat at 120 BPM is half a second, at 1000 BPM 60 ms ("1/16": 720 frames, less than
+    // one tick); "8bar" at 60 BPM is 32 s, longer than the history (21.8 s), so the window
+    // shows four bars at a time and every part of it is drawn again 16 s later.
+    const HostRun runs[] {
+        { "a beat at 120 BPM, ticks jittered", 120.0, 120.0, 2, 0.0, true, 0, 1.0, 2.2, 3.0, 1.0f },
+        { "a beat at 120 BPM, the position at times a block ahead", 120.0, 120.0, 2, 0.0, true, 512, 1.0, 2.2, 3.0, 1.0f },
+        { "a one-beat loop at 1000 BPM", 1000.0, 1000.0, 2, 1.0, true, 0, 1.0, 1.3, 1.8, 2.0f },
+        { "1/16 of a one-beat loop at 1000 BPM", 1000.0, 1000.0, 0, 1.0, true, 0, 1.0, 1.3, 1.8, 1.0f },
+        { "a tempo ramp from 120 to 140 BPM", 120.0, 140.0, 2, 0.0, false, 0, 2.0, 3.0, 8.0, 1.0f },
+        { "8bar at 60 BPM, longer than the history", 60.0, 60.0, 7, 0.0, false, 0, 22.0, 38.5, 40.0, 2.0f },
+    };
+
+    for (const auto& run : runs)
+    {
+        makeView();
+        EXPECT_GT (play (run), 0) << run.name;
+
+        // The grid spans what the window shows.
+        EXPECT_NEAR (view->getCapturedSpanMs(), view->getWindowFrames() * 1000.0 / sampleRate, 0.05) << run.name;
     }
 }

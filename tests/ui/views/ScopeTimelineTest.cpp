@@ -1,9 +1,11 @@
+#include "ui/views/ScopeStretch.h"
 #include "ui/views/ScopeTimeline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -82,6 +84,38 @@ TEST (ScopeTimeline, StepsBackUpToTenMillisecondsAreJitter)
     EXPECT_EQ (ScopeTimeline::jitterFrames (4000.0), 64);
 }
 
+TEST (ScopeTimeline, AStepBackIsJitterOnlyWhileSmallAgainstThePass)
+{
+    struct Case
+    {
+        int stepBack, newFrames, passFrames;
+        bool jitter;
+    };
+
+    const Case cases[] {
+        { 375, 100, 24000, true },     // within 10 ms
+        { 481, 100, 24000, false },    // more
+        { 90, 100, 720, true },        // an eighth of a 1/16 at 1000 BPM
+        { 91, 100, 720, false },
+        { 50, 512, 720, false },       // the tick's frames fit going round the pass better
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ScopeTimeline::isJitter (c.stepBack, c.newFrames, c.passFrames, 48000.0), c.jitter)
+            << c.stepBack << " back after " << c.newFrames << " frames of a pass of " << c.passFrames;
+}
+
+TEST (ScopeTimeline, AWindowLongerThanTheHistoryShowsTheLongestDivisionItHolds)
+{
+    constexpr int history = 1 << 20;
+    EXPECT_EQ (ScopeTimeline::fittingDivision (120.0, 7, 48000.0, history), 7);   // 16 s
+    EXPECT_EQ (ScopeTimeline::fittingDivision (60.0, 7, 48000.0, history), 6);    // 32 s: 4 bars
+    EXPECT_EQ (ScopeTimeline::fittingDivision (120.0, 7, 96000.0, history), 6);   // 8 s at 96 kHz
+    EXPECT_EQ (ScopeTimeline::fittingDivision (120.0, 7, 384000.0, history), 4);  // a bar
+    EXPECT_EQ (ScopeTimeline::fittingDivision (20.0, 2, 48000.0, history), 2);
+    EXPECT_EQ (ScopeTimeline::fittingDivision (20.0, 0, 1.0e12, history), 0);     // none fits
+}
+
 TEST (ScopeTimeline, HostNumbersBecomeFrameCountsOnlyWhenFiniteAndInRange)
 {
     EXPECT_EQ (ScopeTimeline::toFrames (notFinite, 100), 0);
@@ -90,4 +124,25 @@ TEST (ScopeTimeline, HostNumbersBecomeFrameCountsOnlyWhenFiniteAndInRange)
     EXPECT_EQ (ScopeTimeline::toFrames (-5.0, 100), 0);
     EXPECT_EQ (ScopeTimeline::toFrames (1.0e12, 100), 100);
     EXPECT_EQ (ScopeTimeline::toFrames (42.9, 100), 42);
+}
+
+// A new tempo stretches the window: position p then holds what position p x old / new held.
+TEST (ScopeStretch, AWindowKeepsItsPictureInPlaceAtANewLength)
+{
+    const std::vector<float> ramp { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    auto shrunk = ramp;
+    ScopeStretch::stretch (shrunk, 5);
+    EXPECT_EQ (shrunk, (std::vector<float> { 0, 1, 3, 4, 6 }));
+
+    auto grown = ramp;
+    ScopeStretch::stretch (grown, 12);
+    EXPECT_EQ (grown, (std::vector<float> { 0, 0, 1, 2, 2, 3, 4, 4, 5, 6, 6, 7 }));
+
+    auto filled = std::vector<float>();
+    ScopeStretch::stretch (filled, 3);
+    EXPECT_EQ (filled, (std::vector<float> { 0, 0, 0 }));
+
+    EXPECT_EQ (ScopeStretch::position (6, 8, 12), 9);
+    EXPECT_EQ (ScopeStretch::position (6, 0, 12), 0);
 }
