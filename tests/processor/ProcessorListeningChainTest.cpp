@@ -171,8 +171,11 @@ protected:
             buffer.setSize (2, length, false, false, true);
 
             for (int i = 0; i < length; ++i)
-                for (int channel = 0; channel < 2; ++channel)
-                    buffer.setSample (channel, i, sample (start + i));
+            {
+                const float value = sample (start + i);
+                buffer.setSample (0, i, value);
+                buffer.setSample (1, i, value);
+            }
 
             processor.processBlock (buffer, midi);
         }
