@@ -23,13 +23,6 @@ namespace
 
     bool isFinite (double value) noexcept { return std::isfinite (value); }
 
-    /** |x|, or 0 for a sample that is not finite: such samples leave no trace in the peaks. */
-    float finiteMagnitude (float x) noexcept
-    {
-        const float magnitude = std::abs (x);
-        return magnitude <= largestMeteredFloat ? magnitude : 0.0f;
-    }
-
     void storeMaximum (std::atomic<float>& maximum, float value) noexcept
     {
         const float current = maximum.load();
@@ -148,19 +141,43 @@ void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer) noexcept
 template <bool stereo>
 void LoudnessMeter::accumulate (const float* left, const float* right, int numSamples) noexcept
 {
+    // Samples far above full scale (or not finite) are rare: the plain pass gives way to the
+    // careful one only then, so that the common case costs no more than it must.
+    if (! weigh<stereo, false> (left, right, numSamples))
+        weigh<stereo, true> (left, right, numSamples);
+}
+
+template <bool stereo, bool careful>
+bool LoudnessMeter::weigh (const float* left, const float* right, int numSamples) noexcept
+{
     // Left and right side by side in the two lanes of a vector.
     using Lanes = double __attribute__ ((vector_size (16)));
     using FloatLanes = float __attribute__ ((vector_size (8)));
 
-    // One step of a biquad; its output is rounded to float before it goes on, but for outputs
-    // beyond float's range (from input far above full scale), which go on as they are.
+    // One step of a biquad; its output is rounded to float before it goes on. The careful pass
+    // passes outputs beyond float's range on as they are, where rounding would make them infinite.
     const auto tick = [] (const Biquad& c, Lanes& s1, Lanes& s2, Lanes x) noexcept
     {
         const Lanes y = c.b0 * x + s1;
         s1 = (c.b1 * x + s2) - c.a1 * y;
         s2 = c.b2 * x - c.a2 * y;
         const Lanes rounded = __builtin_convertvector (__builtin_convertvector (y, FloatLanes), Lanes);
-        return ((y > -largestMeteredFloat) & (y < largestMeteredFloat)) ? rounded : y;
+
+        if constexpr (careful)
+            return ((y > -largestMeteredFloat) & (y < largestMeteredFloat)) ? rounded : y;
+        else
+            return rounded;
+    };
+
+    // The careful pass leaves samples that are not finite out of the peak.
+    const auto magnitude = [] (float x) noexcept
+    {
+        const float m = std::abs (x);
+
+        if constexpr (careful)
+            return m <= largestMeteredFloat ? m : 0.0f;
+        else
+            return m;
     };
 
     const auto sh = shelf;
@@ -174,11 +191,15 @@ void LoudnessMeter::accumulate (const float* left, const float* right, int numSa
     {
         const Lanes y = tick (hp, highPass1, highPass2, tick (sh, shelf1, shelf2, Lanes { left[i], right[i] }));
         sum += y * y;
-        peak = std::max (peak, finiteMagnitude (left[i]));
+        peak = std::max (peak, magnitude (left[i]));
 
         if constexpr (stereo)
-            peak = std::max (peak, finiteMagnitude (right[i]));
+            peak = std::max (peak, magnitude (right[i]));
     }
+
+    if constexpr (! careful)
+        if (! isFinite (sum[0] + sum[1]) || ! (peak <= largestMeteredFloat))
+            return false;
 
     leftShelf = { shelf1[0], shelf2[0] };
     rightShelf = { shelf1[1], shelf2[1] };
@@ -186,6 +207,7 @@ void LoudnessMeter::accumulate (const float* left, const float* right, int numSa
     rightHighPass = { highPass1[1], highPass2[1] };
     blockSum += sum[0] + sum[1];
     blockPeak = peak;
+    return true;
 }
 
 //==============================================================================

@@ -67,6 +67,12 @@ private:
 
     template <bool stereo>
     void accumulate (const float* left, const float* right, int numSamples) noexcept;
+
+    /** K-weights samples into blockSum and blockPeak. The plain pass changes nothing and returns
+        false when it meets a value beyond float's range; the careful pass always takes them in.
+    */
+    template <bool stereo, bool careful>
+    bool weigh (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
     double sumOfNewestEnergies (int count) const noexcept;
     void updateIntegrated() noexcept;
