@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
     constexpr float none = -100.0f;
     constexpr double silenceFloor = 1.0e-12;
-    const double absoluteGate = std::pow (10.0, -6.9309);   // -70 LUFS as a mean square
+    constexpr double absoluteGate = LoudnessHistogram::absoluteGate;
+    constexpr float largestMeteredFloat = std::numeric_limits<float>::max();
 
     float toLufs (double meanSquare) noexcept
     {
@@ -17,22 +19,6 @@ namespace
     float toDb (float linear) noexcept
     {
         return linear > silenceFloor ? juce::jmax (none, 20.0f * std::log10 (linear)) : none;
-    }
-
-    /** Mean of the entries at or above the gate, and how many there are. */
-    std::pair<double, size_t> gatedMean (const std::vector<float>& values, size_t count, double gate) noexcept
-    {
-        double sum = 0.0;
-        size_t passed = 0;
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            const bool passes = values[i] >= gate;
-            sum += passes ? static_cast<double> (values[i]) : 0.0;
-            passed += passes ? 1 : 0;
-        }
-
-        return { passed > 0 ? sum / static_cast<double> (passed) : 0.0, passed };
     }
 
     bool isFinite (double value) noexcept { return std::isfinite (value); }
@@ -47,29 +33,8 @@ namespace
 }
 
 //==============================================================================
-bool LoudnessMeter::History::append (float meanSquare) noexcept
-{
-    values[writeIndex] = meanSquare;
-    writeIndex = (writeIndex + 1) % values.size();
-    count = std::min (count + 1, values.size());
-
-    if (++appendsSinceUpdate < 10)
-        return false;
-
-    appendsSinceUpdate = 0;
-    return true;
-}
-
-void LoudnessMeter::History::clear() noexcept
-{
-    writeIndex = count = 0;
-    appendsSinceUpdate = 0;
-}
-
-//==============================================================================
 LoudnessMeter::LoudnessMeter()
-    : rangeScratch (rangeHistory.values.size()),
-      displayHistory (std::make_unique<std::atomic<float>[]> (displayCapacity))
+    : displayHistory (std::make_unique<std::atomic<float>[]> (displayCapacity))
 {
     prepare (sampleRate);
 }
@@ -103,9 +68,8 @@ void LoudnessMeter::prepare (double newSampleRate)
     blockSum = 0.0;
     blockPeak = 0.0f;
 
-    energyRing.fill (0.0f);
+    energyRing.fill (0.0);
     energyIndex = energyCount = 0;
-    momentarySum = shortTermSum = 0.0;
     peakRing.fill (0.0f);
     peakIndex = peakCount = 0;
 
@@ -126,8 +90,8 @@ void LoudnessMeter::clearMeasurements() noexcept
     maxPeak.store (none);
     peakToLoudness.store (0.0f);
 
-    gatingHistory.clear();
-    rangeHistory.clear();
+    gatingHistogram.clear();
+    rangeHistogram.clear();
 
     displayWritten.store (0);
 
@@ -177,17 +141,43 @@ void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer) noexcept
 template <bool stereo>
 void LoudnessMeter::accumulate (const float* left, const float* right, int numSamples) noexcept
 {
+    // Samples far above full scale (or not finite) are rare: the plain pass gives way to the
+    // careful one only then, so that the common case costs no more than it must.
+    if (! weigh<stereo, false> (left, right, numSamples))
+        weigh<stereo, true> (left, right, numSamples);
+}
+
+template <bool stereo, bool careful>
+bool LoudnessMeter::weigh (const float* left, const float* right, int numSamples) noexcept
+{
     // Left and right side by side in the two lanes of a vector.
     using Lanes = double __attribute__ ((vector_size (16)));
     using FloatLanes = float __attribute__ ((vector_size (8)));
 
-    // One step of a biquad; its output is rounded to float before it goes on.
+    // One step of a biquad; its output is rounded to float before it goes on. The careful pass
+    // passes outputs beyond float's range on as they are, where rounding would make them infinite.
     const auto tick = [] (const Biquad& c, Lanes& s1, Lanes& s2, Lanes x) noexcept
     {
         const Lanes y = c.b0 * x + s1;
         s1 = (c.b1 * x + s2) - c.a1 * y;
         s2 = c.b2 * x - c.a2 * y;
-        return __builtin_convertvector (__builtin_convertvector (y, FloatLanes), Lanes);
+        const Lanes rounded = __builtin_convertvector (__builtin_convertvector (y, FloatLanes), Lanes);
+
+        if constexpr (careful)
+            return ((y > -largestMeteredFloat) & (y < largestMeteredFloat)) ? rounded : y;
+        else
+            return rounded;
+    };
+
+    // The careful pass leaves samples that are not finite out of the peak.
+    const auto magnitude = [] (float x) noexcept
+    {
+        const float m = std::abs (x);
+
+        if constexpr (careful)
+            return m <= largestMeteredFloat ? m : 0.0f;
+        else
+            return m;
     };
 
     const auto sh = shelf;
@@ -201,11 +191,15 @@ void LoudnessMeter::accumulate (const float* left, const float* right, int numSa
     {
         const Lanes y = tick (hp, highPass1, highPass2, tick (sh, shelf1, shelf2, Lanes { left[i], right[i] }));
         sum += y * y;
-        peak = std::max (peak, std::abs (left[i]));
+        peak = std::max (peak, magnitude (left[i]));
 
         if constexpr (stereo)
-            peak = std::max (peak, std::abs (right[i]));
+            peak = std::max (peak, magnitude (right[i]));
     }
+
+    if constexpr (! careful)
+        if (! isFinite (sum[0] + sum[1]) || ! (peak <= largestMeteredFloat))
+            return false;
 
     leftShelf = { shelf1[0], shelf2[0] };
     rightShelf = { shelf1[1], shelf2[1] };
@@ -213,6 +207,7 @@ void LoudnessMeter::accumulate (const float* left, const float* right, int numSa
     rightHighPass = { highPass1[1], highPass2[1] };
     blockSum += sum[0] + sum[1];
     blockPeak = peak;
+    return true;
 }
 
 //==============================================================================
@@ -223,22 +218,15 @@ void LoudnessMeter::finishBlock() noexcept
     if (! isFinite (meanSquare) || meanSquare < 0.0)
         meanSquare = 0.0;
 
-    // Running sums of the last 4 and the last 30 blocks.
-    if (energyCount == ringSize)
-        shortTermSum -= energyRing[static_cast<size_t> (energyIndex)];
-
-    if (energyCount >= momentaryBlocks)
-        momentarySum -= energyRing[static_cast<size_t> ((energyIndex + ringSize - momentaryBlocks) % ringSize)];
-
-    energyRing[static_cast<size_t> (energyIndex)] = static_cast<float> (meanSquare);
-    const double stored = energyRing[static_cast<size_t> (energyIndex)];
-    momentarySum += stored;
-    shortTermSum += stored;
+    energyRing[static_cast<size_t> (energyIndex)] = meanSquare;
     energyIndex = (energyIndex + 1) % ringSize;
     energyCount = juce::jmin (energyCount + 1, ringSize);
 
-    const double momentaryMs = momentarySum / juce::jmin (energyCount, momentaryBlocks);
-    const double shortMs = shortTermSum / energyCount;
+    // The windows are summed afresh each block: a running sum that adds and later subtracts a
+    // burst keeps an offset of the burst's rounding for good.
+    const int momentaryCount = juce::jmin (energyCount, momentaryBlocks);
+    const double momentaryMs = sumOfNewestEnergies (momentaryCount) / momentaryCount;
+    const double shortMs = sumOfNewestEnergies (energyCount) / energyCount;
     const float momentaryLufs = toLufs (momentaryMs);
     const float shortTermLufs = toLufs (shortMs);
     momentary.store (momentaryLufs);
@@ -268,65 +256,68 @@ void LoudnessMeter::finishBlock() noexcept
 
     peakToShortTerm.store (recentPeak > none && shortTermLufs > none ? recentPeak - shortTermLufs : 0.0f);
 
-    // The gated measurements only every tenth block, over their whole histories.
-    if (energyCount >= momentaryBlocks && gatingHistory.append (static_cast<float> (momentaryMs)))
+    // The gated measurements only every tenth value, over the whole programme.
+    if (energyCount >= momentaryBlocks)
     {
-        updateIntegrated();
-        const float peakDb = maxPeak.load();
-        const float loudness = integrated.load();
-        peakToLoudness.store (peakDb > none && loudness > none ? peakDb - loudness : 0.0f);
+        gatingHistogram.add (momentaryMs);
+
+        if (gatingHistogram.getNumValues() % 10 == 0)
+        {
+            updateIntegrated();
+            const float peakDb = maxPeak.load();
+            const float loudness = integrated.load();
+            peakToLoudness.store (peakDb > none && loudness > none ? peakDb - loudness : 0.0f);
+        }
     }
 
-    if (energyCount == ringSize && rangeHistory.append (static_cast<float> (shortMs)))
-        updateRange();
+    if (energyCount == ringSize)
+    {
+        rangeHistogram.add (shortMs);
+
+        if (rangeHistogram.getNumValues() % 10 == 0)
+            updateRange();
+    }
 
     blockSum = 0.0;
     blockFill = 0;
     blockPeak = 0.0f;
 }
 
+double LoudnessMeter::sumOfNewestEnergies (int count) const noexcept
+{
+    double sum = 0.0;
+
+    for (int i = 1; i <= count; ++i)
+        sum += energyRing[static_cast<size_t> ((energyIndex + ringSize - i) % ringSize)];
+
+    return sum;
+}
+
 void LoudnessMeter::updateIntegrated() noexcept
 {
-    const auto [absoluteMean, absoluteCount] = gatedMean (gatingHistory.values, gatingHistory.count, absoluteGate);
-
-    if (absoluteCount == 0)
+    if (gatingHistogram.getNumGated() == 0)
     {
         integrated.store (none);
         return;
     }
 
     // 10 LU below the loudness of what passed the absolute gate.
-    const double ungated = 10.0 * std::log10 (absoluteMean) - 0.691;
-    const double relativeGate = juce::jmax (absoluteMean * 0.1, absoluteGate);
-    const auto [relativeMean, relativeCount] = gatedMean (gatingHistory.values, gatingHistory.count, relativeGate);
-
-    integrated.store (static_cast<float> (relativeCount > 0 ? 10.0 * std::log10 (relativeMean) - 0.691 : ungated));
+    const double absoluteMean = gatingHistogram.getGatedMean();
+    const auto relative = gatingHistogram.select (juce::jmax (absoluteMean * 0.1, absoluteGate));
+    integrated.store (toLufs (relative.count > 0 ? relative.mean : absoluteMean));
 }
 
 void LoudnessMeter::updateRange() noexcept
 {
-    const auto& values = rangeHistory.values;
-    const size_t count = rangeHistory.count;
-
-    if (count < ringSize)
-    {
-        range.store (none);
-        return;
-    }
-
-    const auto [absoluteMean, absoluteCount] = gatedMean (values, count, absoluteGate);
-
-    if (absoluteCount == 0)
+    if (rangeHistogram.getNumValues() < static_cast<std::uint64_t> (ringSize) || rangeHistogram.getNumGated() == 0)
     {
         range.store (none);
         return;
     }
 
     // 20 LU below the loudness of what passed the absolute gate.
-    const double gate = juce::jmax (absoluteMean * 0.01, absoluteGate);
-    const auto end = std::copy_if (values.begin(), values.begin() + static_cast<std::ptrdiff_t> (count), rangeScratch.begin(),
-                                   [gate] (float value) { return value >= gate; });
-    const auto k = static_cast<size_t> (end - rangeScratch.begin());
+    const double gate = juce::jmax (rangeHistogram.getGatedMean() * 0.01, absoluteGate);
+    const auto k = rangeHistogram.select (gate).count;
 
     if (k < 2)
     {
@@ -334,20 +325,13 @@ void LoudnessMeter::updateRange() noexcept
         return;
     }
 
-    const auto rank = [k] (double fraction)
+    const auto valueAt = [this, gate, k] (double fraction)
     {
-        return juce::jlimit<size_t> (0, k - 1, static_cast<size_t> (std::floor (static_cast<double> (k - 1) * fraction)));
+        return rangeHistogram.valueAtRank (gate, static_cast<std::uint64_t> (std::floor (static_cast<double> (k - 1) * fraction)));
     };
 
-    // Partial selection: the low rank first; the high rank lies in the part above it.
-    const auto low = rangeScratch.begin() + static_cast<std::ptrdiff_t> (rank (0.1));
-    const auto high = rangeScratch.begin() + static_cast<std::ptrdiff_t> (rank (0.95));
-    std::nth_element (rangeScratch.begin(), low, end);
-    const double lowValue = *low;
-    std::nth_element (low, high, end);
-    const double highValue = *high;
-
-    range.store (lowValue > 0.0 && lowValue < highValue ? static_cast<float> (10.0 * std::log10 (highValue / lowValue)) : 0.0f);
+    const double low = valueAt (0.1), high = valueAt (0.95);
+    range.store (low > 0.0 && low < high ? static_cast<float> (10.0 * std::log10 (high / low)) : 0.0f);
 }
 
 void LoudnessMeter::appendDisplayValue (float lufs) noexcept

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "processor/LoudnessHistogram.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 /** Loudness after ITU-R BS.1770 with the EBU R128 quantities: momentary (400 ms) and short-term
     (3 s) loudness, gated integrated loudness, loudness range (EBU Tech 3342), the sample peak of
@@ -14,6 +15,11 @@
     The audio thread alone calls process(); it gathers K-weighted energy in 100 ms blocks and
     publishes every reading as an atomic once per finished block, so the getters may be called
     from any thread. -100 means that no value exists yet; the two ratios read 0 then.
+
+    Integrated loudness and loudness range cover the whole programme since the last prepare or
+    reset, at any length: their values are kept as histograms at a fine step (LoudnessHistogram).
+    Block energies are held in double precision and the windows are summed afresh from them at
+    every block, so no finite input, however loud, can overflow them or leave an offset behind.
 
     All histories are allocated by the constructor; prepare() only clears them, so a reader on
     another thread never sees freed memory and the audio thread never allocates.
@@ -59,23 +65,16 @@ private:
         double s1 = 0, s2 = 0;
     };
 
-    /** A fixed-capacity ring of mean squares that counts its appends in tens. */
-    struct History
-    {
-        explicit History (size_t capacity) : values (capacity) {}
-
-        /** Returns true on every tenth append. */
-        bool append (float meanSquare) noexcept;
-        void clear() noexcept;
-
-        std::vector<float> values;
-        size_t writeIndex = 0, count = 0;
-        int appendsSinceUpdate = 0;
-    };
-
     template <bool stereo>
     void accumulate (const float* left, const float* right, int numSamples) noexcept;
+
+    /** K-weights samples into blockSum and blockPeak. The plain pass changes nothing and returns
+        false when it meets a value beyond float's range; the careful pass always takes them in.
+    */
+    template <bool stereo, bool careful>
+    bool weigh (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
+    double sumOfNewestEnergies (int count) const noexcept;
     void updateIntegrated() noexcept;
     void updateRange() noexcept;
     void clearMeasurements() noexcept;
@@ -94,16 +93,14 @@ private:
     Biquad shelf, highPass;
     BiquadState leftShelf, leftHighPass, rightShelf, rightHighPass;
 
-    std::array<float, ringSize> energyRing {};
+    std::array<double, ringSize> energyRing {};
     int energyIndex = 0, energyCount = 0;
-    double momentarySum = 0.0, shortTermSum = 0.0;
 
     std::array<float, ringSize> peakRing {};
     int peakIndex = 0, peakCount = 0;
 
-    History gatingHistory { 36000 };   // momentary mean squares, one hour
-    History rangeHistory { 18000 };    // short-term mean squares, thirty minutes
-    std::vector<float> rangeScratch;
+    LoudnessHistogram gatingHistogram;   // momentary mean squares
+    LoudnessHistogram rangeHistogram;    // short-term mean squares
 
     std::unique_ptr<std::atomic<float>[]> displayHistory;
     std::atomic<int> displayWritten { 0 };

@@ -221,7 +221,7 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
         }
     }
 
-    dsp.process (buffer);
+    dsp.process (buffer, offsetInBlock > 0);
 }
 
 //==============================================================================

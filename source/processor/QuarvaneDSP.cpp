@@ -147,13 +147,13 @@ void QuarvaneDSP::setAuditionFilter (bool enabled, float frequencyHz, float q, b
 }
 
 //==============================================================================
-void QuarvaneDSP::process (juce::AudioBuffer<float>& buffer)
+void QuarvaneDSP::process (juce::AudioBuffer<float>& buffer, bool continuesBlock)
 {
     if (! prepared.load() || bypass.load())
         return;
 
     takePendingStrategy();
-    measurePeaks (buffer);
+    measurePeaks (buffer, continuesBlock);
     takeTargets();
 
     ChannelModeState state { primaryOn.load(), secondaryOn.load(), primaryGain, secondaryGain,
@@ -211,7 +211,7 @@ void QuarvaneDSP::takeTargets() noexcept
     }
 }
 
-void QuarvaneDSP::measurePeaks (const juce::AudioBuffer<float>& input) noexcept
+void QuarvaneDSP::measurePeaks (const juce::AudioBuffer<float>& input, bool continuesBlock) noexcept
 {
     if (input.getNumChannels() < 2)
         return;
@@ -220,7 +220,7 @@ void QuarvaneDSP::measurePeaks (const juce::AudioBuffer<float>& input) noexcept
     const float* left = input.getReadPointer (0);
     const float* right = input.getReadPointer (1);
     std::array<float, 256> scratch;
-    float mid = 0.0f, side = 0.0f;
+    float mid = continuesBlock ? midPeak : 0.0f, side = continuesBlock ? sidePeak : 0.0f;
 
     // max |L + R| and max |L - R|, a vectorised chunk at a time.
     const auto largestMagnitude = [&scratch] (int length)
@@ -238,6 +238,8 @@ void QuarvaneDSP::measurePeaks (const juce::AudioBuffer<float>& input) noexcept
         side = juce::jmax (side, largestMagnitude (length));
     }
 
+    midPeak = mid;
+    sidePeak = side;
     midPeakDb.store (peakToDb (mid * 0.5f));
     sidePeakDb.store (peakToDb (side * 0.5f));
 }

@@ -36,7 +36,13 @@ public:
     /** Processes blocks of any length, in chunks of the prepared maximum block size. Channels
         beyond the prepared count pass unchanged and are not measured.
     */
-    void process (juce::AudioBuffer<float>& buffer) override;
+    void process (juce::AudioBuffer<float>& buffer) override    { process (buffer, false); }
+
+    /** The same, for one piece of a host block that its caller cuts up: with continuesBlock the
+        mid and side peaks also take the pieces processed since the last one without it, so they
+        cover the whole host block.
+    */
+    void process (juce::AudioBuffer<float>& buffer, bool continuesBlock);
     void reset() override;
 
     void setChannelModeStrategy (int mode) override;
@@ -65,7 +71,7 @@ private:
 
     void takePendingStrategy() noexcept;
     void takeTargets() noexcept;
-    void measurePeaks (const juce::AudioBuffer<float>& input) noexcept;
+    void measurePeaks (const juce::AudioBuffer<float>& input, bool continuesBlock) noexcept;
     void processChunk (const juce::dsp::AudioBlock<float>& block, ChannelModeState& state) noexcept;
     void applyOutputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
@@ -99,6 +105,7 @@ private:
     AuditionFilter auditionA, auditionB;
 
     std::atomic<float> midPeakDb { -100.0f }, sidePeakDb { -100.0f };
+    float midPeak = 0.0f, sidePeak = 0.0f;   // linear, of the host block so far
     LoudnessMeter loudness;
 
     JUCE_DECLARE_NON_COPYABLE (QuarvaneDSP)

@@ -8,9 +8,10 @@ namespace
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
     constexpr double halfPi = juce::MathConstants<double>::halfPi;
     constexpr double sweepLow = 20.0;
-    constexpr double sweepHigh = 20000.0;
-    constexpr double sweepSpan = sweepHigh - sweepLow;
+    constexpr double highestAudible = 20000.0;
+    constexpr double shareOfNyquist = 0.95;
     constexpr double sweepDecades = 3.0;
+    constexpr double fallbackRate = 44100.0;
 
     inline double advance (double phase, double increment) noexcept
     {
@@ -19,9 +20,20 @@ namespace
     }
 }
 
+double TestSignalGenerator::highestFrequency (double rate) noexcept
+{
+    const double rateInUse = rate > 0.0 ? rate : fallbackRate;
+    return juce::jmax (2.0 * sweepLow, juce::jmin (highestAudible, shareOfNyquist * rateInUse / 2.0));
+}
+
+double TestSignalGenerator::playedFrequency (double frequencyHz, double rate) noexcept
+{
+    return juce::jlimit (sweepLow, highestFrequency (rate), frequencyHz);
+}
+
 void TestSignalGenerator::prepare (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackRate;
     reset();
 }
 
@@ -35,8 +47,10 @@ void TestSignalGenerator::reset() noexcept
 }
 
 template <bool isSweep, TestSignalGenerator::Right right>
-void TestSignalGenerator::generateOscillator (float* left, float* rightOut, int numFrames, double increment) noexcept
+void TestSignalGenerator::generateOscillator (float* left, float* rightOut, int numFrames, double increment, double sweepTop) noexcept
 {
+    const double sweepSpan = sweepTop - sweepLow;
+
     for (int i = 0; i < numFrames; ++i)
     {
         double step = increment;
@@ -44,7 +58,7 @@ void TestSignalGenerator::generateOscillator (float* left, float* rightOut, int 
         if constexpr (isSweep)
         {
             sweepFrequency += increment;
-            while (sweepFrequency > sweepHigh) sweepFrequency -= sweepSpan;
+            while (sweepFrequency > sweepTop)  sweepFrequency -= sweepSpan;
             while (sweepFrequency < sweepLow)  sweepFrequency += sweepSpan;
             step = sweepFrequency * twoPi / sampleRate;
         }
@@ -84,13 +98,15 @@ void TestSignalGenerator::generateNoise (float* left, float* right, int numFrame
 
 TestSignalGenerator::BlockConstants TestSignalGenerator::makeBlockConstants (const Settings& settings) const noexcept
 {
-    const double frequency = juce::jlimit (20.0, 20000.0, static_cast<double> (settings.frequencyHz));
+    const double frequency = playedFrequency (static_cast<double> (settings.frequencyHz), sampleRate);
     const double rate = juce::jlimit (1.0, 60.0, static_cast<double> (settings.sweepRate));
+    const double sweepTop = highestFrequency (sampleRate);
     const bool needsRight = settings.stereoMode == decorrelated || settings.stereoMode == quadrature;
 
     return { settings.type,
              twoPi * frequency / sampleRate,
-             sweepSpan / (rate * sweepDecades * sampleRate),
+             (sweepTop - sweepLow) / (rate * sweepDecades * sampleRate),
+             sweepTop,
              needsRight,
              settings.stereoMode == quadrature };
 }
@@ -105,15 +121,15 @@ void TestSignalGenerator::generate (float* left, float* right, int numFrames, co
     switch (block.type)
     {
         case sine:
-            if (! needsRight)        generateOscillator<false, Right::none> (left, right, numFrames, sineIncrement);
-            else if (quadratureRight) generateOscillator<false, Right::quadrature> (left, right, numFrames, sineIncrement);
-            else                     generateOscillator<false, Right::decorrelated> (left, right, numFrames, sineIncrement);
+            if (! needsRight)        generateOscillator<false, Right::none> (left, right, numFrames, sineIncrement, block.sweepTop);
+            else if (quadratureRight) generateOscillator<false, Right::quadrature> (left, right, numFrames, sineIncrement, block.sweepTop);
+            else                     generateOscillator<false, Right::decorrelated> (left, right, numFrames, sineIncrement, block.sweepTop);
             return;
 
         case sweep:
-            if (! needsRight)        generateOscillator<true, Right::none> (left, right, numFrames, sweepIncrement);
-            else if (quadratureRight) generateOscillator<true, Right::quadrature> (left, right, numFrames, sweepIncrement);
-            else                     generateOscillator<true, Right::decorrelated> (left, right, numFrames, sweepIncrement);
+            if (! needsRight)        generateOscillator<true, Right::none> (left, right, numFrames, sweepIncrement, block.sweepTop);
+            else if (quadratureRight) generateOscillator<true, Right::quadrature> (left, right, numFrames, sweepIncrement, block.sweepTop);
+            else                     generateOscillator<true, Right::decorrelated> (left, right, numFrames, sweepIncrement, block.sweepTop);
             return;
 
         case whiteNoise: generateNoise<false> (left, right, numFrames, needsRight); return;

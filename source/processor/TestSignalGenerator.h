@@ -23,7 +23,7 @@ public:
         int stereoMode = mono;
         float frequencyHz = 1000.0f;
         float levelDb = -18.0f;
-        float sweepRate = 10.0f;   // seconds per decade; one 20 Hz..20 kHz pass takes three
+        float sweepRate = 10.0f;   // seconds per decade; one pass from 20 Hz to the top takes three
     };
 
     /** Takes the sample rate (44100 when it is 0 or less), then resets. */
@@ -34,6 +34,15 @@ public:
 
     /** Overwrites every channel of the bus: channels 0 and 1 with the signal, others with silence. */
     void render (juce::AudioBuffer<float>& bus, const Settings& settings) noexcept;
+
+    /** The highest frequency played at a rate, and the sweep's top: 20 kHz, or 95 % of the
+        Nyquist frequency where that is lower (below 42.1 kHz; 10474 Hz at 22.05 kHz), so that
+        nothing aliases; never below 40 Hz. A rate of 0 or less counts as 44100, as in prepare().
+    */
+    static double highestFrequency (double sampleRate) noexcept;
+
+    /** The frequency that a sine set to the given frequency plays at a rate. */
+    static double playedFrequency (double frequencyHz, double sampleRate) noexcept;
 
     double getSampleRate() const noexcept       { return sampleRate; }
     double getSweepFrequency() const noexcept   { return sweepFrequency; }
@@ -47,6 +56,7 @@ private:
         int type;
         double sineIncrement;      // radians per sample
         double sweepIncrement;     // hertz per sample
+        double sweepTop;           // hertz
         bool needsRight;           // the right channel carries a signal of its own
         bool quadratureRight;      // ... a quarter period behind the left
     };
@@ -57,7 +67,7 @@ private:
     enum class Right { none, quadrature, decorrelated };
 
     template <bool isSweep, Right right>
-    void generateOscillator (float* left, float* rightOut, int numFrames, double increment) noexcept;
+    void generateOscillator (float* left, float* rightOut, int numFrames, double increment, double sweepTop) noexcept;
 
     template <bool pink>
     void generateNoise (float* left, float* right, int numFrames, bool needsRight) noexcept;

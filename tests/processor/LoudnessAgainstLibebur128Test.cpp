@@ -133,3 +133,50 @@ TEST (LoudnessAgainstLibebur128, AgreesOnLoudnessRangeAndPeaks)
         EXPECT_NEAR (meter.getShortTermPeakDb(), lastThreeSeconds.samplePeakDb(), 1.0e-4);
     }
 }
+
+// Integrated loudness and range cover the whole programme, also past an hour and half an hour.
+// A 1 kHz tone repeats every 100 ms block exactly, so each level is one block played again and
+// again.
+TEST (LoudnessAgainstLibebur128, WholeProgrammesOfAnyLength)
+{
+    constexpr double rate = meterRate;
+    constexpr int block = meterBlock;
+
+    struct Passage { int minutes; double levelDb; };
+    struct Programme { const char* name; std::vector<Passage> passages; };
+    const Programme programmes[] {
+        { "12 min loud, then 58 min 10 dB down", { { 12, -14.0 }, { 58, -24.0 } } },
+        { "6 min quiet, then 29 min 10 dB up", { { 6, -30.0 }, { 29, -20.0 } } },
+    };
+
+    for (const auto& programme : programmes)
+    {
+        SCOPED_TRACE (programme.name);
+        LoudnessMeter meter;
+        meter.prepare (rate);
+        auto* reference = ebur128_init (2, static_cast<unsigned long> (rate), EBUR128_MODE_I | EBUR128_MODE_LRA);
+
+        for (const auto& passage : programme.passages)
+        {
+            const auto tone = TestSignals::toneSegments (rate, 1000.0, { { 0.1, passage.levelDb } });
+            std::vector<float> interleaved;
+            for (int i = 0; i < block; ++i)
+                interleaved.insert (interleaved.end(), { tone.getSample (0, i), tone.getSample (1, i) });
+
+            for (int b = 0; b < passage.minutes * 600; ++b)
+            {
+                meter.process (tone);
+                ebur128_add_frames_float (reference, interleaved.data(), static_cast<size_t> (block));
+            }
+        }
+
+        double integrated = 0.0, loudnessRange = 0.0;
+        ebur128_loudness_global (reference, &integrated);
+        ebur128_loudness_range (reference, &loudnessRange);
+        ebur128_destroy (&reference);
+
+        EXPECT_NEAR (meter.getIntegratedLufs(), integrated, 0.1);
+        EXPECT_NEAR (meter.getLoudnessRange(), loudnessRange, 0.1);
+        EXPECT_NEAR (loudnessRange, 10.0, 0.1) << "the programme's range";
+    }
+}

@@ -441,21 +441,28 @@ TEST (LoudnessMeter, PrepareStartsOverWithBlocksOfTheNewRate)
     }
 }
 
-// Once full, the hour of momentary values and the half hour of short-term values keep only their
-// newest entries: a loud start is forgotten by both gated measurements.
-TEST (LoudnessMeter, FullHistoriesForgetTheirOldestValues)
+// The gated measurements cover the whole programme, past the hour and the half hour that a list
+// of values would have to hold: a loud start is still in both at the end.
+TEST (LoudnessMeter, GatedMeasurementsCoverTheWholeProgramme)
 {
     Meter m (4000.0);   // 400-sample blocks, each 25 whole periods of the tone
     const auto loud = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -10.0 } });
     const auto quiet = TestSignals::toneSegments (4000.0, 250.0, { { 0.1, -30.0 } });
+    constexpr int loudBlocks = 3000, quietBlocks = 36200;   // 65 minutes, 7.7 % of it loud
 
-    for (int block = 0; block < 200; ++block)
+    for (int block = 0; block < loudBlocks; ++block)
         m.meter.process (loud);
 
-    for (int block = 0; block < 36200; ++block)
+    const double loudLufs = m.meter.getShortTermLufs();
+
+    for (int block = 0; block < quietBlocks; ++block)
         m.meter.process (quiet);
 
-    EXPECT_NEAR (m.meter.getIntegratedLufs(), m.meter.getShortTermLufs(), 0.01);
-    EXPECT_NEAR (m.meter.getLoudnessRange(), 0.0, 0.01);
-    EXPECT_NEAR (m.meter.getMaxShortTermLufs() - m.meter.getShortTermLufs(), 20.0, 0.1);   // the maxima remember
+    const double quietLufs = m.meter.getShortTermLufs();
+    const auto energy = [] (double lufs) { return std::pow (10.0, (lufs + 0.691) / 10.0); };
+    const double mean = (loudBlocks * energy (loudLufs) + quietBlocks * energy (quietLufs)) / (loudBlocks + quietBlocks);
+
+    EXPECT_NEAR (m.meter.getIntegratedLufs(), toLufs (mean), 0.01);
+    EXPECT_NEAR (m.meter.getLoudnessRange(), loudLufs - quietLufs, 0.01);
+    EXPECT_NEAR (loudLufs - quietLufs, 20.0, 0.1);
 }

@@ -1,6 +1,9 @@
 #include "support/ProcessorFixture.h"
+#include "TestSignals.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -151,4 +154,125 @@ TEST_F (ProcessorListeningChainTest, RestoredGainReachesTheChain)
     }
 
     EXPECT_NEAR (buffer.getMagnitude (0, 0, defaultBlock), 0.5f * std::pow (10.0f, -12.0f / 20.0f), 2e-3f);
+}
+
+// The meters as a host drives them: through the processor, in host blocks of any size.
+class ProcessorMeteringTest : public ProcessorFixture
+{
+protected:
+    /** Plays a sample function (of the frame index from its start) on both channels. */
+    void playFrames (int numFrames, const std::function<float (int)>& sample)
+    {
+        juce::AudioBuffer<float> buffer (2, defaultBlock);
+
+        for (int start = 0; start < numFrames; start += defaultBlock)
+        {
+            const int length = juce::jmin (defaultBlock, numFrames - start);
+            buffer.setSize (2, length, false, false, true);
+
+            for (int i = 0; i < length; ++i)
+            {
+                const float value = sample (start + i);
+                buffer.setSample (0, i, value);
+                buffer.setSample (1, i, value);
+            }
+
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    /** The 1 kHz sine at 0.1 peak, phase continuous from call to call. */
+    void playSine (double seconds)
+    {
+        playFrames (static_cast<int> (seconds * defaultRate), [this] (int) { return sineAt (sinePosition++); });
+    }
+
+    static float sineAt (int index)
+    {
+        return static_cast<float> (0.1 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * index / defaultRate));
+    }
+
+    int sinePosition = 0;
+};
+
+// Any finite sample, however large, is gone from momentary and short-term one window after it
+// passed; the integrated value and the maxima show it as a number, and after Reset every reading
+// is the sine's again. An overflowing growth ends in infinite samples, which leave no trace.
+TEST_F (ProcessorMeteringTest, BurstsLeaveNoLastingTrace)
+{
+    const auto squareAt = [] (double levelDb)
+    {
+        return [amplitude = std::pow (10.0, levelDb / 20.0)] (int i)
+        {
+            return static_cast<float> ((i / 240) % 2 == 0 ? amplitude : -amplitude);
+        };
+    };
+
+    struct Burst { const char* name; int frames; std::function<float (int)> sample; };
+    const Burst bursts[] {
+        { "+100 dBFS square", 9600, squareAt (100.0) },
+        { "+160 dBFS square", 9600, squareAt (160.0) },
+        { "+400 dBFS square", 9600, squareAt (400.0) },
+        // x 1.0005 per sample until float overflows (after about 3.8 s), then silence.
+        { "overflowing growth", 240000, [] (int i)
+          {
+              const double value = i < 192000 ? std::pow (1.0005, i) * 0.1 * std::sin (0.1 * i) : 0.0;
+              constexpr float largest = std::numeric_limits<float>::max(), infinite = std::numeric_limits<float>::infinity();
+              return std::abs (value) <= largest ? static_cast<float> (value) : (value > 0.0 ? infinite : -infinite);
+          } },
+    };
+
+    const double sineLufs = TestSignals::stereoSineLufsAt48k (1000.0, -20.0);
+
+    for (const auto& burst : bursts)
+    {
+        SCOPED_TRACE (burst.name);
+        prepare();
+        sinePosition = 0;
+        playFrames (burst.frames, burst.sample);
+
+        playSine (1.0);
+        EXPECT_NEAR (processor.getMomentaryLufs(), sineLufs, 0.01) << "one momentary window after the burst";
+        playSine (2.6);
+        EXPECT_NEAR (processor.getShortTermLufs(), sineLufs, 0.01) << "one short-term window after the burst";
+        EXPECT_NEAR (processor.getMomentaryLufs(), sineLufs, 0.01);
+
+        for (const float shown : { processor.getIntegratedLufs(), processor.getMaxMomentaryLufs(),
+                                   processor.getMaxShortTermLufs(), processor.getMaxPeakDb() })
+        {
+            EXPECT_TRUE (std::isfinite (shown));
+            EXPECT_GT (shown, sineLufs + 10.0) << "the burst shows";
+        }
+
+        processor.requestLufsReset();
+        playSine (4.0);
+
+        for (const float reading : { processor.getMomentaryLufs(), processor.getShortTermLufs(), processor.getIntegratedLufs(),
+                                     processor.getMaxMomentaryLufs(), processor.getMaxShortTermLufs() })
+            EXPECT_NEAR (reading, sineLufs, 0.01) << "after Reset";
+
+        EXPECT_NEAR (processor.getMaxPeakDb(), -20.0f, 0.01);
+        EXPECT_NEAR (processor.getShortTermPeakDb(), -20.0f, 0.01);
+        EXPECT_NEAR (processor.getLoudnessRange(), 0.0f, 0.01);
+    }
+}
+
+// A host may send more frames than it announced (offline renders): the peaks take all of them,
+// not only the last piece that the processor cut the call into.
+TEST_F (ProcessorMeteringTest, PeaksTakeEveryFrameOfAnOversizedHostBlock)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 8 * defaultBlock);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const float scale = i < 7 * defaultBlock ? 1.0f : 0.01f;   // the last piece is 40 dB down
+        buffer.setSample (0, i, 0.9f * scale);
+        buffer.setSample (1, i, 0.3f * scale);
+    }
+
+    processor.processBlock (buffer, midi);
+
+    EXPECT_NEAR (processor.getMidPeakDb(), 20.0 * std::log10 (0.6), 1.0e-4);
+    EXPECT_NEAR (processor.getSidePeakDb(), 20.0 * std::log10 (0.3), 1.0e-4);
 }

@@ -182,7 +182,7 @@ TEST (TestSignalGenerator, PinkNoiseFollowsTheRefinedFilter)
 
 TEST (TestSignalGenerator, SweepRisesLinearlyAndRestartsAfterThreeTimesTheRate)
 {
-    constexpr double rate = 1000.0;
+    constexpr double rate = 48000.0;
     TestSignalGenerator generator;
     generator.prepare (rate);
     auto settings = makeSettings (TestSignalGenerator::sweep, TestSignalGenerator::mono);
@@ -199,6 +199,30 @@ TEST (TestSignalGenerator, SweepRisesLinearlyAndRestartsAfterThreeTimesTheRate)
 
     render (generator, settings, static_cast<int> (rate) + 10);
     EXPECT_LT (generator.getSweepFrequency(), 30.0);
+}
+
+// Below 42.1 kHz the sweep turns at 95 % of the Nyquist frequency instead of 20 kHz, in the same
+// time: nothing it plays can alias.
+TEST (TestSignalGenerator, SweepStaysBelowTheNyquistFrequency)
+{
+    for (const double rate : { 22050.0, 32000.0 })
+    {
+        SCOPED_TRACE (rate);
+        TestSignalGenerator generator;
+        generator.prepare (rate);
+        auto settings = makeSettings (TestSignalGenerator::sweep, TestSignalGenerator::mono);
+        settings.sweepRate = 1.0f;
+
+        double highest = 0.0;
+        for (int block = 0; block < 4 * 3 * 100; ++block)   // a pass takes 3 s; 4 passes in 10 ms blocks
+        {
+            render (generator, settings, static_cast<int> (rate / 100.0));
+            highest = std::max (highest, generator.getSweepFrequency());
+        }
+
+        EXPECT_LE (highest, 0.95 * rate / 2.0);
+        EXPECT_GT (highest, 0.94 * rate / 2.0);
+    }
 }
 
 TEST (TestSignalGenerator, SweepSamplesFollowTheRisingPhase)

@@ -1,6 +1,7 @@
 #include "ui/preferences/CalibrationPanel.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/TestSignalGenerator.h"
 #include "ui/kit/HintManager.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/ThemePalette.h"
@@ -20,13 +21,21 @@ namespace
         return {};
     }
 
-    /** The two lines for a signal type (index into the type list), level and frequency. */
-    std::pair<juce::String, juce::String> expectedLines (int typeIndex, const juce::String& level, const juce::String& frequency)
+    /** The sweep's top as the readout names it: "20 kHz", or to a tenth of a kHz below that. */
+    juce::String sweepTopText (double topHz)
+    {
+        return juce::String (topHz / 1000.0, topHz < 20000.0 ? 1 : 0) + " kHz";
+    }
+
+    /** The two lines for a signal type (index into the type list), level, the sine's frequency
+        and the sweep's top, both as played. */
+    std::pair<juce::String, juce::String> expectedLines (int typeIndex, const juce::String& level, const juce::String& frequency,
+                                                         const juce::String& sweepTop)
     {
         switch (typeIndex)
         {
             case 0:  return { "Peak:  " + level + " dBFS", "FFT bin (bin-aligned):  " + level + " dB  at  " + frequency + " Hz" };
-            case 1:  return { "Peak:  " + level + " dBFS", "FFT:  flat line at " + level + " dB over 20 Hz-20 kHz" };
+            case 1:  return { "Peak:  " + level + " dBFS", "FFT:  flat line at " + level + " dB over 20 Hz-" + sweepTop };
             case 2:  return { "Peak:  bursts up to ~0 dBFS (random)", "FFT:  flat spectrum (white); noise floor depends on bin width" };
             case 3:  return { "Peak:  bursts (random)", "FFT:  -3 dB per octave slope" };
             case 4:  return { "Peak:  -inf dBFS", "FFT:  noise floor only" };
@@ -160,15 +169,19 @@ void CalibrationPanel::applyStyle()
 
 void CalibrationPanel::updateExpectedReading()
 {
+    // The frequencies that the processor's rate lets the generator play.
+    const double rate = parameters.processor.getSampleRate();
+    shownRate = rate;
     const auto [first, second] = expectedLines (typeCombo.getSelectedItemIndex(),
                                                 juce::String (levelSlider.getValue(), 1),
-                                                juce::String (freqSlider.getValue(), 1));
+                                                juce::String (TestSignalGenerator::playedFrequency (freqSlider.getValue(), rate), 1),
+                                                sweepTopText (TestSignalGenerator::highestFrequency (rate)));
     readoutLabel.setText (first.isEmpty() ? juce::String() : first + "\n" + second, juce::dontSendNotification);
 }
 
 void CalibrationPanel::timerCallback()
 {
-    if (typeCombo.getSelectedItemIndex() == sweepIndex)
+    if (typeCombo.getSelectedItemIndex() == sweepIndex || parameters.processor.getSampleRate() != shownRate)
         updateExpectedReading();
 }
 

@@ -31,7 +31,8 @@ public:
     /** Hovering any control then shows the panel's hint. */
     void setHintManager (HintManager*);
 
-    /** Rebuilds the two lines of expected readings from the type, level and frequency shown. */
+    /** Rebuilds the two lines of expected readings from the type and level shown, and the
+        frequency actually played at the processor's sample rate. */
     void updateExpectedReading();
 
     /** The expected readings as shown: two lines, or empty with no type selected. */
@@ -42,7 +43,8 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 
-    /** While Sweep is selected, refreshes the readout (every 100 ms). */
+    /** While Sweep is selected, or after the processor's sample rate changed, refreshes the
+        readout (every 100 ms). */
     void timerCallback() override;
 
 private:
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<juce::SliderParameterAttachment> levelAttachment;
     std::unique_ptr<juce::SliderParameterAttachment> sweepAttachment;
 
+    double shownRate = 0.0;   // the processor's rate when the readout was built
     HintManager* hintManager = nullptr;
     HintToken hintToken;
 

@@ -16,13 +16,13 @@ namespace
         std::unique_ptr<CalibrationPanel> panel = std::make_unique<CalibrationPanel> (processor.parameters);
 
         /** Runs the processor for the given time and returns the left channel of its output. */
-        std::vector<float> play (double seconds)
+        std::vector<float> play (double seconds, double rate = defaultRate)
         {
-            prepare();
+            prepare (rate);
             std::vector<float> left;
             juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), defaultBlock);
 
-            for (int done = 0; done < seconds * defaultRate; done += defaultBlock)
+            for (int done = 0; done < seconds * rate; done += defaultBlock)
             {
                 buffer.clear();
                 processor.processBlock (buffer, midi);
@@ -32,19 +32,20 @@ namespace
             return left;
         }
 
-        /** The level in dB of one FFT bin over the last 8192 samples, as the spectrum shows it. */
-        static float binLevel (const std::vector<float>& samples, int bin)
+        /** The levels in dB of the FFT bins over the last 8192 samples, as the spectrum shows them. */
+        static std::vector<float> spectrum (const std::vector<float>& samples, double rate = defaultRate)
         {
             SpectrumEngine engine;
             engine.init (13, -150.0f);
-            engine.setSampleRate (defaultRate);
+            engine.setSampleRate (rate);
             engine.setChannelMode (SpectrumEngine::leftRight);
             const auto size = engine.getFftSize();
             const auto* start = samples.data() + samples.size() - (size_t) size;
             std::vector<float> primary ((size_t) engine.getNumBins(), -150.0f), secondary = primary, tonal = primary;
             engine.processFrame (start, start, size, 0, primary, secondary, tonal);
-            return primary[(size_t) bin];
+            return primary;
         }
+
     };
 }
 
@@ -142,8 +143,34 @@ TEST_F (CalibrationPanelTest, MetersReadWhatThePanelPromises)
 
         if (c.type == 0)
         {
-            EXPECT_NEAR (binLevel (output, 171), c.levelDb, 0.1) << panel->getExpectedReading();
+            EXPECT_NEAR (spectrum (output)[171], c.levelDb, 0.1) << panel->getExpectedReading();
         }
+    }
+}
+
+// At 22.05 kHz a tone set above 95 % of the Nyquist frequency plays there, and the readout names
+// the frequency that the spectrum shows (a 15 kHz tone would otherwise come out near 7 kHz).
+TEST_F (CalibrationPanelTest, TestToneStaysBelowTheNyquistFrequencyAndTheReadoutNamesIt)
+{
+    constexpr double rate = 22050.0;
+
+    for (const double requested : { 15000.0, 20000.0 })
+    {
+        SCOPED_TRACE (requested);
+        panel->enableToggle.setToggleState (true, juce::sendNotificationSync);
+        panel->typeCombo.setSelectedItemIndex (0, juce::sendNotificationSync);
+        panel->freqSlider.setValue (requested, juce::sendNotificationSync);
+        const auto levels = spectrum (play (1.0, rate), rate);
+        panel->timerCallback();   // the panel's tick takes up the new rate
+
+        const auto loudest = std::max_element (levels.begin(), levels.end()) - levels.begin();
+        const double binWidth = rate / 8192.0;
+        const double shown = panel->getExpectedReading().fromLastOccurrenceOf ("at  ", false, false)
+                                                       .upToFirstOccurrenceOf (" Hz", false, false).getDoubleValue();
+
+        EXPECT_NEAR (shown, (double) loudest * binWidth, binWidth);
+        EXPECT_LT (shown, 0.96 * rate / 2.0);
+        EXPECT_GT (shown, 0.9 * rate / 2.0);
     }
 }
 
