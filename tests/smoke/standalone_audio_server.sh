@@ -16,7 +16,8 @@ photos=$5
 
 session_server="quarvane-audioserver-$$"
 source "$(dirname "$0")/standalone_session.sh"
-trap session_cleanup EXIT
+# A server stopped under a client leaves that client's semaphore behind.
+trap 'session_cleanup; rm -f /dev/shm/jack_sem.*_"$session_server"_*' EXIT
 session_require_display
 
 session_start "$wm"

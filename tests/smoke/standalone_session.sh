@@ -65,7 +65,9 @@ SETTINGS
 # session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
 # as long as the process that is to make it runs (60 s at most, for a loaded machine).
 session_wait_for_port() {
-    for _ in $(seq 1 600); do
+    local until=$((SECONDS + 60))   # each look takes jack_lsp's own time too
+
+    while [ "$SECONDS" -lt "$until" ]; do
         jack_lsp 2>/dev/null | grep -q "$1" && return 0
         [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
         sleep 0.1
