@@ -50,26 +50,7 @@ session_photo_until "$window" "$photos/standalone-audio-back.png" "$spectrum_pro
 }
 
 kill -TERM "$session_program_pid"
-
-for _ in $(seq 1 100); do
-    kill -0 "$session_program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-
-if kill -0 "$session_program_pid" 2>/dev/null; then
-    echo "The program did not quit within 10 s of SIGTERM" >&2
-    exit 1
-fi
-
-status=0
-wait "$session_program_pid" || status=$?
-session_program_pid=""
-
-if [ "$status" -ne 0 ]; then
-    echo "The program quit on SIGTERM with status $status:" >&2
-    cat "$session_work/program.log" >&2
-    exit 1
-fi
+session_wait_for_exit || { echo "The program did not quit cleanly on SIGTERM" >&2; exit 1; }
 
 settings="$HOME/.config/Quarvane.settings"
 

@@ -143,6 +143,30 @@ session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
 }
 
+# Waits for the program to end, 10 s at most (a clean quit takes a fraction of that), and fails
+# unless it ended with status 0. The program is no longer the session's afterwards.
+session_wait_for_exit() {
+    for _ in $(seq 1 100); do
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    if kill -0 "$session_program_pid" 2>/dev/null; then
+        echo "The program did not quit within 10 s" >&2
+        return 1
+    fi
+
+    local status=0
+    wait "$session_program_pid" || status=$?
+    session_program_pid=""
+
+    if [ "$status" -ne 0 ]; then
+        echo "The program quit with status $status:" >&2
+        cat "$session_work/program.log" >&2
+        return 1
+    fi
+}
+
 # session_photo_until WINDOW PHOTO PROBE [ARGUMENT...]: photographs the window into PHOTO once a
 # second until the probe, with the photo's path in place of each argument PHOTO, answers yes (30 s
 # at most, for a loaded machine); prints the probe's last answer and fails when it stayed no.

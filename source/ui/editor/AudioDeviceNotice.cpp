@@ -6,6 +6,9 @@
 
 namespace
 {
+    constexpr auto message = "No audio: the audio device is stopped or missing, so the views are not live. "
+                             "Choose a device in Audio Settings.";
+    constexpr int stripHeight = 30;
     constexpr int buttonWidth = 150;
     constexpr int margin = 8;
     constexpr float veilAlpha = 0.75f;

@@ -16,10 +16,6 @@ class AudioDeviceNotice : public juce::Component
 public:
     AudioDeviceNotice();
 
-    static constexpr int stripHeight = 30;
-    static constexpr auto message = "No audio: the audio device is stopped or missing, so the views are not live. "
-                                    "Choose a device in Audio Settings.";
-
     /** The button's action: open the audio settings. */
     std::function<void()> onAudioSettings;
 
