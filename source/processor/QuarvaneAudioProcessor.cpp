@@ -83,6 +83,9 @@ void QuarvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     mainInputCopy.setSize (2, preparedBlockSize, false, true, false);
     testSignal.prepare (sampleRate);
     sinkRegistry.prepareSinks (sampleRate);
+
+    if (wrapperType == wrapperType_Standalone)
+        outputFadeIn.start (sampleRate);
 }
 
 void QuarvaneAudioProcessor::trackUsageEvent (const AnalyticsEvent& event)
@@ -222,6 +225,7 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
     }
 
     dsp.process (buffer, offsetInBlock > 0);
+    outputFadeIn.apply (buffer);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "processor/IChannelDisplayState.h"
 #include "processor/ILufsSource.h"
 #include "processor/IPeakLevelSource.h"
+#include "processor/OutputFadeIn.h"
 #include "processor/ParameterListener.h"
 #include "processor/ProcessingStats.h"
 #include "processor/QuarvaneDSP.h"
@@ -175,6 +176,9 @@ private:
 
     // The main input kept aside for the ghost sink while the sidechain replaces it.
     juce::AudioBuffer<float> mainInputCopy;
+
+    // The standalone program's output starts from silence whenever its device (re)starts.
+    OutputFadeIn outputFadeIn;
 
     // A copy of the display state for hosts that ask for the state off the message thread.
     juce::ValueTree displayStateSnapshot;

@@ -276,3 +276,45 @@ TEST_F (ProcessorMeteringTest, PeaksTakeEveryFrameOfAnOversizedHostBlock)
     EXPECT_NEAR (processor.getMidPeakDb(), 20.0 * std::log10 (0.6), 1.0e-4);
     EXPECT_NEAR (processor.getSidePeakDb(), 20.0 * std::log10 (0.3), 1.0e-4);
 }
+
+// The standalone program's device starts, or comes back, in the middle of whatever plays: its
+// output rises from silence in a straight line over the fade, then passes the input as before.
+// A plug-in's output is not faded.
+TEST_F (ProcessorListeningChainTest, StandaloneOutputFadesInEachTimeItsDeviceStarts)
+{
+    constexpr float level = 0.5f;
+    const auto fadeLength = juce::roundToInt (defaultRate * OutputFadeIn::fadeSeconds);
+
+    for (const auto standalone : { true, false })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (standalone ? juce::AudioProcessor::wrapperType_Standalone
+                                                                 : juce::AudioProcessor::wrapperType_Undefined);
+        QuarvaneAudioProcessor started;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        for (const auto startsAgain : { false, true })
+        {
+            started.setRateAndBufferSizeDetails (defaultRate, defaultBlock);
+            started.prepareToPlay (defaultRate, defaultBlock);
+            int sample = 0;
+
+            for (int b = 0; b < 3; ++b)
+            {
+                juce::AudioBuffer<float> buffer (2, defaultBlock);
+                buffer.clear();
+
+                for (int c = 0; c < 2; ++c)
+                    juce::FloatVectorOperations::fill (buffer.getWritePointer (c), level, defaultBlock);
+
+                started.processBlock (buffer, midi);
+
+                for (int i = 0; i < defaultBlock; ++i, ++sample)
+                {
+                    const auto expected = standalone ? level * juce::jmin (1.0f, static_cast<float> (sample) / static_cast<float> (fadeLength))
+                                                     : level;
+                    ASSERT_NEAR (buffer.getSample (0, i), expected, 1e-4f) << "standalone " << standalone << ", again " << startsAgain << ", sample " << sample;
+                }
+            }
+        }
+    }
+}

@@ -11,7 +11,8 @@
 //     quarvane_overlay_photo_probe menu-item
 //         prints how far below the top of a popup menu its first item's middle lies
 //     quarvane_overlay_photo_probe shows PHOTO OVERLAY    OVERLAY: about, calibration, arcade,
-//     quarvane_overlay_photo_probe absent PHOTO OVERLAY            performance or preferences
+//     quarvane_overlay_photo_probe absent PHOTO OVERLAY            performance, preferences or
+//                                                                  audio-notice (no audio device)
 //         compares the photo, where the editor places the overlay, with the editor's own
 //         drawing of it
 //     quarvane_overlay_photo_probe same PHOTO OTHER
@@ -118,6 +119,12 @@ namespace
         if (name == "performance")  { panels.togglePerformanceDisplay(); return &panels.getPerformanceDisplay(); }
         if (name == "preferences")  { panels.togglePreferences();        return panels.getPreferencePanel(); }
 
+        if (name == "audio-notice")
+        {
+            editor.getAudioDeviceNotice().setVisible (true);
+            return &editor.getAudioDeviceNotice();
+        }
+
         return nullptr;
     }
 
@@ -196,7 +203,7 @@ namespace
     {
         std::cerr << "usage: " << program << " where help|settings|preset|mark|freeze|spectrum|guidelines|guideline-label|min-hz\n"
                   << "       " << program << " menu-item\n"
-                  << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences\n"
+                  << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences|audio-notice\n"
                   << "       " << program << " same PHOTO OTHER\n"
                   << "       " << program << " freeze PHOTO on|off\n";
         return 2;

@@ -26,18 +26,7 @@ run_once() {
     done
     [ -n "$closed" ] || { echo "No window titled Quarvane" >&2; return 1; }
 
-    for _ in $(seq 1 100); do
-        kill -0 "$session_program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if kill -0 "$session_program_pid" 2>/dev/null; then
-        echo "The program did not quit within 10 s" >&2
-        return 1
-    fi
-
-    wait "$session_program_pid" || { echo "The program quit with an error" >&2; return 1; }
-    session_program_pid=""
+    session_wait_for_exit || return 1
 
     # The next start gets the client name only once the server has let go of this one.
     for _ in $(seq 1 100); do

@@ -11,11 +11,12 @@ session_wm_pid=""
 session_program_pid=""
 session_tone_pid=""
 
-# session_start WM_STAND_IN: a fresh home, the window-manager stand-in and the JACK server.
+# session_start WM_STAND_IN: a fresh home, the window-manager stand-in and the JACK server (named
+# by session_server when the script sets it, else after the script's process).
 session_start() {
     session_work=$(mktemp -d)
     export HOME="$session_work/home"
-    export JACK_DEFAULT_SERVER="quarvane-session-$$"
+    export JACK_DEFAULT_SERVER="${session_server:-quarvane-session-$$}"
     export JACK_NO_AUDIO_RESERVATION=1
     export JACK_NO_START_SERVER=1
     mkdir -p "$HOME/.config"
@@ -24,6 +25,11 @@ session_start() {
     "$1" run &
     session_wm_pid=$!
 
+    session_start_server
+}
+
+# Starts the session's JACK server, under its name, and waits until it answers.
+session_start_server() {
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
     session_jack_pid=$!
 
@@ -41,15 +47,17 @@ session_start() {
 
 # The program's own settings file as a user leaves it: "mute audio input" switched off in the
 # audio settings, and the window moved to the top-left corner, away from where X starts the
-# pointer (the middle of the screen), so no hover readout covers the picture.
+# pointer (the middle of the screen), so no hover readout covers the picture. An argument adds
+# its text as further values.
 session_unmute_input() {
-    cat >"$HOME/.config/Quarvane.settings" <<'SETTINGS'
+    cat >"$HOME/.config/Quarvane.settings" <<SETTINGS
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
   <VALUE name="shouldMuteInput" val="0"/>
   <VALUE name="windowX" val="0"/>
   <VALUE name="windowY" val="0"/>
+${1:-}
 </PROPERTIES>
 SETTINGS
 }
@@ -57,7 +65,9 @@ SETTINGS
 # session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
 # as long as the process that is to make it runs (60 s at most, for a loaded machine).
 session_wait_for_port() {
-    for _ in $(seq 1 600); do
+    local until=$((SECONDS + 60))   # each look takes jack_lsp's own time too
+
+    while [ "$SECONDS" -lt "$until" ]; do
         jack_lsp 2>/dev/null | grep -q "$1" && return 0
         [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
         sleep 0.1
@@ -131,6 +141,47 @@ session_click() {
 # session_photo WINDOW FILE: a photo of the window as it is now, as a PNG file.
 session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
+}
+
+# Waits for the program to end, 10 s at most (a clean quit takes a fraction of that), and fails
+# unless it ended with status 0. The program is no longer the session's afterwards.
+session_wait_for_exit() {
+    for _ in $(seq 1 100); do
+        kill -0 "$session_program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    if kill -0 "$session_program_pid" 2>/dev/null; then
+        echo "The program did not quit within 10 s" >&2
+        return 1
+    fi
+
+    local status=0
+    wait "$session_program_pid" || status=$?
+    session_program_pid=""
+
+    if [ "$status" -ne 0 ]; then
+        echo "The program quit with status $status:" >&2
+        cat "$session_work/program.log" >&2
+        return 1
+    fi
+}
+
+# session_photo_until WINDOW PHOTO PROBE [ARGUMENT...]: photographs the window into PHOTO once a
+# second until the probe, with the photo's path in place of each argument PHOTO, answers yes (30 s
+# at most, for a loaded machine); prints the probe's last answer and fails when it stayed no.
+session_photo_until() {
+    local window=$1 photo=$2
+    shift 2
+
+    for _ in $(seq 1 30); do
+        sleep 1
+        session_photo "$window" "$photo"
+        "${@/#PHOTO/$photo}" >"$session_work/probe.txt" 2>&1 && { cat "$session_work/probe.txt"; return 0; }
+    done
+
+    cat "$session_work/probe.txt"
+    return 1
 }
 
 # Clients first, then the server: a JACK server that goes while its clients are still being

@@ -22,11 +22,4 @@ session_start_with_tone "$wm" "$program"
 window=$(session_window)
 mkdir -p "$(dirname "$photo")"
 
-for _ in $(seq 1 30); do
-    sleep 1
-    session_photo "$window" "$photo"
-    "$probe" "$photo" >"$session_work/probe.txt" 2>&1 && { cat "$session_work/probe.txt"; exit 0; }
-done
-
-cat "$session_work/probe.txt"
-exit 1
+session_photo_until "$window" "$photo" "$probe" PHOTO

@@ -3,6 +3,7 @@
 #include "processor/StateIds.h"
 #include "services/UserSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
+#include "ui/editor/QuitSignals.h"
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
@@ -116,6 +117,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     wireWaterfall();
     wireSidePanels();
     contentRoot.addAndMakeVisible (footerBar);
+    contentRoot.addChildComponent (audioNotice);
 
     readSettingsAtStart();
     wirePreferences();
@@ -133,6 +135,9 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     KeyboardFocus::keepOffControlsIn (contentRoot);
     installShortcuts();
 
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        watchStandaloneAudio();
+
     constructed = true;
     resized();
 
@@ -142,6 +147,8 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
 QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
 {
+    audioWatch = nullptr;
+
     // A save dialog left open would outlive the preset manager it saves through.
     if (savePresetDialog != nullptr)
         SavePresetDialog::dismiss (*savePresetDialog);
@@ -181,6 +188,19 @@ void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
     audioProcessor.addAudioDataSink (&sink);
     sink.setSampleRate (audioProcessor.getSampleRate());
     registeredSinks.push_back (&sink);
+}
+
+void QuarvaneAudioProcessorEditor::watchStandaloneAudio()
+{
+    QuitSignals::install();
+    audioNotice.onAudioSettings = [] { showStandaloneAudioSettings(); };
+
+    if (auto* deviceManager = getStandaloneDeviceManager())
+    {
+        audioWatch = std::make_unique<AudioDeviceWatch> (*deviceManager);
+        audioWatch->onRunningChanged = [this] (bool running) { audioNotice.setVisible (! running); };
+        audioNotice.setVisible (! audioWatch->isRunning());
+    }
 }
 
 void QuarvaneAudioProcessorEditor::setUpSpectrum()
@@ -382,6 +402,7 @@ void QuarvaneAudioProcessorEditor::applyTheme()
     spectrumAnalyzer.applyThemeColours();
     oscilloscopeView.applyThemeColours();
     waterfallView.applyThemeColours();
+    audioNotice.applyThemeColours();
     syncScopeColours();
     repaintTree (*this);
 }
@@ -541,6 +562,14 @@ void QuarvaneAudioProcessorEditor::layoutContent (juce::Rectangle<int> area)
     parts.sideColumnWidth = meteringPanelWidth;
     EditorLayout::place (area, parts);
 
+    // The notice veils the views: the main view and the side column.
+    auto viewsArea = parts.currentView != nullptr ? parts.currentView->getBounds() : area;
+
+    for (auto* panel : { parts.loudnessPanel, parts.stereoPanel })
+        if (panel->isVisible())
+            viewsArea = viewsArea.getUnion (panel->getBounds());
+
+    audioNotice.setBounds (viewsArea);
     overlays.layout (area);
 }
 

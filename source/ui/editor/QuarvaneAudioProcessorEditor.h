@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
+#include "ui/editor/AudioDeviceNotice.h"
+#include "ui/editor/AudioDeviceWatch.h"
 #include "services/PresetManager.h"
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/editor/DisplayStateSync.h"
@@ -105,6 +107,7 @@ public:
     StereoMeteringPanel& getStereoMeteringPanel() noexcept { return stereoMeteringPanel; }
     LufsMeterPanel& getLufsMeterPanel() noexcept { return lufsMeterPanel; }
     UIController& getUIController() noexcept { return uiController; }
+    AudioDeviceNotice& getAudioDeviceNotice() noexcept { return audioNotice; }
 
     /** In the standalone program: the window uses the native title bar, keeps the editor's size
         while it switches, and its own buttons take no keyboard focus.
@@ -163,6 +166,7 @@ private:
     bool followCtrl (bool isKeyDown);
     void setScaledLimits();
     void dragDivider (float dx);
+    void watchStandaloneAudio();
 
     QuarvaneAudioProcessor& audioProcessor;
     UIController uiController;
@@ -191,6 +195,10 @@ private:
     bool restoringDisplayState = false;
     bool fullscreen = false;
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
+
+    // The standalone program's audio device: a notice over the views while it is not running.
+    AudioDeviceNotice audioNotice;
+    std::unique_ptr<AudioDeviceWatch> audioWatch;
 
     std::vector<IAudioDataSink*> registeredSinks; // in registration order
     bool constructed = false;

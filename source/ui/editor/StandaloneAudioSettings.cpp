@@ -17,3 +17,11 @@ bool showStandaloneAudioSettings()
 
     return false;
 }
+
+juce::AudioDeviceManager* getStandaloneDeviceManager()
+{
+    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+        return &holder->deviceManager;
+
+    return nullptr;
+}
