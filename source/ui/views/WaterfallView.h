@@ -19,7 +19,8 @@
     sharpens steady tones) unless reassignment is off or the channel mode is Tonal/Transient;
     then they are the plain spectrum of the primary channel (mid, left, transient part or mono
     sum): a column that spans several bins shows the strongest of them, so a steady tone shows
-    at its level at any frequency, and columns narrower than a bin interpolate between bins. Analysis runs only while the view is visible and not frozen.
+    at its level at any frequency, and columns narrower than a bin interpolate between bins.
+    Analysis runs only while the view is visible and not frozen.
 
     The editor drives it directly: FFT size, scroll speed, colour map, channel mode,
     reassignment, freeze, brightness and theme colours. A change of FFT size, sample rate, theme,

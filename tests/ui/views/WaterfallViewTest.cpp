@@ -201,8 +201,9 @@ TEST_F (Waterfall, SineBetweenBinsLandsInTheColumnOfItsTrueFrequency)
     }
 }
 
-// 43 equal tones from 1 to 19 kHz: near the top of the axis a column spans up to 19 bins, and
-// each tone's main lobe is only a few bins wide, yet every tone shows at its level.
+// 43 equal tones from 1 to 19 kHz: near the top of the axis a column spans up to 22 bins, and
+// each tone's main lobe is only a few bins wide, yet every tone shows at its level (less at most
+// the window's scalloping loss, 0.83 dB).
 TEST_F (Waterfall, PlainRowsShowEverySteadyToneAtItsLevel)
 {
     constexpr int numTones = 43;
@@ -231,7 +232,7 @@ TEST_F (Waterfall, PlainRowsShowEverySteadyToneAtItsLevel)
         for (int k = 0; k < numTones; ++k)
         {
             const auto column = values.begin() + rig.columnOf (toneFrequency (k));
-            EXPECT_NEAR (*std::max_element (column - 1, column + 2), level, 0.03f)
+            EXPECT_NEAR (*std::max_element (column - 1, column + 2), level, 0.015f)
                 << "FFT " << (1 << order) << ", " << toneFrequency (k) << " Hz";
         }
     }
