@@ -15,7 +15,7 @@ void ReassignmentEngine::prepare (int order, double newSampleRate, float newFloo
     fftOrder = juce::jlimit (1, 16, order);
     fftSize = 1 << fftOrder;
     numBins = fftSize / 2 + 1;
-    setSampleRate (newSampleRate);
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : sampleRate;
     floorDb = newFloorDb;
     fft = std::make_unique<juce::dsp::FFT> (fftOrder);
 
@@ -36,12 +36,6 @@ void ReassignmentEngine::prepare (int order, double newSampleRate, float newFloo
     derivativeSpectrum.assign (2 * n, 0.0f);
     binFrequencies.assign ((size_t) numBins, 0.0f);
     binMagnitudes.assign ((size_t) numBins, 0.0f);
-}
-
-void ReassignmentEngine::setSampleRate (double newSampleRate) noexcept
-{
-    if (newSampleRate > 0.0)
-        sampleRate = newSampleRate;
 }
 
 float ReassignmentEngine::getThreshold() const noexcept

@@ -29,9 +29,6 @@ public:
     */
     void prepare (int order, double newSampleRate, float newFloorDb);
 
-    /** A rate of 0 or less keeps the current one. */
-    void setSampleRate (double newSampleRate) noexcept;
-
     /** Analyses one frame of getFftSize() samples per channel into one level in dB per pixel
         column of rowValues (whose size is the row's width), placing each bin through the axis.
         Channel mode 1 analyses the left channel, any other mode the mean of both. Columns that

@@ -550,13 +550,10 @@ void SpectrumAnalyzer::processNewSamples (int numNewFrames)
 
 void SpectrumAnalyzer::sampleRateChanged()
 {
-    analysis.getEngine().setSampleRate (sampleRate);
-
-    if (plotWidth > 0.0f)
-        renderGridImage();
-
-    rebuildAllCurves();
-    markLayerDirty();
+    // Curves, held peaks and history of the old rate belong to other frequencies: a new rate
+    // starts the analysis afresh, with its warm-up, as a new FFT size does.
+    if (sampleRate != analysis.getEngine().getSampleRate())
+        setFftOrder (analysis.getFftOrder());
 }
 
 void SpectrumAnalyzer::resetAnalysis()

@@ -34,7 +34,8 @@ class HintManager;
 
     The audio thread only pushes into the two sample queues; everything else, the settings
     interfaces and the mouse included, runs on the message thread. Setters clamp what has a
-    range and ignore values that are not finite.
+    range and ignore values that are not finite. A new sample rate starts the analysis afresh, as
+    a new FFT size does: curves, held peaks and history are cleared and the warm-up re-armed.
 
     Drawing is cached: the grid (with the background) is one opaque image at device resolution,
     rebuilt when the geometry, scale, theme or range change; the curve layers are drawn into a

@@ -6,6 +6,7 @@
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -172,24 +173,41 @@ void StereoMeteringPanel::analyseWidth()
     fft.performFrequencyOnlyForwardTransform (sideBuffer.data(), true);
 
     const auto binWidth = sampleRate / fftSize;
+    std::array<double, numBands> sideEnergy {}, midEnergy {};
 
     for (size_t band = 0; band < width.size(); ++band)
     {
         const auto centre = static_cast<double> (bandCentres[band]);
         const int lo = juce::jmax (1, juce::roundToInt (centre * 0.70710677 / binWidth));
         const int hi = juce::jmin (fftSize / 2, juce::roundToInt (centre * 1.4142135 / binWidth));
-        double sideEnergy = 0.0, midEnergy = 0.0;
 
         for (int k = lo; k <= hi; ++k)
         {
-            sideEnergy += static_cast<double> (sideBuffer[static_cast<size_t> (k)]) * sideBuffer[static_cast<size_t> (k)];
-            midEnergy += static_cast<double> (midBuffer[static_cast<size_t> (k)]) * midBuffer[static_cast<size_t> (k)];
+            sideEnergy[band] += static_cast<double> (sideBuffer[static_cast<size_t> (k)]) * sideBuffer[static_cast<size_t> (k)];
+            midEnergy[band] += static_cast<double> (midBuffer[static_cast<size_t> (k)]) * midBuffer[static_cast<size_t> (k)];
         }
+    }
 
-        const auto w = sideEnergy / (sideEnergy + midEnergy + 1e-10);
+    double loudest = 0.0;
 
-        if (std::isfinite (w))
-            width[band] = width[band] * 0.8f + static_cast<float> (w) * 0.2f;
+    for (size_t band = 0; band < width.size(); ++band)
+    {
+        // A sample that is not finite spoils every bin of the transform: no band is updated.
+        if (! std::isfinite (sideEnergy[band] + midEnergy[band]))
+            return;
+
+        loudest = std::max (loudest, sideEnergy[band] + midEnergy[band]);
+    }
+
+    const auto floorEnergy = loudest * std::pow (10.0, -widthFloorDb / 10.0);
+
+    for (size_t band = 0; band < width.size(); ++band)
+    {
+        // A band far below the loudest holds only the window's leakage from other bands, which
+        // carries their width: it shows none.
+        const auto energy = sideEnergy[band] + midEnergy[band];
+        const auto w = energy > floorEnergy ? sideEnergy[band] / (energy + 1e-10) : 0.0;
+        width[band] = width[band] * 0.8f + static_cast<float> (w) * 0.2f;
     }
 }
 

@@ -20,6 +20,12 @@ class HintManager;
     message thread: 256 new dots are drawn into the goniometer image after it has faded a
     little, and the correlation and band widths move toward their new values. The goniometer
     image is kept at the display's pixel scale and survives resizing.
+
+    Width shows only where there is signal: a band whose energy lies more than widthFloorDb
+    below the loudest band's moves toward no width, so its bar empties. The floor lies above the
+    Hann window's leakage from a tone into the bands beyond its main lobe (56 dB down or more);
+    that leakage carries the tone's own width, so without the floor one narrow tone would light
+    every band.
 */
 class StereoMeteringPanel : public AudioVisualizerBase,
                             public IAudioDataSink
@@ -28,6 +34,9 @@ public:
     static constexpr int queueCapacity = 8192;
     static constexpr int historyLength = 1024;
     static constexpr int numBands = 10;
+
+    /** How far (dB) a band's energy may lie below the loudest band's and still show width. */
+    static constexpr double widthFloorDb = 50.0;
 
     /** The octave bands' centre frequencies (Hz) and labels. */
     static const std::array<float, numBands> bandCentres;

@@ -5,10 +5,34 @@
 #include "ui/views/RingIndex.h"
 #include "ui/views/SpectrumInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+
+    /** The level of a plot column from a curve of one level per bin, given the bin positions of
+        the column's left edge, centre and right edge. A column wider than a bin shows the
+        strongest bin whose centre it holds (a tone's narrow peak never falls between columns);
+        a narrower one interpolates between the two bins around its centre.
+    */
+    float columnLevel (const std::vector<float>& curve, double leftEdge, double centre, double rightEdge)
+    {
+        const int lastBin = (int) curve.size() - 1;
+
+        if (rightEdge - leftEdge > 1.0)
+        {
+            const int last = juce::jmin ((int) std::floor (rightEdge), lastBin);
+            const int first = juce::jlimit (0, last, (int) std::ceil (leftEdge));
+            return *std::max_element (curve.begin() + first, curve.begin() + last + 1);
+        }
+
+        const int i = juce::jlimit (0, lastBin, (int) std::floor (centre));
+        const float fraction = (float) juce::jlimit (0.0, 1.0, centre - i);
+        const float lower = curve[(size_t) i];
+        const float upper = curve[(size_t) juce::jmin (i + 1, lastBin)];
+        return lower + (upper - lower) * fraction;
+    }
 
     /** The faint lines under the labelled ones: their alpha is 0.72 of the grid colour's. */
     juce::Colour faintGridColour (juce::Colour grid)
@@ -163,11 +187,10 @@ void WaterfallView::updateFrequencyRange() noexcept
 
 void WaterfallView::sampleRateChanged()
 {
-    engine.setSampleRate (sampleRate);
-    reassignment.setSampleRate (sampleRate);
-    updateHopSize();
-    updateFrequencyRange();
-    clear();
+    // The history, the tonal average and the picture hold the old rate's frequencies: a new rate
+    // starts the analysis afresh, with its warm-up.
+    if (sampleRate != engine.getSampleRate())
+        configureAnalysis (fftOrder);
 }
 
 //==============================================================================
@@ -243,19 +266,15 @@ void WaterfallView::computePlainRow()
         return;
 
     const auto width = (double) rowValues.size();
-    const int lastBin = numBins - 1;
+
+    // The bin position (fractional bin index) of a column position on the logarithmic axis.
+    const auto binAt = [&] (double column)
+    {
+        return juce::jmin ((double) axis.maxHz, axis.minHz * std::exp2 (column / width * axis.log2Span)) / binWidth;
+    };
 
     for (size_t j = 0; j < rowValues.size(); ++j)
-    {
-        const double frequency = juce::jmin ((double) axis.maxHz,
-                                             axis.minHz * std::exp2 ((double) j / width * axis.log2Span));
-        const double position = frequency / binWidth;
-        const int i = juce::jlimit (0, lastBin, (int) std::floor (position));
-        const float fraction = (float) juce::jlimit (0.0, 1.0, position - i);
-        const float lower = primaryCurve[(size_t) i];
-        const float upper = primaryCurve[(size_t) juce::jmin (i + 1, lastBin)];
-        rowValues[j] = lower + (upper - lower) * fraction;
-    }
+        rowValues[j] = columnLevel (primaryCurve, binAt ((double) j - 0.5), binAt ((double) j), binAt ((double) j + 0.5));
 }
 
 //==============================================================================

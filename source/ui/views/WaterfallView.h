@@ -18,11 +18,14 @@
     times. Rows are reassigned spectra (each bin drawn at its instantaneous frequency, which
     sharpens steady tones) unless reassignment is off or the channel mode is Tonal/Transient;
     then they are the plain spectrum of the primary channel (mid, left, transient part or mono
-    sum). Analysis runs only while the view is visible and not frozen.
+    sum): a column that spans several bins shows the strongest of them, so a steady tone shows
+    at its level at any frequency, and columns narrower than a bin interpolate between bins.
+    Analysis runs only while the view is visible and not frozen.
 
     The editor drives it directly: FFT size, scroll speed, colour map, channel mode,
     reassignment, freeze, brightness and theme colours. A change of FFT size, sample rate, theme,
-    channel mode or reassignment clears the picture; a new colour map recolours it.
+    channel mode or reassignment clears the picture; a new FFT size or sample rate also starts the
+    analysis afresh (history, tonal average and warm-up); a new colour map recolours it.
     Everything runs on the message thread but the sink's push, which only fills the queue.
 */
 class WaterfallView final : public AudioVisualizerBase,

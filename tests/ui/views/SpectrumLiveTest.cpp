@@ -48,6 +48,72 @@ TEST_F (SpectrumLive, ASineRisesToItsLevelAndFallsAtTheSetDecay)
     }
 }
 
+// A 1 kHz tone at -20 dBFS goes on through a change of rate with Hold on. Every curve drawn after
+// the change, live or held, shows the tone at its bin of the new rate and nothing anywhere else:
+// no peak held from the old rate's bins and no splatter from windows across the switch.
+TEST_F (SpectrumLive, ARateChangeStartsTheAnalysisAfresh)
+{
+    struct Case { double from, to; };
+
+    for (const auto c : { Case { 48000.0, 96000.0 }, Case { 96000.0, 48000.0 }, Case { 44100.0, 8000.0 } })
+    {
+        SCOPED_TRACE (juce::String (c.from) + " to " + juce::String (c.to) + " Hz");
+        makeView (1100, 600);
+        view->setPeakHold (true);
+
+        double phase = 0.0;
+        const auto playAt = [&] (double rate, int frames)
+        {
+            const int framesPerTick = juce::roundToInt (rate / 60.0);
+            juce::AudioBuffer<float> block (2, framesPerTick);
+
+            for (int done = 0; done < frames; done += framesPerTick)
+            {
+                for (int i = 0; i < framesPerTick; ++i, phase += juce::MathConstants<double>::twoPi * 1000.0 / rate)
+                    for (int channel = 0; channel < 2; ++channel)
+                        block.setSample (channel, i, 0.1f * static_cast<float> (std::sin (phase)));
+
+                view->pushSamples (block);
+                view->timerCallback();
+            }
+        };
+
+        view->setSampleRate (c.from);
+        playAt (c.from, settleFrames);
+        view->setSampleRate (c.to);
+
+        const int fftSize = view->getAnalysis().getFftSize();
+        const auto toneBin = static_cast<int> (std::lround (1000.0 * fftSize / c.to));
+        const auto& live = main().displayPrimary;
+        const auto& held = view->getPeakHold().mainPrimary;
+
+        // The frequency of the first bin more than 8 bins from the tone's that rises above -60 dB.
+        const auto stray = [&] (const std::vector<float>& curve)
+        {
+            for (size_t bin = 0; bin < curve.size(); ++bin)
+                if (std::abs (static_cast<int> (bin) - toneBin) > 8 && curve[bin] >= -60.0f)
+                    return static_cast<double> (bin) * c.to / fftSize;
+
+            return 0.0;
+        };
+
+        // Tick by tick through the warm-up and several analyses at the new rate.
+        for (int frames = 0; frames < 3 * fftSize; frames += fftSize / 8)
+        {
+            playAt (c.to, fftSize / 8);
+            ASSERT_EQ (stray (live), 0.0) << "live, after " << frames << " frames";
+            ASSERT_EQ (stray (held), 0.0) << "held, after " << frames << " frames";
+        }
+
+        for (const auto* curve : { &live, &held })
+        {
+            const auto peak = std::max_element (curve->begin(), curve->end());
+            EXPECT_LE (std::abs (static_cast<int> (peak - curve->begin()) - toneBin), 1) << (curve == &live ? "live" : "held");
+            EXPECT_NEAR (*peak, -20.0f, 1.0f) << (curve == &live ? "live" : "held");
+        }
+    }
+}
+
 TEST_F (SpectrumLive, EasingMovesTheDrawnCurveByTheShareOfAHopThatATickTakes)
 {
     // At 48 kHz a 60 Hz tick takes 800 frames: 39 % of a 2048-frame hop; with 512-frame hops it snaps.

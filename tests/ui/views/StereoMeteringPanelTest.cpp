@@ -110,6 +110,37 @@ TEST_F (StereoMeteringPanelTest, WidthPerOctaveBand)
     }
 }
 
+// The window's leakage from a tone carries the tone's width into every band; only the bands
+// that hold the tone show it. (At 47 Hz bins the bands up to 250 Hz all reach into the main lobe
+// of a 100 Hz tone, so only the bands above them are far from it.)
+TEST_F (StereoMeteringPanelTest, WidthShowsOnlyInBandsThatHoldSignal)
+{
+    struct Case { double frequency; int ownBand, quietBelow, quietFrom; };
+
+    for (const auto c : { Case { 1000.0, 5, 4, 7 }, Case { 100.0, 2, 0, 4 } })
+    {
+        SCOPED_TRACE (juce::String (c.frequency) + " Hz");
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        fresh.setSampleRate (rate);
+
+        // The right channel a quarter period later: mid and side of equal energy.
+        const auto phase = [&] (int i) { return juce::MathConstants<double>::twoPi * c.frequency * i / rate; };
+        feed (fresh, stereo (second, [&] (int i) { return 0.5f * static_cast<float> (std::sin (phase (i))); },
+                                     [&] (int i) { return -0.5f * static_cast<float> (std::cos (phase (i))); }));
+
+        EXPECT_NEAR (fresh.getBandWidth (c.ownBand), 0.5f, 0.05f);
+
+        for (int band = 0; band < StereoMeteringPanel::numBands; ++band)
+        {
+            if (band < c.quietBelow || band >= c.quietFrom)
+            {
+                EXPECT_EQ (fresh.getBandWidth (band), 0.0f) << StereoMeteringPanel::bandLabels[static_cast<size_t> (band)];
+            }
+        }
+    }
+}
+
 TEST_F (StereoMeteringPanelTest, GoniometerDrawsMidUpAndEachSideTowardItsLabel)
 {
     // Where a frame at 0.4 of full scale must land, worked out from the square's own

@@ -201,6 +201,43 @@ TEST_F (Waterfall, SineBetweenBinsLandsInTheColumnOfItsTrueFrequency)
     }
 }
 
+// 43 equal tones from 1 to 19 kHz: near the top of the axis a column spans up to 22 bins, and
+// each tone's main lobe is only a few bins wide, yet every tone shows at its level (less at most
+// the window's scalloping loss, 0.83 dB).
+TEST_F (Waterfall, PlainRowsShowEverySteadyToneAtItsLevel)
+{
+    constexpr int numTones = 43;
+    constexpr double toneAmplitude = 0.02;
+    const auto toneFrequency = [] (int k) { return 1000.0 + 18000.0 * k / (numTones - 1); };
+    const auto level = (float) (20.0 * std::log10 (toneAmplitude) - WaterfallView::minDb) / (WaterfallView::maxDb - WaterfallView::minDb);
+
+    for (const int order : { 12, 13 })
+    {
+        Rig rig;
+        rig.view.setReassign (false);
+        rig.view.setFftOrder (order);
+        rig.stream.frame = [&] (long long n, double rate)
+        {
+            double x = 0.0;
+
+            for (int k = 0; k < numTones; ++k)
+                x += toneAmplitude * std::sin (twoPi * toneFrequency (k) * (double) n / rate + k);
+
+            return std::make_pair ((float) x, (float) x);
+        };
+        rig.warmUp();
+
+        const auto values = rig.row (0);
+
+        for (int k = 0; k < numTones; ++k)
+        {
+            const auto column = values.begin() + rig.columnOf (toneFrequency (k));
+            EXPECT_NEAR (*std::max_element (column - 1, column + 2), level, 0.015f)
+                << "FFT " << (1 << order) << ", " << toneFrequency (k) << " Hz";
+        }
+    }
+}
+
 TEST_F (Waterfall, ChannelModesChooseWhatTheReassignedRowsHear)
 {
     stream.frame = [] (long long n, double rate)
@@ -346,6 +383,45 @@ TEST_F (Waterfall, NonFiniteSamplesLeaveNoTrace)
         }
 
         EXPECT_EQ (dirty.row (0), clean.row (0));
+    }
+}
+
+// A new rate starts afresh: no window of the first rows holds audio of the old rate, and the
+// tone shows only at its own column.
+TEST_F (Waterfall, FirstRowsAfterASampleRateChangeHoldOnlyTheNewRate)
+{
+    struct Case { double from, to; };
+
+    for (const auto c : { Case { 48000.0, 96000.0 }, Case { 96000.0, 48000.0 }, Case { 44100.0, 8000.0 } })
+    {
+        SCOPED_TRACE (juce::String (c.from) + " to " + juce::String (c.to) + " Hz");
+        Rig rig;
+        rig.view.setReassign (false);
+        rig.stream.frame = sine (1000.0, 0.1);
+        rig.useSampleRate (c.from);
+        rig.warmUp();
+        rig.tick (rig.view.getFftSize());
+
+        rig.useSampleRate (c.to);
+        EXPECT_EQ (rig.view.getWarmUpFrames(), rig.view.getFftSize());
+        rig.warmUp();
+
+        for (int i = 0; i < 4; ++i, rig.tick (rig.view.getHopSize()))
+        {
+            const auto values = rig.row (0);
+            const int tone = rig.columnOf (1000.0);
+            const int loudest = rig.brightestColumn (0);
+            EXPECT_LE (std::abs (loudest - tone), 1) << "row " << i;
+
+            // The window's sidelobes lie more than 90 dB down: 40 dB is splatter.
+            for (size_t x = 0; x < values.size(); ++x)
+            {
+                if (std::abs ((int) x - tone) > 40)
+                {
+                    ASSERT_LT (values[x], values[(size_t) loudest] - 0.4f) << "row " << i << ", column " << x;
+                }
+            }
+        }
     }
 }
 
