@@ -297,18 +297,18 @@ TEST_F (EditorDisplayState, ConcurrencyStatesRestoredOnAnotherThreadEndInTheOpen
 
     std::thread host ([this, &states, &restoring]
     {
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0; round < 8; ++round)
             for (const auto& state : states)
                 restore (processor, state);
 
         restoring = false;
     });
 
-    // Meanwhile the editor writes its controls back and shows or hides a curve, and it is closed
-    // and opened again.
+    // Meanwhile the editor reads the display as its footer and waterfall do, writes its controls
+    // back and shows or hides a curve, and it is closed and opened again.
     for (int step = 0; restoring; ++step)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
         if (editor == nullptr)
         {
@@ -316,9 +316,11 @@ TEST_F (EditorDisplayState, ConcurrencyStatesRestoredOnAnotherThreadEndInTheOpen
             continue;
         }
 
+        for (int read = 0; read < 500; ++read)
+            juce::ignoreUnused (processor.isPrimaryVisible(), processor.getDisplayState()[StateIds::channelMode]);
+
         editor->flushUiStateToProcessor();
         processor.setPrimaryVisible (step % 2 == 0);
-        editor->getFooterBar().syncOutputEnableStates();
 
         if (step % 7 == 6)
             editor.reset();
