@@ -91,7 +91,9 @@ namespace PresetReference
             }
         }
 
-        reference.appendChild (display.createCopy(), nullptr);
+        juce::ValueTree displayProperties (StateIds::display);
+        displayProperties.copyPropertiesFrom (display, nullptr);
+        reference.appendChild (displayProperties, nullptr);
         return reference;
     }
 

@@ -20,7 +20,8 @@ namespace PresetReference
     juce::ValueTree ofDefaults (juce::AudioProcessor& processor, const juce::ValueTree& display);
 
     /** A stored reference, read as outside data: valid only when it holds a number for every
-        parameter of the processor (kept within 0..1) and a "Display" child.
+        parameter of the processor (kept within 0..1) and a "Display" child, of which only the
+        properties are kept.
     */
     juce::ValueTree read (const juce::ValueTree& stored, juce::AudioProcessor& processor);
 
