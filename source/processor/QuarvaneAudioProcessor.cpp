@@ -280,6 +280,7 @@ int QuarvaneAudioProcessor::copyLufsHistory (float* destination, int count) cons
 //==============================================================================
 void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& property, const juce::var& value)
 {
+    installRestoredDisplayState();
     displayState.setProperty (property, value, nullptr);
     takeDisplayStateSnapshot();
 }
@@ -292,13 +293,46 @@ void QuarvaneAudioProcessor::setChannelMode (int mode)
 
 void QuarvaneAudioProcessor::setPrimaryVisible (bool visible)    { setDisplayProperty (StateIds::primaryVisible, visible); }
 void QuarvaneAudioProcessor::setSecondaryVisible (bool visible)  { setDisplayProperty (StateIds::secondaryVisible, visible); }
-bool QuarvaneAudioProcessor::isPrimaryVisible() const            { return HostStateValidation::toBool (displayState.getProperty (StateIds::primaryVisible, true)); }
-bool QuarvaneAudioProcessor::isSecondaryVisible() const          { return HostStateValidation::toBool (displayState.getProperty (StateIds::secondaryVisible, true)); }
+
+// The copy is the newest display on every thread: the live tree's, or a restore's not yet installed.
+bool QuarvaneAudioProcessor::isPrimaryVisible() const
+{
+    const juce::ScopedLock sl (snapshotLock);
+    return HostStateValidation::toBool (displayStateSnapshot.getProperty (StateIds::primaryVisible, true));
+}
+
+bool QuarvaneAudioProcessor::isSecondaryVisible() const
+{
+    const juce::ScopedLock sl (snapshotLock);
+    return HostStateValidation::toBool (displayStateSnapshot.getProperty (StateIds::secondaryVisible, true));
+}
+
+const juce::ValueTree& QuarvaneAudioProcessor::getDisplayState()
+{
+    installRestoredDisplayState();
+    return displayState;
+}
 
 void QuarvaneAudioProcessor::setDisplayState (const juce::ValueTree& newState)
 {
+    installRestoredDisplayState();
     displayState = newState.createCopy();
     takeDisplayStateSnapshot();
+}
+
+bool QuarvaneAudioProcessor::writeBackDisplayState (const juce::ValueTree& newState, int seenGeneration)
+{
+    installRestoredDisplayState();
+    auto live = newState.createCopy();
+    auto copy = newState.createCopy();
+    const juce::ScopedLock sl (snapshotLock);
+
+    if (stateGeneration.load() != seenGeneration)
+        return false;
+
+    displayState = std::move (live);
+    displayStateSnapshot = std::move (copy);
+    return true;
 }
 
 void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
@@ -308,12 +342,53 @@ void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
     displayStateSnapshot = std::move (copy);
 }
 
+void QuarvaneAudioProcessor::restoreDisplayState (const juce::ValueTree& restored)
+{
+    // Any thread: the copy for hosts, the tree the message thread installs and the generation
+    // move together, so a write-back checked under the same lock can never land after them.
+    auto copy = restored.isValid() ? restored.createCopy() : juce::ValueTree();
+    auto toInstall = copy.createCopy();
+    const juce::ScopedLock sl (snapshotLock);
+
+    if (copy.isValid())
+    {
+        displayStateSnapshot = std::move (copy);
+        restoredDisplayState = std::move (toInstall);
+    }
+
+    ++stateGeneration;
+}
+
+void QuarvaneAudioProcessor::installRestoredDisplayState()
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    juce::ValueTree restored;
+
+    {
+        const juce::ScopedLock sl (snapshotLock);
+        std::swap (restored, restoredDisplayState);
+    }
+
+    if (restored.isValid())
+        displayState = std::move (restored);
+}
+
+void QuarvaneAudioProcessor::handleAsyncUpdate()
+{
+    // The listeners (an open editor) take the restored display up on the message thread.
+    installRestoredDisplayState();
+    sendSynchronousChangeMessage();
+}
+
 juce::ValueTree QuarvaneAudioProcessor::getDisplayStateForSaving()
 {
     // On the message thread the live tree is the truth (and refreshes the copy); another thread
-    // must not touch it and takes the copy made on the message thread.
+    // must not touch it and takes the copy made on the message thread or by a restore.
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        installRestoredDisplayState();
         takeDisplayStateSnapshot();
+    }
 
     const juce::ScopedLock sl (snapshotLock);
     return displayStateSnapshot.createCopy();
@@ -368,9 +443,6 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! display.isValid())
         display = state.getChildWithName (StateIds::legacyDisplay);
 
-    if (display.isValid())
-        setDisplayState (display);
-
     // The host learns that the test signal is off, also when the state it restored had it on.
     if (auto* testSignalSwitch = parameters.getParameter (ParameterIds::testSignalEnable); restoredTestSignalWasOn && testSignalSwitch != nullptr)
         testSignalSwitch->setValueNotifyingHost (0.0f);
@@ -378,8 +450,15 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         disableTestSignal();
 
     syncAllParameters();
-    ++stateGeneration;
-    sendChangeMessage();
+
+    // Off the message thread only the copy and the generation change here; the message thread
+    // installs the display into the live tree and tells the editor.
+    restoreDisplayState (display);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        installRestoredDisplayState();
+
+    triggerAsyncUpdate();
 }
 
 //==============================================================================

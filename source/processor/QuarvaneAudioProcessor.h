@@ -23,6 +23,7 @@
 */
 class QuarvaneAudioProcessor : public juce::AudioProcessor,
                                public juce::ChangeBroadcaster,
+                               private juce::AsyncUpdater,
                                public IPeakLevelSource,
                                public ILufsSource,
                                public IChannelDisplayState
@@ -111,11 +112,20 @@ public:
     UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
 
     //==============================================================================
-    /** The editor's persisted display state ("Display"); message thread only. */
-    const juce::ValueTree& getDisplayState() const noexcept { return displayState; }
+    /** The editor's persisted display state ("Display"), with a state restored on another
+        thread installed first; message thread only.
+    */
+    const juce::ValueTree& getDisplayState();
 
     /** Replaces the display state with a copy of the given tree; message thread only. */
     void setDisplayState (const juce::ValueTree& newState);
+
+    /** The editor's write-back: replaces the display state with a copy of the given tree only
+        while stateGeneration is still seenGeneration, checked under the lock that a restore
+        takes to move both, so a restore is never undone by controls that have not taken it up.
+        Returns whether the tree was taken. Message thread only.
+    */
+    bool writeBackDisplayState (const juce::ValueTree& newState, int seenGeneration);
 
     /** Sets one property of the display state; message thread only. */
     void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
@@ -132,6 +142,9 @@ private:
     juce::ValueTree displayState;
 
 public:
+    /** Raised by every restore, together with the restored display (under the snapshot lock).
+        Read it before getDisplayState(): a display taken after the generation is never older.
+    */
     std::atomic<int> stateGeneration { 0 };
 
 private:
@@ -169,6 +182,9 @@ private:
     void readTestSignalParameters() noexcept;
     void takeDisplayStateSnapshot();
     juce::ValueTree getDisplayStateForSaving();
+    void restoreDisplayState (const juce::ValueTree& restored);
+    void installRestoredDisplayState();
+    void handleAsyncUpdate() override;
 
     // What prepareToPlay was given: blocks are processed in pieces of at most this size.
     double preparedSampleRate = 0.0;
@@ -180,8 +196,11 @@ private:
     // The standalone program's output starts from silence whenever its device (re)starts.
     OutputFadeIn outputFadeIn;
 
-    // A copy of the display state for hosts that ask for the state off the message thread.
+    // A copy of the display state for hosts that ask for the state off the message thread, and
+    // a display restored off the message thread that the message thread has not installed yet.
+    // Both are guarded by the lock; neither shares its data with the live tree.
     juce::ValueTree displayStateSnapshot;
+    juce::ValueTree restoredDisplayState;
     juce::CriticalSection snapshotLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarvaneAudioProcessor)

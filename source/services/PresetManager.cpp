@@ -3,23 +3,16 @@
 #include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
 #include "services/PresetFile.h"
+#include "services/PresetReference.h"
 #include "services/RegularFile.h"
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterState)
     : parameters (parameterState),
-      folder (getPresetFolder())
+      folder (getPresetFolder()),
+      reference (PresetReference::capture (parameters.processor, makeDefaultDisplayState()))
 {
     if (! folder.isDirectory())
         folder.createDirectory();
-
-    for (auto* parameter : parameters.processor.getParameters())
-        parameter->addListener (this);
-}
-
-PresetManager::~PresetManager()
-{
-    for (auto* parameter : parameters.processor.getParameters())
-        parameter->removeListener (this);
 }
 
 juce::File PresetManager::getPresetFolder()
@@ -49,6 +42,11 @@ std::optional<PresetManager::Entry> PresetManager::findPreset (const juce::Strin
             return entry;
 
     return std::nullopt;
+}
+
+PresetManager::Entry PresetManager::getCurrentEntry() const
+{
+    return { currentName, folder.getChildFile (currentName + ".xml") };
 }
 
 bool PresetManager::comparePresetNames (const juce::String& a, const juce::String& b)
@@ -165,24 +163,21 @@ bool PresetManager::savePreset (const juce::String& name)
     if (! isInFolder (target) || ! xml->writeTo (target))
         return false;
 
-    currentName = trimmed;
-    snapshot = display;
-    modified = false;
+    markClean (trimmed, display);
     return true;
 }
 
-bool PresetManager::deletePreset (const Entry& preset)
+PresetManager::DeleteResult PresetManager::deletePreset (const Entry& preset)
 {
-    if (! isInFolder (preset.file) || ! preset.file.existsAsFile() || ! preset.file.deleteFile())
-        return false;
+    const auto there = isInFolder (preset.file) && preset.file.existsAsFile();
+
+    if (there && ! preset.file.deleteFile())
+        return DeleteResult::failed;
 
     if (preset.name == currentName)
-    {
-        currentName = initName;
-        snapshot = currentDisplayState();
-    }
+        becomeInit();
 
-    return true;
+    return there ? DeleteResult::deleted : DeleteResult::missing;
 }
 
 void PresetManager::resetToInit()
@@ -204,20 +199,33 @@ void PresetManager::resetToInit()
 
 void PresetManager::setCurrentPresetName (const juce::String& name)
 {
+    markClean (name.isEmpty() ? initName : name, reference.getChildWithName (StateIds::display));
+}
+
+void PresetManager::takeCurrentPreset (const juce::String& name, const juce::ValueTree& storedReference)
+{
+    const auto stored = PresetReference::read (storedReference, parameters.processor);
+
+    if (! stored.isValid())
+    {
+        setCurrentPresetName (name);
+        return;
+    }
+
     currentName = name.isEmpty() ? initName : name;
-
-    if (getDisplayState)
-        snapshot = getDisplayState();
-
-    modified = false;
+    reference = stored;
+    takeFileAsItIs();
 }
 
 bool PresetManager::isModified() const
 {
-    if (modified.load())
-        return true;
+    return PresetReference::differs (reference, parameters.processor, getDisplayState ? getDisplayState() : juce::ValueTree())
+        || hasChangedOnDisk();
+}
 
-    return getDisplayState && snapshot.isValid() && ! getDisplayState().isEquivalentTo (snapshot);
+bool PresetManager::hasChangedOnDisk() const
+{
+    return fileAsKnown.has_value() && FileSignature::of (getCurrentEntry().file) != *fileAsKnown;
 }
 
 //==============================================================================
@@ -231,8 +239,23 @@ void PresetManager::markClean (const juce::String& name, const juce::ValueTree& 
     // The controls may hold a value other than the one applied (a clamped index, a kept
     // analysis setting), so the comparison starts from what they show now.
     currentName = name;
-    snapshot = getDisplayState ? getDisplayState() : appliedDisplayState;
-    modified = false;
+    reference = PresetReference::capture (parameters.processor, getDisplayState ? getDisplayState() : appliedDisplayState);
+    takeFileAsItIs();
+}
+
+void PresetManager::becomeInit()
+{
+    currentName = initName;
+    reference = PresetReference::ofDefaults (parameters.processor, makeDefaultDisplayState());
+    fileAsKnown.reset();
+}
+
+void PresetManager::takeFileAsItIs()
+{
+    if (const auto file = getCurrentEntry().file; currentName != initName && isInFolder (file))
+        fileAsKnown = FileSignature::of (file);
+    else
+        fileAsKnown.reset();
 }
 
 juce::ValueTree PresetManager::makeDefaultDisplayState()
@@ -256,11 +279,3 @@ juce::ValueTree PresetManager::makeDefaultDisplayState()
     display.setProperty (StateIds::smoothing, 0, nullptr);
     return display;
 }
-
-//==============================================================================
-void PresetManager::parameterValueChanged (int, float)
-{
-    modified = true;
-}
-
-void PresetManager::parameterGestureChanged (int, bool) {}

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "services/FileSignature.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
 /** Saves, lists, loads and deletes the user's presets, offers the built-in preset "Init", and
-    tells whether the current settings still match the last preset loaded or saved.
+    tells whether the current settings still match the current preset (see PresetReference).
 
     A preset holds the twelve parameter values and the editor's "Display" tree. Presets are the
     "*.xml" files directly in one per-user folder that both deliverables share:
@@ -15,10 +16,11 @@
     regular files count: a symbolic link, a pipe or a device there is neither listed nor read.
     A file "Init.xml" is left out too, so that only the built-in preset goes by that name.
 
-    Everything runs on the message thread except parameterValueChanged, which marks the preset
-    as modified from whatever thread changed a parameter.
+    The disk is the truth: a current preset whose file changed or went since this manager loaded
+    or saved it counts as modified, and a delete tells whether the file was there. Message thread
+    only (parameters may change on any thread; their values are read as they are).
 */
-class PresetManager : public juce::AudioProcessorParameter::Listener
+class PresetManager
 {
 public:
     /** A preset as listed: its name and its file. */
@@ -26,6 +28,14 @@ public:
     {
         juce::String name;
         juce::File file;
+    };
+
+    /** What a delete did. */
+    enum class DeleteResult
+    {
+        deleted,
+        missing,   // no such preset in the folder (another program may have deleted it)
+        failed     // the file is there but could not be deleted
     };
 
     /** What a load did. */
@@ -51,9 +61,8 @@ public:
     */
     static constexpr int maxNameBytes = maxFileNameBytes - 17;
 
-    /** Creates the preset folder when it is missing and listens to every parameter. */
+    /** Creates the preset folder when it is missing. */
     explicit PresetManager (juce::AudioProcessorValueTreeState& parameterState);
-    ~PresetManager() override;
 
     /** Set by the editor: the current "Display" tree of its controls. */
     std::function<juce::ValueTree()> getDisplayState;
@@ -75,6 +84,9 @@ public:
 
     /** The listed preset of exactly this name, if there is one. */
     std::optional<Entry> findPreset (const juce::String& name) const;
+
+    /** The current preset as an entry: its name and the file it has, or would have, in the folder. */
+    Entry getCurrentEntry() const;
 
     /** Case-sensitive, by code point: upper-case letters sort before lower-case ones. */
     static bool comparePresetNames (const juce::String& a, const juce::String& b);
@@ -100,10 +112,11 @@ public:
     */
     bool savePreset (const juce::String& name);
 
-    /** Deletes a preset's file, only when it sits directly in the folder. Deleting the current
-        preset names the settings "Init" again (without resetting them).
+    /** Deletes a preset's file, only when it sits directly in the folder. When the current
+        preset is deleted, or found gone, the settings are named "Init" again (without resetting
+        them), modified unless they are Init's.
     */
-    bool deletePreset (const Entry& preset);
+    DeleteResult deletePreset (const Entry& preset);
 
     /** Every parameter to its default (the host is told; the test signal turns off), the
         default display state applied, the name "Init", clean.
@@ -111,34 +124,43 @@ public:
     void resetToInit();
 
     /** Takes a name (empty means "Init") for the current settings and marks them clean, as after
-        a host restore that carries a preset name.
+        a host restore that carries a preset name but no reference.
     */
     void setCurrentPresetName (const juce::String& name);
 
+    /** Takes a name (empty means "Init") with the reference stored beside it (see
+        PresetReference, read as outside data); without a valid one, as setCurrentPresetName.
+    */
+    void takeCurrentPreset (const juce::String& name, const juce::ValueTree& storedReference);
+
     const juce::String& getCurrentPresetName() const noexcept { return currentName; }
 
-    /** True when a parameter changed since the last load, save or reset, or when the editor's
-        display state no longer matches the one of that moment.
+    /** What the current preset holds, to be stored beside its name. */
+    const juce::ValueTree& getReference() const noexcept { return reference; }
+
+    /** True when a parameter or the editor's display state differs from the current preset, or
+        the preset's file changed or went since it was loaded or saved here.
     */
     bool isModified() const;
+
+    /** True when the current preset's file is not as this manager last loaded or saved it. */
+    bool hasChangedOnDisk() const;
 
     /** A "Display" tree with the sixteen properties at their defaults (no "presetName"). */
     static juce::ValueTree makeDefaultDisplayState();
 
-    //==============================================================================
-    void parameterValueChanged (int parameterIndex, float newValue) override;
-    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
 private:
     juce::ValueTree currentDisplayState() const;
     void markClean (const juce::String& name, const juce::ValueTree& displayState);
+    void becomeInit();
+    void takeFileAsItIs();
     bool isInFolder (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::String currentName { initName };
     const juce::File folder;
-    std::atomic<bool> modified { false };
-    juce::ValueTree snapshot { makeDefaultDisplayState() };
+    juce::ValueTree reference;
+    std::optional<FileSignature> fileAsKnown; // the current preset's file as last loaded or saved here
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

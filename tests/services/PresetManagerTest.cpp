@@ -354,7 +354,7 @@ TEST_F (PresetManagerTest, UnreadableOrDamagedFilesAreRefusedAndChangeNothing)
     {
         SCOPED_TRACE (entry.file.getFullPathName());
         EXPECT_EQ (presets.loadPreset (entry), PresetManager::LoadResult::refused);
-        EXPECT_FALSE (presets.deletePreset (entry));
+        EXPECT_EQ (presets.deletePreset (entry), PresetManager::DeleteResult::missing);
     }
 
     EXPECT_NEAR (getParameter (ParameterIds::gain), 2.0f, 1e-4f);
@@ -418,11 +418,12 @@ TEST_F (PresetManagerTest, ModifiedFollowsParametersAndTheLiveDisplayState)
     controls.state.setProperty (StateIds::viewMode, 1, nullptr);
     EXPECT_FALSE (presets.isModified());
 
-    // A parameter move marks it until the next load, even when moved back.
+    // A parameter away from the preset marks it; moved back, the settings match it again.
     setParameter (ParameterIds::dryWet, 40.0f);
     EXPECT_TRUE (presets.isModified());
     setParameter (ParameterIds::dryWet, 100.0f);
-    EXPECT_TRUE (presets.isModified());
+    EXPECT_FALSE (presets.isModified());
+    setParameter (ParameterIds::dryWet, 40.0f);
 
     ASSERT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
     EXPECT_FALSE (presets.isModified());
@@ -444,18 +445,18 @@ TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesItInitWithoutReloading)
     const auto one = *presets.findPreset ("One");
     const auto two = *presets.findPreset ("Two");
 
-    EXPECT_TRUE (presets.deletePreset (one));
+    EXPECT_EQ (presets.deletePreset (one), PresetManager::DeleteResult::deleted);
     EXPECT_FALSE (one.file.exists());
     EXPECT_EQ (presets.getCurrentPresetName(), "Two");
 
     setParameter (ParameterIds::gain, -5.0f);
-    EXPECT_TRUE (presets.deletePreset (two));
+    EXPECT_EQ (presets.deletePreset (two), PresetManager::DeleteResult::deleted);
     EXPECT_EQ (presets.getCurrentPresetName(), "Init");
     EXPECT_NEAR (getParameter (ParameterIds::gain), -5.0f, 1e-4f);
     EXPECT_EQ (controls.applyCount, 0);
     EXPECT_TRUE (presets.isModified()) << "the parameter change since the save still counts";
 
-    EXPECT_FALSE (presets.deletePreset (two)) << "already gone";
+    EXPECT_EQ (presets.deletePreset (two), PresetManager::DeleteResult::missing) << "already gone";
     EXPECT_TRUE (presets.getPresetList().isEmpty());
 }
 

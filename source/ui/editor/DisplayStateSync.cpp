@@ -1,6 +1,7 @@
 #include "ui/editor/DisplayStateSync.h"
 
 #include "processor/StateIds.h"
+#include "services/PresetReference.h"
 
 DisplayStateSync::DisplayStateSync (QuarvaneAudioProcessor& processorToSync, PresetManager& presetManager)
     : processor (processorToSync), presets (presetManager)
@@ -9,9 +10,9 @@ DisplayStateSync::DisplayStateSync (QuarvaneAudioProcessor& processorToSync, Pre
 
 void DisplayStateSync::open()
 {
-    applyProcessorState();
-    presets.setCurrentPresetName (processor.getDisplayState()[StateIds::presetName].toString());
     seenStateGeneration = processor.stateGeneration.load();
+    applyProcessorState();
+    takeCurrentPreset();
 }
 
 void DisplayStateSync::flush()
@@ -21,21 +22,29 @@ void DisplayStateSync::flush()
 
     auto state = presets.getDisplayState();
     state.setProperty (StateIds::presetName, presets.getCurrentPresetName(), nullptr);
-    processor.setDisplayState (state);
+    state.appendChild (presets.getReference().createCopy(), nullptr);
+    processor.writeBackDisplayState (state, seenStateGeneration);
 }
 
 void DisplayStateSync::takeUpRestoredState()
 {
+    // The generation first: the display read after it is at least as new.
     seenStateGeneration = processor.stateGeneration.load();
     applyProcessorState();
 
-    if (const auto& restored = processor.getDisplayState(); restored.hasProperty (StateIds::presetName))
-        presets.setCurrentPresetName (restored[StateIds::presetName].toString());
+    if (processor.getDisplayState().hasProperty (StateIds::presetName))
+        takeCurrentPreset();
 }
 
 bool DisplayStateSync::hasSeenLatestState() const noexcept
 {
     return processor.stateGeneration.load() == seenStateGeneration;
+}
+
+void DisplayStateSync::takeCurrentPreset()
+{
+    const auto& state = processor.getDisplayState();
+    presets.takeCurrentPreset (state[StateIds::presetName].toString(), state.getChildWithName (PresetReference::type));
 }
 
 void DisplayStateSync::applyProcessorState()

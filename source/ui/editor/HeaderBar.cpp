@@ -227,23 +227,35 @@ void HeaderBar::handleHelpMenuResult (int result)
 
 void HeaderBar::confirmDeletePreset()
 {
-    if (presetManager == nullptr)
+    if (presetManager == nullptr || presetManager->getCurrentPresetName() == PresetManager::initName)
         return;
 
+    // A preset another program deleted meanwhile is not asked about: it is said to be gone.
     const auto preset = presetManager->findPreset (presetManager->getCurrentPresetName());
 
     if (! preset.has_value())
+    {
+        deletePreset (presetManager->getCurrentEntry());
         return;
+    }
 
     askBeforeDestroying ("Delete Preset", "Delete " + preset->name.quoted() + "? This cannot be undone.", "Delete", this,
                          [safeThis = juce::Component::SafePointer<HeaderBar> (this), preset = *preset]
                          {
-                             if (safeThis == nullptr || safeThis->presetManager == nullptr)
-                                 return;
-
-                             safeThis->presetManager->deletePreset (preset);
-                             safeThis->refreshPresetName();
+                             if (safeThis != nullptr && safeThis->presetManager != nullptr)
+                                 safeThis->deletePreset (preset);
                          });
+}
+
+void HeaderBar::deletePreset (const PresetManager::Entry& preset)
+{
+    const auto result = presetManager->deletePreset (preset);
+    refreshPresetName();
+
+    if (result == PresetManager::DeleteResult::missing)
+        showShortAlert ("Preset Not Found", preset.name.quoted() + " is no longer in the preset folder. The preset menu lists the presets there now.", this);
+    else if (result == PresetManager::DeleteResult::failed)
+        showShortAlert ("Preset Not Deleted", preset.name.quoted() + " could not be deleted from " + PresetManager::getPresetFolder().getFullPathName() + ".", this);
 }
 
 //==============================================================================

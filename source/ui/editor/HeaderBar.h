@@ -72,7 +72,9 @@ public:
     void handlePresetMenuResult (int result, const juce::Array<PresetManager::Entry>& presets);
     void handleHelpMenuResult (int result);
 
-    /** Asks before deleting the current preset, when it is still in the folder. */
+    /** Asks before deleting the current preset when it is still in the folder; says so when it
+        is gone (and names the settings "Init"), and when the delete failed.
+    */
     void confirmDeletePreset();
 
     //==============================================================================
@@ -87,6 +89,7 @@ public:
 
 private:
     void loadFromMenu (const PresetManager::Entry& preset);
+    void deletePreset (const PresetManager::Entry& preset);
 
     HintManager* hintManager = nullptr;
     HintToken hintToken;

@@ -63,13 +63,18 @@ namespace SavePresetDialog
                 return;
             }
 
-            if (name == presets.getCurrentPresetName() || ! presets.findPreset (name).has_value())
+            // The current preset is saved over without asking, unless its file changed since.
+            const auto isCurrent = name == presets.getCurrentPresetName();
+
+            if (! presets.findPreset (name).has_value() || (isCurrent && ! presets.hasChangedOnDisk()))
             {
                 save (owner, presets, name, onSaved);
                 return;
             }
 
-            askBeforeReplacing ("Replace Preset", "A preset named " + name.quoted() + " already exists. Replace it?", owner,
+            const auto question = isCurrent ? name.quoted() + " was changed on disk since it was loaded here. Replace it?"
+                                            : "A preset named " + name.quoted() + " already exists. Replace it?";
+            askBeforeReplacing ("Replace Preset", question, owner,
                                 [owner, &presets, name, onSaved] { save (owner, presets, name, onSaved); });
         }
     }

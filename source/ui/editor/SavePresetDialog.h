@@ -12,7 +12,8 @@
 
     "Save" with a blank name keeps the dialog open and asks for a name. A name the preset manager refuses, "Init" included, or a write
     that fails is told in a short alert. Saving under the name of another existing preset asks
-    before replacing it; the current preset is saved over without asking. onSaved is called with
+    before replacing it; the current preset is saved over without asking, unless its file changed
+    on disk since it was loaded or saved here. onSaved is called with
     the name after a successful save only.
 
     The dialog acts only while the associated component (the editor, which owns the preset

@@ -15,7 +15,6 @@ namespace
     constexpr int balancedItem = 1, darkItem = 2, lightItem = 3;
 
     constexpr std::array<float, 6> uiScales { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
-    constexpr int defaultScaleItem = 3;
 
     int themeItemFor (int themeIndex) noexcept
     {
@@ -74,7 +73,9 @@ LookTab::LookTab (ISpectrumDisplaySettings* settingsToUse, IOscilloscopeControls
       capturedFillMode (settings->getFillMode()),
       capturedTooltip (settings->getShowTooltip()),
       capturedSplitScope (scope != nullptr ? scope->isSplitView() : UserSettings::getSplitView()),
-      capturedSplitSpectrum (settings->isSplitSpectrum())
+      capturedSplitSpectrum (settings->isSplitSpectrum()),
+      capturedScale (UserSettings::getUiScale (1.0f)),
+      capturedBrightness (settings->getBrightness())
 {
     const auto addHeader = [this] (juce::Label& header, const juce::String& text)
     {
@@ -239,23 +240,32 @@ void LookTab::revertChanges()
     UserSettings::setSplitView (capturedSplitScope);
     UserSettings::setSplitSpectrum (capturedSplitSpectrum);
     showRevertable (capturedFillMode, capturedTooltip, capturedSplitScope, capturedSplitSpectrum, capturedTheme);
+
+    // What a Reset changed of the values that otherwise stay goes back as well.
+    if (wasReset)
+        applyScaleAndBrightness (capturedScale, capturedBrightness);
 }
 
 void LookTab::resetToDefaults()
 {
+    wasReset = true;
     applyRevertable (0, true, false, false, ThemePalette::balanced);
-
-    scaleCombo.setSelectedId (defaultScaleItem, juce::dontSendNotification);
-    applyUiScale (1.0f);
+    applyScaleAndBrightness (1.0f, 1.0f);
 
     bandHintsToggle.setToggleState (true, juce::dontSendNotification);
     applyBandHints (true);
 
     pianoKeysToggle.setToggleState (false, juce::dontSendNotification);
     applyPianoKeys (false);
+}
 
-    brightnessSlider.setValue (1.0, juce::dontSendNotification);
-    applyBrightness (1.0f);
+void LookTab::applyScaleAndBrightness (float scale, float brightness)
+{
+    scaleCombo.setSelectedId (itemForScale (scale), juce::dontSendNotification);
+    applyUiScale (scale);
+
+    brightnessSlider.setValue (brightness, juce::dontSendNotification);
+    applyBrightness (brightness);
     storeBrightness();
 }
 

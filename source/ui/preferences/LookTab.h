@@ -14,7 +14,8 @@
     they change (brightness at the end of a drag). Cancel puts back the theme, fill, tooltip and
     both split switches captured when the page was built, applying again only those that differ
     and storing the split switches again; UI scale, brightness, band hints and piano keys stay as
-    they are.
+    they are, except that after a Reset the UI scale and brightness captured then go back and are
+    stored too.
 
     The four callbacks are the panel's own members, handed by address: the page calls whatever
     they hold at the time and skips an empty one (or one not handed over). A new brightness goes
@@ -51,6 +52,8 @@ private:
     void showRevertable (int fillMode, bool tooltip, bool splitScope, bool splitSpectrum, int themeIndex);
     void applyChosenTheme (int themeIndex);
     void applyUiScale (float scale);
+    /** Shows, applies and stores both. */
+    void applyScaleAndBrightness (float scale, float brightness);
     void applyBrightness (float brightness);
     void storeBrightness();
     void applySplitScope (bool split);
@@ -69,6 +72,8 @@ private:
     const int capturedTheme;
     const int capturedFillMode;
     const bool capturedTooltip, capturedSplitScope, capturedSplitSpectrum;
+    const float capturedScale, capturedBrightness;
+    bool wasReset = false;
 
     bool draggingBrightness = false;
     double brightnessAtDragStart = 0.0;

@@ -88,6 +88,7 @@ void PreferencePanel::save()
 {
     keysTab.cancelCapture();
     storeSpectrumAndTheme();
+    forEachPage (&PreferenceTab::storeChanges);
     keysTab.applyBindings();
 
     if (onSaved)

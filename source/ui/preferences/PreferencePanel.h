@@ -20,8 +20,8 @@ class SpectrumAnalyzer;
 /** The editor's settings overlay: the title "Settings", six tab pills over six pages, and the
     pills "Save", "Cancel" and "Reset".
 
-    The pages work on the live objects at once. Save stores the spectrum's settings, the theme
-    and the key bindings and closes; Cancel makes every page put back what it captured when the
+    The pages work on the live objects at once. Save stores the spectrum's settings, the theme,
+    what each page keeps for it (analytics consent) and the key bindings and closes; Cancel makes every page put back what it captured when the
     panel was built (the "Traces" page the curve-colour keys of every theme as the file held
     them), stores the spectrum's settings and the theme again and closes; Reset applies and
     stores every page's factory values and stays open. The editor builds a new panel on every

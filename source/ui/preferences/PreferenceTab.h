@@ -17,6 +17,9 @@ public:
         page when the panel is built and after every theme change. */
     virtual void applyTheme() {}
 
+    /** Stores what waits for the panel's Save. */
+    virtual void storeChanges() {}
+
     /** Puts back the values captured when the page was built. */
     virtual void revertChanges() {}
 

@@ -21,10 +21,15 @@ namespace
 }
 
 SystemTab::SystemTab (const std::function<void (bool)>* highDpiHandler)
-    : onHighDpiChanged (highDpiHandler)
+    : onHighDpiChanged (highDpiHandler),
+      capturedConsent (UserSettings::getAnalyticsConsent())
 {
-    setUpSwitch (analyticsCombo, UserSettings::getAnalyticsConsent());
-    analyticsCombo.onChange = [this] { UserSettings::saveAnalyticsConsent (isOn (analyticsCombo)); };
+    setUpSwitch (analyticsCombo, capturedConsent);
+    analyticsCombo.onChange = [this]
+    {
+        if (! isOn (analyticsCombo))
+            UserSettings::saveAnalyticsConsent (false);
+    };
     analyticsLabel.setText ("Analytics", juce::dontSendNotification);
 
     setUpSwitch (highDpiCombo, UserSettings::getHighDpiSpectrum());
@@ -43,6 +48,17 @@ void SystemTab::reportHighDpi (bool on) const
 {
     if (onHighDpiChanged != nullptr && *onHighDpiChanged)
         (*onHighDpiChanged) (on);
+}
+
+void SystemTab::storeChanges()
+{
+    UserSettings::saveAnalyticsConsent (isOn (analyticsCombo));
+}
+
+void SystemTab::revertChanges()
+{
+    analyticsCombo.setSelectedId (capturedConsent ? onId : offId, juce::dontSendNotification);
+    UserSettings::saveAnalyticsConsent (capturedConsent);
 }
 
 void SystemTab::resetToDefaults()

@@ -6,8 +6,11 @@
 
 /** The "System" page: consent to usage analytics and the high-resolution spectrum image.
 
-    Both switches store their settings key the moment they change, so Cancel leaves them as they
-    are; Reset turns analytics off and the high-resolution spectrum on.
+    Consent is given by the panel's Save: switched on, it is stored only then, so nothing is sent
+    while the panel is open; switched off, it is stored at once. Cancel puts back and stores the
+    consent the page found when it was built (also after a Reset). The high-resolution switch
+    stores its key the moment it changes and Cancel leaves it. Reset turns analytics off and the
+    high-resolution spectrum on.
 */
 class SystemTab : public PreferenceTab
 {
@@ -16,6 +19,8 @@ public:
     explicit SystemTab (const std::function<void (bool)>* onHighDpiChanged);
 
     void applyTheme() override;
+    void storeChanges() override;
+    void revertChanges() override;
     void resetToDefaults() override;
     void resized() override;
 
@@ -25,6 +30,7 @@ private:
     void reportHighDpi (bool on) const;
 
     const std::function<void (bool)>* const onHighDpiChanged;
+    const bool capturedConsent;
     juce::Label analyticsLabel, highDpiLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemTab)

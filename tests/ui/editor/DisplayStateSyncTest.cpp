@@ -1,6 +1,7 @@
 #include "ui/editor/DisplayStateSync.h"
 
 #include "processor/StateIds.h"
+#include "services/PresetReference.h"
 #include "services/TemporaryUserHome.h"
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/views/OscilloscopeView.h"
@@ -66,10 +67,12 @@ namespace
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
+    /** The controls' part of a written tree: without the preset's name and reference. */
     juce::ValueTree withoutName (juce::ValueTree state)
     {
         state = state.createCopy();
         state.removeProperty (StateIds::presetName, nullptr);
+        state.removeChild (state.getChildWithName (PresetReference::type), nullptr);
         return state;
     }
 

@@ -1,4 +1,5 @@
 #include "ui/editor/HeaderBar.h"
+#include "ui/editor/SavePresetDialog.h"
 
 #include "processor/ParameterIds.h"
 #include "processor/QuarvaneAudioProcessor.h"
@@ -187,13 +188,72 @@ TEST_F (HeaderBarTest, DeleteAsksFirstAndActsOnlyOnTheCurrentPresetsFile)
     ASSERT_TRUE (chooseMenuItem (4));
     ASSERT_TRUE (answerAlert ("Delete Preset", "Delete"));
     EXPECT_FALSE (alpha.exists());
-    EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), "Init");
+    EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), "Init*") << "the values are not Init's";
     EXPECT_FLOAT_EQ (gain(), -7.0f) << "deleting does not reset";
+}
 
-    // A current preset whose file has gone shows nothing.
-    presets.setCurrentPresetName ("Gone");
-    header.confirmDeletePreset();
-    EXPECT_FALSE (alertIsOpen());
+// Another instance (or program) deletes or rewrites the current preset's file: this one says
+// so when asked to delete it, shows the preset modified, and asks before saving over it.
+TEST_F (HeaderBarTest, AnotherInstancesDeleteAndOverwriteAreToldAndAskedAbout)
+{
+    const OnDesktop desktop (header);
+
+    struct Case
+    {
+        const char* what;
+        void (*elsewhere) (PresetManager& other);
+        void (*here) (HeaderBar& header, PresetManager& presets);
+        const char* alert;
+        const char* answer;
+        const char* pillAfter;
+        const char* fileHolds;     // a value the file holds afterwards; nullptr: the file is gone
+    };
+
+    const Case cases[] = {
+        { "deleted elsewhere, then Delete here",
+          [] (PresetManager& other) { other.deletePreset (*other.findPreset ("Shared")); },
+          [] (HeaderBar& h, PresetManager&) { h.confirmDeletePreset(); },
+          "Preset Not Found", "OK", "Init*", nullptr },
+        { "overwritten elsewhere, then Save under its name here",
+          [] (PresetManager& other) { ASSERT_TRUE (other.savePreset ("Shared")); },
+          [] (HeaderBar& h, PresetManager& p)
+          {
+              SavePresetDialog::show (h, p, {});
+              auto* dialog = waitForAlert();
+              ASSERT_NE (dialog, nullptr);
+              const juce::Component::SafePointer<juce::Component> window (dialog);
+              static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+              ASSERT_TRUE (runUntil ([&] { return window == nullptr || ! window->isCurrentlyModal(); }));
+          },
+          "Replace Preset", "Cancel", "Shared*", "-11" },
+    };
+
+    QuarvaneAudioProcessor otherProcessor;
+    auto* otherGain = otherProcessor.parameters.getParameter (ParameterIds::gain);
+    otherGain->setValueNotifyingHost (otherGain->convertTo0to1 (-11.0f));
+    PresetManager other { otherProcessor.parameters };
+    const auto file = PresetManager::getPresetFolder().getChildFile ("Shared.xml");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setGain (-4.0f);
+        ASSERT_TRUE (presets.savePreset ("Shared"));
+        header.refreshPresetName();
+        ASSERT_EQ (pill ("quarvane.presetPill").getButtonText(), "Shared");
+
+        c.elsewhere (other);
+        c.here (header, presets);
+        ASSERT_TRUE (answerAlert (c.alert, c.answer));
+        header.refreshPresetName();
+        EXPECT_EQ (pill ("quarvane.presetPill").getButtonText(), c.pillAfter);
+        EXPECT_EQ (file.existsAsFile(), c.fileHolds != nullptr);
+
+        if (c.fileHolds != nullptr)
+        {
+            EXPECT_TRUE (file.loadFileAsString().contains (c.fileHolds)) << "the other instance's preset is kept";
+        }
+    }
 }
 
 TEST_F (HeaderBarTest, HelpItemsAndPillsCallTheirActions)

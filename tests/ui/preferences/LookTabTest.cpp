@@ -525,14 +525,15 @@ TEST_F (LookTabInPanelTest, ThePanelsCancelAndResetReachTheDisplayPageAndStoreWh
     expectEverywhere (cancelled, nullptr, true, "after Cancel");
 
     // Reset stores the factory values and keeps the panel open; a Cancel after it puts back and
-    // stores what the page found at this opening, except what Cancel never reverts.
+    // stores what the page found at this opening, the UI scale and brightness included, except
+    // what Cancel never reverts.
     page = &openDisplayPage();
     clickReset();
     expectEverywhere (factory, page, true, "after Reset");
     EXPECT_EQ (editor->getPanels().getPreferencePanel(), panel);
 
     RowValues revertedAfterReset = cancelled;
-    for (const auto i : { 1, 2, 6, 8 })   // UI scale, brightness, piano keys, band hints keep the factory values
+    for (const auto i : { 6, 8 })   // piano keys and band hints keep the factory values
         revertedAfterReset[(size_t) i] = factory[(size_t) i];
 
     clickCancel();

@@ -1,7 +1,9 @@
 #include "PreferenceTestSupport.h"
 
+#include "ui/kit/PillButton.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/SpectrumTab.h"
+#include "ui/preferences/SystemTab.h"
 
 using namespace PreferenceTest;
 
@@ -23,6 +25,12 @@ namespace
             settle();
         }
     };
+
+    /** Switches the "System" page's analytics consent as a choice in its menu would. */
+    void switchConsent (PreferencePanel& panel, bool on)
+    {
+        dynamic_cast<SystemTab&> (panel.getPage (4)).analyticsCombo.setSelectedId (on ? 2 : 1, juce::sendNotificationSync);
+    }
 }
 
 // Cancel applies again only what differs from what the panel found: the same theme applied
@@ -114,4 +122,64 @@ TEST_F (PreferenceCancel, CancelAtASmallFftKeepsTheUsersOwnFrequencyRange)
     cancelPanel();
     EXPECT_FLOAT_EQ (spectrum.getMinFrequency(), 20.0f);
     EXPECT_EQ (stored ("minFreq"), 20.0);
+}
+
+// Consent is given by Save: switched on in a panel that is cancelled it was never stored (so
+// nothing was sent meanwhile), switched off it comes back. After Reset then Cancel, every value
+// found at opening is back and stored, and the preset name's mark agrees with the values.
+TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
+{
+    using Values = std::map<juce::String, juce::String>;
+
+    struct Case
+    {
+        const char* what;
+        Values opening;
+        void (*act) (PreferencePanel&);
+        bool save;
+        Values whileOpen, expected;
+    };
+
+    const Case cases[] = {
+        { "consent switched on, Cancel", { { "analyticsConsent", "0" } },
+          [] (PreferencePanel& p) { switchConsent (p, true); }, false, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "0" } } },
+        { "consent switched on, Save", { { "analyticsConsent", "0" } },
+          [] (PreferencePanel& p) { switchConsent (p, true); }, true, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
+        { "consent switched off, Cancel", { { "analyticsConsent", "1" } },
+          [] (PreferencePanel& p) { switchConsent (p, false); }, false, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
+        { "Reset, Cancel", { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" } },
+          [] (PreferencePanel& p) { p.resetAll(); }, false,
+          { { "analyticsConsent", "0" }, { "uiScale", "1" }, { "displayBrightness", "1" } },
+          { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor.reset();
+        auto& e = openWith (c.opening);
+        auto* panel = clickSettings();
+        ASSERT_NE (panel, nullptr);
+
+        c.act (*panel);
+
+        for (const auto& [key, value] : c.whileOpen)
+            EXPECT_NEAR (stored (key), value.getDoubleValue(), 1.0e-6) << key << " while the panel is open";
+
+        (c.save ? panel->getSavePill() : panel->getCancelPill()).triggerClick();
+        settle();
+
+        for (const auto& [key, value] : c.expected)
+            EXPECT_NEAR (stored (key), value.getDoubleValue(), 1.0e-6) << key << " after closing";
+
+        if (c.expected.count ("uiScale") > 0)
+        {
+            EXPECT_EQ (e.getUiScale(), 1.5f);
+            EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.14f);
+        }
+
+        auto& header = e.getHeaderBar();
+        header.refreshPresetName();
+        EXPECT_EQ (dynamic_cast<PillButton&> (*header.findChildWithID ("quarvane.presetPill")).getButtonText(), "Init");
+    }
 }

@@ -20,8 +20,9 @@ namespace
     };
 }
 
-// Both switches show the file, store and act the moment they change, and a Cancel keeps them.
-TEST_F (SystemTabTest, SwitchesStoreAtOnceAndCancelKeepsThem)
+// Both switches show the file; switching analytics off and the high-resolution spectrum store
+// and act at once. Cancel keeps the spectrum's switch and puts back the consent the page found.
+TEST_F (SystemTabTest, SwitchesStoreAtOnceAndCancelPutsBackOnlyTheConsent)
 {
     auto& page = openPage ({ { "analyticsConsent", "1" }, { "highDpiSpectrum", "0" } });
     EXPECT_EQ (page.analyticsCombo.getText(), "On");
@@ -35,7 +36,7 @@ TEST_F (SystemTabTest, SwitchesStoreAtOnceAndCancelKeepsThem)
     EXPECT_TRUE (editor->getSpectrum().isHighDpi()) << "the spectrum takes the new resolution at once";
 
     panel->cancel();
-    EXPECT_EQ (stored ("analyticsConsent"), 0.0);
+    EXPECT_EQ (stored ("analyticsConsent"), 1.0);
     EXPECT_EQ (stored ("highDpiSpectrum"), 1.0);
     EXPECT_TRUE (editor->getSpectrum().isHighDpi());
 }
@@ -52,8 +53,8 @@ TEST_F (SystemTabTest, ResetTurnsAnalyticsOffAndTheHighResolutionSpectrumOn)
     EXPECT_TRUE (editor->getSpectrum().isHighDpi());
 
     panel->cancel();
-    EXPECT_EQ (stored ("analyticsConsent"), 0.0) << "no revert: the reset values stay";
-    EXPECT_TRUE (editor->getSpectrum().isHighDpi());
+    EXPECT_EQ (stored ("analyticsConsent"), 1.0) << "the consent found at opening is back";
+    EXPECT_TRUE (editor->getSpectrum().isHighDpi()) << "the spectrum's switch keeps the reset value";
 }
 
 TEST_F (SystemTabTest, WithoutAFileAnalyticsIsOffAndTheHighResolutionSpectrumOn)
