@@ -68,7 +68,7 @@ namespace
             SettingsStore::getInstance().waitUntilWritten (60000);
         }
 
-        if (SettingsFile::read (UserSettings::getSettingsFile()).value_or (juce::StringPairArray())["key0000"] != texts[next])
+        if (SettingsFile::read (UserSettings::getSettingsFile()).values["key0000"] != texts[next])
             state.SkipWithError ("the change was not stored");
     }
 }

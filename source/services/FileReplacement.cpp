@@ -1,5 +1,7 @@
 #include "services/FileReplacement.h"
 
+#include "services/RealPath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +12,6 @@ namespace FileReplacement
 
 namespace
 {
-    // As the system itself allows (its limit on links followed in one path).
-    constexpr int maxLinksFollowed = 40;
-
     bool writeAll (int descriptor, const void* data, std::size_t size)
     {
         const auto* bytes = static_cast<const char*> (data);
@@ -47,26 +46,16 @@ namespace
     }
 }
 
-juce::File followLinks (const juce::File& file)
-{
-    auto target = file;
-
-    for (int i = 0; i < maxLinksFollowed && target.isSymbolicLink(); ++i)
-        target = target.getLinkedTarget();
-
-    return target;
-}
-
-juce::File temporaryFileFor (const juce::File& file)
-{
-    const auto target = followLinks (file);
-    return target.getSiblingFile (target.getFileName() + ".tmp");
-}
-
 bool replace (const juce::File& file, const void* data, std::size_t size)
 {
-    const auto target = followLinks (file);
-    const auto targetName = target.getFullPathName(), temporaryName = temporaryFileFor (file).getFullPathName();
+    const auto resolved = RealPath::of (file);
+
+    if (! resolved.has_value())
+        return false;
+
+    const auto& target = *resolved;
+    const auto targetName = target.getFullPathName();
+    const auto temporaryName = target.getSiblingFile (target.getFileName() + ".tmp").getFullPathName();
     const auto* targetPath = targetName.toRawUTF8();
     const auto* temporaryPath = temporaryName.toRawUTF8();
 

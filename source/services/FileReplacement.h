@@ -8,21 +8,15 @@
     The text goes to one temporary file of a fixed name beside the file (its name and ".tmp"; one
     that a killed process left there is written over), is flushed to the disk and renamed over
     the file, which keeps its permissions. A file that is a symbolic link is written through to
-    the file it points to, beside which the temporary file then lies: the link stays a link.
-    Callers that share the file with other processes hold a lock of their own around this.
+    the file the system reaches through it (see RealPath), beside which the temporary file then
+    lies: the link stays a link. Callers that share the file with other processes hold a lock of
+    their own around this.
 */
 namespace FileReplacement
 {
-    /** The file a chain of symbolic links in the file's place ends at: the file itself when it
-        is no link.
-    */
-    juce::File followLinks (const juce::File& file);
-
-    /** The temporary file that replace uses for this file (beside the link's target). */
-    juce::File temporaryFileFor (const juce::File& file);
-
     /** Replaces the content of the file; false, with the file untouched and no temporary file
-        left, when any step failed (a full disk, an unwritable folder).
+        left, when any step failed (a full disk, an unwritable folder, a link into a folder that
+        does not exist).
     */
     bool replace (const juce::File& file, const void* data, std::size_t size);
 }

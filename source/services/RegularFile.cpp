@@ -8,26 +8,27 @@
 namespace RegularFile
 {
 
-bool read (const juce::File& file, juce::int64 maxBytes, Links links, juce::MemoryBlock& content)
+namespace
 {
-    content.reset();
-    const auto flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::refused ? O_NOFOLLOW : 0);
-    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), flags);
-
-    if (descriptor < 0)
-        return false;
-
-    struct stat info {};
-    auto ok = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_size > 0 && info.st_size <= maxBytes;
-
-    if (ok)
+    /** What the opened descriptor is, before anything is read from it. */
+    Outcome check (int descriptor, juce::int64 maxBytes, struct stat& info)
     {
-        // One byte more than fstat gave is asked for: a file that changed meanwhile is refused.
-        const auto expected = static_cast<size_t> (info.st_size);
-        content.setSize (expected + 1);
-        size_t total = 0;
+        if (::fstat (descriptor, &info) != 0)
+            return Outcome::failed;
 
-        while (ok && total < content.getSize())
+        if (! S_ISREG (info.st_mode))
+            return Outcome::notRegular;
+
+        return info.st_size == 0 ? Outcome::empty : info.st_size > maxBytes ? Outcome::tooLarge : Outcome::read;
+    }
+
+    /** Reads exactly the expected bytes, asking for one more: a file that changed meanwhile fails. */
+    bool readExactly (int descriptor, std::size_t expected, juce::MemoryBlock& content)
+    {
+        content.setSize (expected + 1);
+        std::size_t total = 0;
+
+        while (total < content.getSize())
         {
             const auto got = ::read (descriptor, static_cast<char*> (content.getData()) + total, content.getSize() - total);
 
@@ -35,17 +36,38 @@ bool read (const juce::File& file, juce::int64 maxBytes, Links links, juce::Memo
                 break;
 
             if (got > 0)
-                total += static_cast<size_t> (got);
-            else
-                ok = errno == EINTR;
+                total += static_cast<std::size_t> (got);
+            else if (errno != EINTR)
+                return false;
         }
 
-        ok = ok && total == expected;
-        content.setSize (ok ? total : 0);
+        return total == expected;
     }
+}
 
+Outcome load (const juce::File& file, juce::int64 maxBytes, Links links, juce::MemoryBlock& content)
+{
+    content.reset();
+    const auto flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::refused ? O_NOFOLLOW : 0);
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), flags);
+
+    if (descriptor < 0)
+        return errno == ELOOP && links == Links::refused ? Outcome::notRegular : Outcome::failed;
+
+    struct stat info {};
+    auto outcome = check (descriptor, maxBytes, info);
+
+    if (outcome == Outcome::read && ! readExactly (descriptor, static_cast<std::size_t> (info.st_size), content))
+        outcome = Outcome::failed;
+
+    content.setSize (outcome == Outcome::read ? static_cast<std::size_t> (info.st_size) : 0);
     ::close (descriptor);
-    return ok;
+    return outcome;
+}
+
+bool read (const juce::File& file, juce::int64 maxBytes, Links links, juce::MemoryBlock& content)
+{
+    return load (file, maxBytes, links, content) == Outcome::read;
 }
 
 bool isRegularItself (const juce::File& file)

@@ -16,9 +16,23 @@ namespace RegularFile
     */
     enum class Links { followed, refused };
 
-    /** The whole file, when it is a regular file of 1 to maxBytes bytes that does not change
-        while it is read; false (and an empty block) otherwise.
+    /** What a read found. */
+    enum class Outcome
+    {
+        read,       ///< The whole file, of 1 to maxBytes bytes.
+        empty,      ///< A regular file of no bytes.
+        tooLarge,   ///< A regular file beyond maxBytes.
+        notRegular, ///< A pipe, a device, a folder, or a link where links are refused.
+        failed      ///< It could not be opened or read (no permission, no descriptor free, an
+                    ///< I/O error), or it changed while it was read: a later read may succeed.
+    };
+
+    /** Reads the whole file into content when it is a regular file of 1 to maxBytes bytes that
+        does not change while it is read; content is empty for every other outcome.
     */
+    Outcome load (const juce::File& file, juce::int64 maxBytes, Links links, juce::MemoryBlock& content);
+
+    /** Whether load read the file. */
     bool read (const juce::File& file, juce::int64 maxBytes, Links links, juce::MemoryBlock& content);
 
     /** Whether the file itself, not what a link in its place points to, is a regular file. */

@@ -1,10 +1,15 @@
 #include "services/SettingsFile.h"
 
 #include "services/FileReplacement.h"
+#include "services/RealPath.h"
 #include "services/RegularFile.h"
 #include "services/SettingsText.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace SettingsFile
@@ -12,20 +17,40 @@ namespace SettingsFile
 
 namespace
 {
+    // Damaged files kept aside beyond this many are left in place (and the file unwritten).
+    constexpr int maxKeptAside = 1000;
+
+    struct Loaded
+    {
+        State state;
+        SettingsText::Entries entries;
+    };
+
     /** The keys the file holds: none when it is absent, empty or no regular file (a folder, a
-        pipe), nothing when it is damaged. A link is read through.
+        pipe). A link is read through.
     */
-    std::optional<SettingsText::Entries> load (const juce::File& file)
+    Loaded load (const juce::File& file)
     {
         if (const auto found = FileSignature::of (file); ! found.isRegularFile())
-            return SettingsText::Entries {};
+            return { State::read, {} };
 
         juce::MemoryBlock content;
 
-        if (! RegularFile::read (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
-            return file.getSize() == 0 ? std::optional<SettingsText::Entries> (SettingsText::Entries {}) : std::nullopt;
+        switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
+        {
+            case RegularFile::Outcome::read:
+                if (auto entries = SettingsText::parse (content.getData(), content.getSize()))
+                    return { State::read, std::move (*entries) };
 
-        return SettingsText::parse (content.getData(), content.getSize());
+                return { State::damaged, {} };
+
+            case RegularFile::Outcome::tooLarge:    return { State::damaged, {} };
+            case RegularFile::Outcome::failed:      return { State::unreadable, {} };
+            case RegularFile::Outcome::empty:
+            case RegularFile::Outcome::notRegular:  break;
+        }
+
+        return { State::read, {} };
     }
 
     juce::StringPairArray toValues (const SettingsText::Entries& entries)
@@ -90,43 +115,69 @@ namespace
         return entries;
     }
 
+    /** Renames the file unless the new name is taken, which is never replaced. */
+    bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
+    {
+        const auto fromName = from.getFullPathName(), toName = to.getFullPathName();
+
+        if (::renameat2 (AT_FDCWD, fromName.toRawUTF8(), AT_FDCWD, toName.toRawUTF8(), RENAME_NOREPLACE) == 0)
+            return true;
+
+        // A file system that cannot rename so (NFS, say) can still link the file to a new name.
+        if ((errno != EINVAL && errno != ENOSYS) || ::link (fromName.toRawUTF8(), toName.toRawUTF8()) != 0)
+            return false;
+
+        ::unlink (fromName.toRawUTF8());
+        return true;
+    }
+
+    /** Moves a damaged file aside under a name that no file beside it holds. */
     bool keepAside (const juce::File& file)
     {
-        return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".corrupt"));
+        for (int i = 1; i <= maxKeptAside; ++i)
+        {
+            const auto name = file.getFileName() + ".corrupt" + (i > 1 ? "." + juce::String (i) : juce::String());
+
+            if (renameWithoutReplacing (file, file.getSiblingFile (name)))
+                return true;
+
+            if (errno != EEXIST)
+                return false;
+        }
+
+        return false;
     }
 }
 
-std::optional<juce::StringPairArray> read (const juce::File& file)
+Contents read (const juce::File& file)
 {
-    if (const auto entries = load (file))
-        return toValues (*entries);
-
-    return std::nullopt;
+    auto loaded = load (file);
+    return { loaded.state, toValues (loaded.entries) };
 }
 
 std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes)
 {
-    // A link stays a link: its target is read, kept aside when damaged, and replaced.
-    const auto target = FileReplacement::followLinks (file);
-    auto entries = load (target);
+    // A link stays a link: the file the system reaches through it is read, kept aside when
+    // damaged, and replaced.
+    const auto target = RealPath::of (file);
 
-    if (! entries.has_value())
-    {
-        if (! keepAside (target))
-            return std::nullopt;
+    if (! target.has_value())
+        return std::nullopt;
 
-        entries.emplace();
-    }
+    auto [state, entries] = load (*target);
+
+    if (state == State::unreadable || (state == State::damaged && ! keepAside (*target)))
+        return std::nullopt;
 
     std::vector<juce::String> leftOut;
 
     if (! changes.empty())
     {
         // Something else at the path (a folder, a pipe) is neither read nor replaced.
-        if (const auto found = FileSignature::of (target); found.exists() && ! found.isRegularFile())
+        if (const auto found = FileSignature::of (*target); found.exists() && ! found.isRegularFile())
             return std::nullopt;
 
-        auto changed = *entries;
+        auto changed = entries;
         apply (changed, changes);
         auto text = SettingsText::format (changed);
 
@@ -134,17 +185,21 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
         // same, so that one change never holds back the others.
         if (! text.has_value())
         {
-            changed = applyWhatFits (*entries, changes, leftOut);
+            changed = applyWhatFits (entries, changes, leftOut);
             text = SettingsText::format (changed);
         }
 
-        if (! text.has_value() || ! FileReplacement::replace (target, text->data(), text->size()))
-            return std::nullopt;
+        // When nothing that fits changes the file, it is not written again.
+        if (changed != entries)
+        {
+            if (! text.has_value() || ! FileReplacement::replace (*target, text->data(), text->size()))
+                return std::nullopt;
 
-        entries = std::move (changed);
+            entries = std::move (changed);
+        }
     }
 
-    return Stored { toValues (*entries), FileSignature::of (file), std::move (leftOut) };
+    return Stored { toValues (entries), FileSignature::of (file), std::move (leftOut) };
 }
 
 } // namespace SettingsFile

@@ -9,23 +9,39 @@
 #include <vector>
 
 /** The settings file on disk, in JUCE's properties format, read and written by the program's
-    own code (see SettingsText); a symbolic link in its place is read and written through.
+    own code (see SettingsText); a symbolic link in its place is read and written through, to the
+    file the system reaches through it (see RealPath).
 
-    A file that SettingsText refuses (not markup of the kind JUCE writes or people add by hand,
-    not a settings file, beyond the size or key bounds) is damaged: it is never handed to JUCE's
-    reader, and a writer first moves it aside to "Quarvane.settings.corrupt" (in place of an
-    older one) so that nothing the user may still want back is written over. A path that is not
-    a regular file (a folder, say) holds no settings and is never replaced.
+    A file that was read whole and that SettingsText refuses (not markup of the kind JUCE writes or
+    people add by hand, not a settings file, beyond the size or key bounds) is damaged: it is
+    never handed to JUCE's reader, and a writer first moves it aside, to
+    "Quarvane.settings.corrupt" or, when an earlier damaged file holds that name, to the first of
+    "Quarvane.settings.corrupt.2", ".3" ... that none holds, so that nothing the user may still
+    want back is written over. A file that could not be opened or read (no permission, no
+    descriptor free, an I/O error) is no damage: it is neither moved nor written. A path that is
+    not a regular file (a folder, say) holds no settings and is never replaced.
 
     None of these take the lock shared with other processes (SettingsFileLock); the store's writer
     does.
 */
 namespace SettingsFile
 {
-    /** The file's values (empty for an absent, empty or irregular file), or nothing when it is
-        damaged.
-    */
-    std::optional<juce::StringPairArray> read (const juce::File& file);
+    /** What a read found. */
+    enum class State
+    {
+        read,      ///< The values, none for an absent, empty or irregular file.
+        damaged,   ///< A file read whole and refused.
+        unreadable ///< A file that could not be opened or read this time.
+    };
+
+    struct Contents
+    {
+        State state;
+        juce::StringPairArray values;
+    };
+
+    /** The file's values as they would be written back (see SettingsText::parse). */
+    Contents read (const juce::File& file);
 
     /** What a merge left on disk. */
     struct Stored
@@ -41,9 +57,10 @@ namespace SettingsFile
 
     /** Reads the file as it is now, applies the changes and replaces it whole (see
         FileReplacement), moving a damaged file aside first. With no changes, only the damaged
-        file is moved. A change that would take the file past the bounds its reader sets is left
-        out, and the others are stored. Nothing when the file could not be written: it is then
-        as it was.
+        file is moved; when the changes that fit change nothing, the file is left as it is. A
+        change that would take the file past the bounds its reader sets is left out, and the
+        others are stored. Nothing when the file could not be read or written: it is then as it
+        was.
     */
     std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes);
 }

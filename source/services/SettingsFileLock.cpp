@@ -1,5 +1,7 @@
 #include "services/SettingsFileLock.h"
 
+#include "services/RealPath.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -12,8 +14,12 @@ namespace
     // How often a wait looks again while another holder has the lock.
     constexpr auto lockPollInterval = std::chrono::milliseconds (2);
 
-    int openLockFile (const juce::File& lockFile)
+    int openLockFile (const std::optional<juce::File>& place)
     {
+        if (! place.has_value())
+            return -1;
+
+        const auto& lockFile = *place;
         lockFile.getParentDirectory().createDirectory();
 
         // Without blocking, so that a pipe put in its place never waits for a writer.
@@ -68,7 +74,10 @@ SettingsFileLock::~SettingsFileLock()
         ::close (descriptor);
 }
 
-juce::File SettingsFileLock::lockFileFor (const juce::File& settingsFile)
+std::optional<juce::File> SettingsFileLock::lockFileFor (const juce::File& settingsFile)
 {
-    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".lock");
+    if (const auto target = RealPath::of (settingsFile))
+        return target->getSiblingFile (target->getFileName() + ".lock");
+
+    return std::nullopt;
 }

@@ -52,16 +52,23 @@ const juce::StringPairArray& SettingsStore::currentValues()
     {
         signature = found;
 
-        if (auto values = SettingsFile::read (file))
+        switch (auto contents = SettingsFile::read (file); contents.state)
         {
-            onDisk = std::move (*values);
-        }
-        else
-        {
-            // Read as the defaults; the writer moves it aside under the lock.
-            onDisk.clear();
-            damagedFileSeen = true;
-            wakeWriter();
+            case SettingsFile::State::read:
+                onDisk = std::move (contents.values);
+                break;
+
+            case SettingsFile::State::damaged:
+                // Read as the defaults; the writer moves it aside under the lock.
+                onDisk.clear();
+                damagedFileSeen = true;
+                wakeWriter();
+                break;
+
+            case SettingsFile::State::unreadable:
+                // The values stay as they were, and the next access reads the file again.
+                signature.reset();
+                break;
         }
 
         rebuildCopy();
@@ -85,7 +92,14 @@ void SettingsStore::change (const SettingsChanges& changes)
 bool SettingsStore::waitUntilWritten (int timeoutMs)
 {
     std::unique_lock<std::recursive_mutex> held (mutex);
-    return written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this] { return ! hasUntriedWork() && ! writing; });
+    const auto lastChange = nextGeneration - 1;
+
+    if (! written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this] { return ! hasUntriedWork() && ! writing; }))
+        return false;
+
+    // Tried, but a change made until now may still wait: the file refused it.
+    return std::none_of (pendingGenerations.begin(), pendingGenerations.end(),
+                         [lastChange] (const auto& change) { return change.second <= lastChange; });
 }
 
 //==============================================================================

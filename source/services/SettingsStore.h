@@ -20,8 +20,10 @@
     just before it is replaced.
 
     A change that cannot be stored (a full disk, an unwritable folder, a lock that cannot be had,
-    a damaged file that cannot be moved aside, a file at its bounds) stays waiting and keeps showing in the copy. It is
-    tried again with the next change, about once a second while it fails, and when the store goes.
+    a damaged file that cannot be moved aside, a file that cannot be read, a file at its bounds)
+    stays waiting and keeps showing in the copy. It is tried again with the next change, about
+    once a second while it fails, and when the store goes. A file that cannot be read leaves the
+    copy as it was, and is read again at the next access.
 
     ScopedSettings is the way in; tests and tools may wait for the writer.
 */
@@ -43,8 +45,8 @@ public:
     /** Puts changes into the copy and hands them to the writer. Call with the copy locked. */
     void change (const SettingsChanges& changes);
 
-    /** Waits until the writer has tried every change made so far: stored it, or found that the
-        file cannot be written now (such a change stays waiting). False when that took longer than
+    /** Waits until the writer has tried every change made so far, and tells whether each is
+        on disk: false when the file refused one (it stays waiting) or the try took longer than
         the limit, as while another process holds the lock.
     */
     bool waitUntilWritten (int timeoutMs);

@@ -14,10 +14,16 @@
     The form is the one JUCE's PropertiesFile reads, so older versions of the program read it
     too: a declaration, then a PROPERTIES element holding one <VALUE name="…" val="…"/> per key.
     Every name and value is written as an escaped attribute, never as markup, whatever it holds:
-    '&', '<', '"' and every control character (tab, CR and LF included, which a reader would
-    otherwise turn into spaces) as references, so each text reads back exactly. A value
-    that an older file holds as a child element (JUCE's writer stored any value that parsed as
-    XML so) reads as that element's XML text, as JUCE's PropertiesFile reads it.
+    '&', '<', the attribute's quote (of '"' and '\'', the one the text holds fewer of) and every
+    control character as references, so each text reads back exactly. Tabs, line ends and
+    carriage returns are references too while the value's references stay within the reader's
+    bound, and stand as they are beyond it (JUCE's reader keeps them so).
+
+    The writer counts references as the reader does, so every text the reader takes, the writer
+    writes back. A value that an older file holds as a child element (JUCE's writer stored any
+    value that parsed as XML so) reads as that element's XML text, as JUCE's PropertiesFile reads
+    it; that text may need more references than one attribute holds, and is then read cut to the
+    longest beginning that fits, as the writer will store it.
 
     Reading admits what people add by hand (see XmlMarkupGate::admitsHandEdited): a UTF-8
     byte-order mark, comments, a DOCTYPE without an internal subset and processing instructions
@@ -30,7 +36,7 @@ namespace SettingsText
     constexpr int maxKeys = 4096;
 
     /** JUCE's reader copies a value whole for each reference in it, so the markup gate bounds
-        the references of one value; the writer never needs more.
+        the references of one attribute or run of text; the writer keeps each value within it.
     */
     constexpr int maxReferencesPerValue = XmlMarkupGate::maxReferences;
 
@@ -40,7 +46,10 @@ namespace SettingsText
     using Entries = std::vector<std::pair<juce::String, juce::String>>;
 
     /** The keys of a settings file's bytes (none for an empty file), or nothing when it is
-        damaged.
+        damaged. They are what format writes back within the bounds: a value is cut to the
+        references one attribute holds, and a key that would take the written text past maxBytes
+        (written a little longer than a dense hand-edited file, or holding values of an older
+        file) is left out.
     */
     std::optional<Entries> parse (const void* data, std::size_t size);
 

@@ -1,10 +1,13 @@
 #include "services/ScopedSettings.h"
+#include "services/SettingsFile.h"
+#include "services/SettingsFileLock.h"
 #include "services/SettingsStore.h"
 #include "services/SettingsText.h"
 #include "services/UserSettings.h"
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,36 +35,74 @@ namespace
                                       .getChildFile ("quarvane-settings-fuzz-" + juce::Uuid().toString());
     };
 
-    /** What the reader accepts, the writer writes so that it reads back the same. */
-    void checkRoundTrip (const uint8_t* data, size_t size)
+    void check (bool condition)
     {
-        const auto entries = SettingsText::parse (data, size);
+        if (! condition)
+            std::abort();
+    }
 
-        if (! entries.has_value())
-            return;
+    /** What the reader admits, the writer writes so that it reads back the same. */
+    void checkRoundTrip (const SettingsText::Entries& entries)
+    {
+        const auto text = SettingsText::format (entries);
+        check (text.has_value() && SettingsText::parse (text->data(), text->size()) == entries);
+    }
 
-        // An older file's values held as markup grow when escaped: past the bounds, the writer
-        // refuses rather than write what the reader would refuse.
-        if (const auto text = SettingsText::format (*entries))
-            if (SettingsText::parse (text->data(), text->size()) != entries)
-                std::abort();
+    /** Every file the reader admits takes a new key, unless the file is at its bounds, and reads
+        back with it and every key it had.
+    */
+    void checkNewKeyLands (const juce::File& settingsFile, const SettingsText::Entries& entries)
+    {
+        const juce::String key ("fuzzedNewKey"), value ("new & \"fuzzed\"");
+
+        auto expected = entries;
+        const auto found = std::find_if (expected.begin(), expected.end(), [&] (const auto& entry) { return entry.first == key; });
+
+        if (found != expected.end())
+            found->second = value;
+        else
+            expected.emplace_back (key, value);
+
+        const auto fits = SettingsText::format (expected).has_value();
+
+        const SettingsFileLock lock (settingsFile, 60000);
+        const auto stored = SettingsFile::merge (settingsFile, { { key, value } });
+        const auto readBack = SettingsFile::read (settingsFile);
+
+        check (stored.has_value() && stored->leftOut.empty() == fits && readBack.state == SettingsFile::State::read);
+
+        const auto& keys = fits ? expected : entries;
+        check (readBack.values.size() == static_cast<int> (keys.size()));
+
+        for (const auto& [name, text] : keys)
+            check (readBack.values.getValue (name, {}) == text && readBack.values.containsKey (name));
     }
 }
 
 // Whatever bytes the settings file holds, every reader must give a value or the default without
-// hanging or crashing, and a setter must still store. JUCE lives until the process ends, as in
-// the host-state fuzzer.
+// hanging or crashing, and a setter must still store; a file the reader admits is written back.
+// JUCE lives until the process ends, as in the host-state fuzzer.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
     static const FuzzHome home;
     juce::ignoreUnused (juce, home);
 
-    checkRoundTrip (data, size);
-
+    // Damaged files kept aside by earlier inputs go, so that each input's has the first name.
     const auto settingsFile = UserSettings::getSettingsFile();
     settingsFile.getParentDirectory().createDirectory();
+
+    for (const auto& kept : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.corrupt*"))
+        kept.deleteFile();
+
     settingsFile.replaceWithData (data, size);
+
+    if (const auto entries = SettingsText::parse (data, size))
+    {
+        checkRoundTrip (*entries);
+        checkNewKeyLands (settingsFile, *entries);
+        settingsFile.replaceWithData (data, size);
+    }
 
     {
         const ScopedSettings settings;

@@ -90,7 +90,7 @@ TEST_P (UnusableSettingsLock, IsNotHeldAndNothingIsWrittenWithoutIt)
         GTEST_SKIP() << "becoming another account takes root";
 
     home.writeStoredValues ({ { "uiTheme", "0" } });
-    const auto lockFile = SettingsFileLock::lockFileFor (home.getSettingsFile());
+    const auto lockFile = *SettingsFileLock::lockFileFor (home.getSettingsFile());
     ASSERT_TRUE (lockFile.deleteFile());
 
     for (auto f = home.getSettingsFile(); f != home.getHome().getParentDirectory(); f = f.getParentDirectory())

@@ -2,16 +2,21 @@
 #include "services/LargestSettingsFile.h"
 #include "services/TemporaryUserHome.h"
 
+#include "services/FileSignature.h"
 #include "services/ScopedSettings.h"
 #include "services/SettingsFile.h"
+#include "services/SettingsFileLock.h"
+#include "services/SettingsStore.h"
 #include "services/SettingsText.h"
 #include "services/UserSettings.h"
+#include "support/BoundedTexts.h"
 #include "ui/views/ReferenceLine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +32,7 @@ namespace
     juce::StringPairArray readAfresh (const TemporaryUserHome& home)
     {
         home.waitForStore();
-        return SettingsFile::read (home.getSettingsFile()).value_or (juce::StringPairArray());
+        return SettingsFile::read (home.getSettingsFile()).values;
     }
 
     /** What JUCE's own reader, which older versions of the program use, reads from the file. */
@@ -174,7 +179,7 @@ TEST_F (SettingsFileTest, HandEditedFormsAreReadAsJuceReadsThemOrRefusedWhole)
         home.writeBytes (edit.text);
 
         // Read first: once the store has seen a damaged file, its writer moves it aside.
-        EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).has_value(), edit.admitted);
+        EXPECT_EQ (SettingsFile::read (home.getSettingsFile()).state == SettingsFile::State::read, edit.admitted);
         EXPECT_EQ (UserSettings::getUiTheme(), edit.admitted ? 1 : 2);
 
         if (edit.admitted)
@@ -221,7 +226,7 @@ TEST_F (SettingsFileTest, AChangeBeyondTheBoundsIsLeftOutAndTheOthersStored)
         settings.getFile()->setValue ("key0001", newValue);
     }
 
-    home.waitForStore();
+    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (60000)) << "uiTheme is not on disk";
 
     EXPECT_EQ (UserSettings::getUiTheme(), 1);
     auto expected = largest;
@@ -233,7 +238,7 @@ TEST_F (SettingsFileTest, AChangeBeyondTheBoundsIsLeftOutAndTheOthersStored)
 }
 
 // A dotfile manager's link stays a link: the file it points to is replaced, the temporary file
-// beside it.
+// and the lock beside it.
 TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughToItsTarget)
 {
     const auto target = home.getHome().getChildFile ("dotfiles/quarvane.settings");
@@ -246,8 +251,8 @@ TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughToItsTarget)
 
     EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "bandHints", "0" }, { "uiTheme", "1" } }));
     EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
-    EXPECT_EQ (childNames (target.getParentDirectory()), std::vector<juce::String> { "quarvane.settings" });
-    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), settingsFolderWithoutTemporaryFile);
+    EXPECT_EQ (childNames (target.getParentDirectory()), (std::vector<juce::String> { "quarvane.settings", "quarvane.settings.lock" }));
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
 }
 
 // A temporary file that a killed process left is written over and renamed away; the file keeps
@@ -267,3 +272,178 @@ TEST_F (SettingsFileTest, WritesLeaveNoTemporaryFileAndKeepThePermissions)
     ASSERT_EQ (::stat (path.toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
+
+//==============================================================================
+namespace
+{
+    juce::String repeatedText (const juce::String& text, int times)
+    {
+        return juce::String::repeatedString (text, times);
+    }
+
+    juce::String settingsHolding (const juce::String& values)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n<VALUE name=\"bandHints\" val=\"0\"/>\n" + values
+             + "\n</PROPERTIES>\n";
+    }
+
+    struct AwkwardFile
+    {
+        const char* name;
+        juce::String text;
+    };
+
+    std::ostream& operator<< (std::ostream& out, const AwkwardFile& f) { return out << f.name; }
+
+    /** Files the reader admits whose values take more references when written as this program
+        writes them than they took where they stand.
+    */
+    const AwkwardFile awkwardFiles[] {
+        // A label pasted as HTML, which an older version stored as markup.
+        { "OlderVersionsMarkupLabel", settingsHolding ("<VALUE name=\"refLine0Label\"><div>" + repeatedText ("<p class=\"c\">x</p>", 69)
+                                                       + "</div></VALUE>") },
+        { "MarkupValueOf180Attributes", settingsHolding ("<VALUE name=\"note\"><a>" + repeatedText ("<b" + BoundedTexts::attributes (60) + "/>", 3)
+                                                         + "</a></VALUE>") },
+        { "NonAsciiMarkupText", settingsHolding ("<VALUE name=\"note\"><t>" + repeatedText (juce::String::fromUTF8 ("\xc3\xa9"), 300)
+                                                 + "</t></VALUE>") },
+        { "RawDoubleQuotes", settingsHolding ("<VALUE name=\"note\" val='" + repeatedText ("\"", 300) + "'/>") },
+        { "RawLineEnds", settingsHolding ("<VALUE name=\"note\" val=\"" + repeatedText ("\r\n", 150) + "\"/>") },
+        { "RawTabs", settingsHolding ("<VALUE name=\"note\" val=\"a" + repeatedText ("\t", 300) + "b\"/>") },
+    };
+
+    class SettingsFileWriteBackTest : public testing::TestWithParam<AwkwardFile>
+    {
+    protected:
+        TemporaryUserHome home;
+    };
+}
+
+// Every file the reader admits takes a new setting, and reads back with it and everything it had,
+// in this program and in older versions alike.
+TEST_P (SettingsFileWriteBackTest, ANewSettingLandsAndTheFileReadsBack)
+{
+    home.writeRaw (GetParam().text);
+    auto expected = readAfresh (home);
+    ASSERT_EQ (expected["bandHints"], "0");
+    EXPECT_FALSE (UserSettings::getBandHints());
+
+    UserSettings::saveUiTheme (1);
+
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    expected.set ("uiTheme", "1");
+    EXPECT_TRUE (readAfresh (home) == expected);
+    EXPECT_TRUE (readAsOlderVersions (home) == expected);
+    EXPECT_EQ (UserSettings::getUiTheme(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (SettingsFile, SettingsFileWriteBackTest, testing::ValuesIn (awkwardFiles),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+// A value that needs more references than one attribute holds reads, and is written, cut to the
+// part that fits; the others are whole.
+TEST_F (SettingsFileTest, AMarkupValueBeyondOneAttributeReadsCutToWhatFits)
+{
+    const auto text = settingsHolding ("<VALUE name=\"note\"><t>" + repeatedText ("&amp;", 256) + "</t></VALUE>").toStdString();
+    const auto entries = SettingsText::parse (text.data(), text.size());
+
+    ASSERT_TRUE (entries.has_value());
+    EXPECT_EQ (*entries, (SettingsText::Entries { { "bandHints", "0" }, { "note", "<t>" + repeatedText ("&amp;", 255) } }));
+}
+
+// At its bounds the file takes no new key, and is then left as it is: it is not replaced for a
+// change that does not fit.
+TEST_F (SettingsFileTest, AFileAtItsBoundsIsNotRewrittenForAKeyThatCannotJoin)
+{
+    home.writeBytes (largestSettingsText());
+    const auto before = FileSignature::of (home.getSettingsFile());
+
+    const auto stored = SettingsFile::merge (home.getSettingsFile(), { { "uiTheme", "1" } });
+
+    ASSERT_TRUE (stored.has_value());
+    EXPECT_EQ (stored->leftOut, std::vector<juce::String> { "uiTheme" });
+    EXPECT_TRUE (FileSignature::of (home.getSettingsFile()) == before);
+}
+
+namespace
+{
+    /** A settings file linked as dotfile managers link it: where a write must land, and the path
+        of another settings file whose lock is that write's lock.
+    */
+    struct LinkedSettings
+    {
+        juce::File target, otherSettingsFile;
+    };
+
+    struct Link
+    {
+        const char* name;
+        std::function<LinkedSettings (const TemporaryUserHome&)> make;
+    };
+
+    std::ostream& operator<< (std::ostream& out, const Link& l) { return out << l.name; }
+
+    void linkTo (const juce::String& target, const juce::File& link)
+    {
+        ASSERT_TRUE (link.getParentDirectory().createDirectory());
+        ASSERT_EQ (::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0) << link.getFullPathName();
+    }
+
+    const Link links[] {
+        // ~/.config links to sync/config, and the settings file to ../../../dotfiles/q.settings:
+        // the system leads out of ~/sync/config, to ~/sync/dotfiles. The other settings file is
+        // the target itself, as a process that is given its real path has it.
+        { "RelativeThroughALinkedFolder", [] (const TemporaryUserHome& home)
+          {
+              const auto target = home.getHome().getChildFile ("sync/dotfiles/q.settings");
+              home.getHome().getChildFile ("sync/config").createDirectory();
+              linkTo ("sync/config", home.getHome().getChildFile (".config"));
+              linkTo ("../../../dotfiles/q.settings", home.getSettingsFile());
+              return LinkedSettings { target, target };
+          } },
+        // Two homes whose settings files link to one file.
+        { "TwoHomesSharingATarget", [] (const TemporaryUserHome& home)
+          {
+              const auto target = home.getHome().getChildFile ("shared/q.settings");
+              const auto other = home.getHome().getChildFile ("other/.config/Pellucorde/Quarvane/Quarvane.settings");
+              linkTo (target.getFullPathName(), home.getSettingsFile());
+              linkTo ("../../../../shared/q.settings", other);
+              return LinkedSettings { target, other };
+          } },
+    };
+
+    class LinkedSettingsFileTest : public testing::TestWithParam<Link>
+    {
+    protected:
+        TemporaryUserHome home;
+    };
+
+}
+
+// Writes go where reads come from, the file the system reaches through the link, under the lock
+// beside that file, which every settings file linked to it shares; the link stays a link.
+TEST_P (LinkedSettingsFileTest, WritesLandInTheFileTheSystemReachesUnderItsLock)
+{
+    const auto linked = GetParam().make (home);
+    ASSERT_TRUE (linked.target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (linked.target.replaceWithText ("<PROPERTIES><VALUE name=\"bandHints\" val=\"0\"/></PROPERTIES>"));
+    EXPECT_FALSE (UserSettings::getBandHints());
+
+    {
+        const SettingsFileLock othersLock (linked.otherSettingsFile);
+        ASSERT_TRUE (othersLock.isHeld());
+
+        UserSettings::saveUiTheme (1);
+        EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (1500)) << "written while the lock was held";
+    }
+
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    EXPECT_EQ (linked.target.loadFileAsString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                                  "  <VALUE name=\"bandHints\" val=\"0\"/>\n  <VALUE name=\"uiTheme\" val=\"1\"/>\n"
+                                                  "</PROPERTIES>\n");
+    EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
+    EXPECT_EQ (childNames (linked.target.getParentDirectory()), (std::vector<juce::String> { "q.settings", "q.settings.lock" }));
+    EXPECT_FALSE (home.getHome().getChildFile ("dotfiles").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (SettingsFile, LinkedSettingsFileTest, testing::ValuesIn (links),
+                          [] (const auto& test) { return std::string (test.param.name); });

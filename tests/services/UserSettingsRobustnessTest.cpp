@@ -14,6 +14,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -210,7 +211,7 @@ TEST_F (UserSettingsRobustnessTest, FolderThatCannotBeCreatedGivesDefaultsAndSil
 
     // The program goes on with what the user chose; only the disk never gets it.
     EXPECT_EQ (UserSettings::getUiTheme(), 0);
-    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (60000));
     EXPECT_EQ (blocker.loadFileAsString(), "in the way");
 }
 
@@ -222,7 +223,7 @@ TEST_F (UserSettingsRobustnessTest, SettingsPathThatIsAFolderGivesDefaultsAndSil
     UserSettings::saveAnalyticsConsent (true);
 
     EXPECT_TRUE (UserSettings::getAnalyticsConsent());
-    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (60000));
     EXPECT_TRUE (home.getSettingsFile().isDirectory());
 }
 
@@ -460,5 +461,84 @@ TEST_F (UserSettingsRobustnessTest, AFileTheReaderCannotTakeIsKeptAsideAndReadsA
         EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "0" } }));
         EXPECT_EQ (kept.loadFileAsString(), juce::String (text)) << "kept while the fresh file is written";
         home.getSettingsFile().deleteFile();
+        kept.deleteFile();
     }
+}
+
+namespace
+{
+    /** No file descriptor free in this process for its lifetime: every open fails. */
+    class ScopedNoDescriptorFree
+    {
+    public:
+        ScopedNoDescriptorFree()
+        {
+            ::getrlimit (RLIMIT_NOFILE, &previous);
+            const auto lowestFree = ::dup (0);
+            ::close (lowestFree);
+
+            auto limited = previous;
+            limited.rlim_cur = static_cast<rlim_t> (lowestFree);
+            ::setrlimit (RLIMIT_NOFILE, &limited);
+        }
+
+        ~ScopedNoDescriptorFree()
+        {
+            ::setrlimit (RLIMIT_NOFILE, &previous);
+        }
+
+        static bool anyFree()
+        {
+            const auto descriptor = ::dup (0);
+
+            if (descriptor >= 0)
+                ::close (descriptor);
+
+            return descriptor >= 0;
+        }
+
+    private:
+        rlimit previous {};
+    };
+
+}
+
+// Another process changes the file while this one has no descriptor free: the file is no damage.
+// It stays in place, the values stay as they were, and the change is read once the file opens.
+TEST_F (UserSettingsRobustnessTest, AFileThatCouldNotBeReadIsLeftInPlaceAndReadLater)
+{
+    home.writeStoredValues ({ { "uiTheme", "1" } });
+    ASSERT_EQ (UserSettings::getUiTheme(), 1);
+    home.writeStoredValues ({ { "uiTheme", "0" }, { "bandHints", "0" } });
+
+    auto theme = -1;
+    {
+        const ScopedNoDescriptorFree exhausted;
+        ASSERT_FALSE (ScopedNoDescriptorFree::anyFree());
+        theme = UserSettings::getUiTheme();
+    }
+
+    EXPECT_EQ (theme, 1) << "the values this process had";
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    EXPECT_EQ (UserSettings::getUiTheme(), 0);
+    EXPECT_FALSE (UserSettings::getBandHints());
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "0" }, { "bandHints", "0" } }));
+    EXPECT_FALSE (home.getSettingsFile().getSiblingFile ("Quarvane.settings.corrupt").exists());
+}
+
+// Two bad hand edits in a row: each damaged file is kept, under a name of its own.
+TEST_F (UserSettingsRobustnessTest, EachDamagedFileIsKeptUnderANameOfItsOwn)
+{
+    const juce::String damaged[] { "<PROPERTIES><VALUE name=\"uiTheme\" val=\"1\">", "<SETTINGS/>", "&" };
+    const juce::String keptAs[] { "Quarvane.settings.corrupt", "Quarvane.settings.corrupt.2", "Quarvane.settings.corrupt.3" };
+
+    for (const auto& text : damaged)
+    {
+        home.writeRaw (text);
+        EXPECT_EQ (UserSettings::getUiTheme(), 2);
+        EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    }
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (home.getSettingsFile().getSiblingFile (keptAs[i]).loadFileAsString(), damaged[i]) << keptAs[i];
 }

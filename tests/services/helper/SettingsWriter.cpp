@@ -73,11 +73,11 @@ namespace
             settings.getFile()->setValue (key, value);
         }
 
-        if (! SettingsStore::getInstance().waitUntilWritten (60000))
-            return 1;
+        // False when the file was not written, which is what the caller looks at.
+        SettingsStore::getInstance().waitUntilWritten (60000);
 
         const auto shown = ScopedSettings().getFile()->getValue (key, "-");
-        const auto stored = SettingsFile::read (file).value_or (juce::StringPairArray()).getValue (key, "-");
+        const auto stored = SettingsFile::read (file).values.getValue (key, "-");
 
         std::cout << (state == SettingsFileLock::State::held            ? "held"
                       : state == SettingsFileLock::State::heldElsewhere ? "elsewhere"
