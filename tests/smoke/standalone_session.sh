@@ -11,7 +11,8 @@ session_wm_pid=""
 session_program_pid=""
 session_tone_pid=""
 
-# session_start WM_STAND_IN: a fresh home, the window-manager stand-in and the JACK server.
+# session_start WINDOW_MANAGER: a fresh home, the window manager and the JACK server. The window
+# manager is the stand-in (its path), or "openbox", a real one that frames and focuses windows.
 session_start() {
     session_work=$(mktemp -d)
     export HOME="$session_work/home"
@@ -21,8 +22,7 @@ session_start() {
     mkdir -p "$HOME/.config"
     mark_update_check_done
 
-    "$1" run &
-    session_wm_pid=$!
+    session_start_window_manager "$1" || return 1
 
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
     session_jack_pid=$!
@@ -36,6 +36,29 @@ session_start() {
 
     echo "The JACK server did not start:" >&2
     cat "$session_work/jackd.log" >&2
+    return 1
+}
+
+# session_start_window_manager WINDOW_MANAGER: the stand-in at once; openbox once it has taken
+# charge of the screen (it names itself on the root window).
+session_start_window_manager() {
+    if [ "$1" != openbox ]; then
+        "$1" run &
+        session_wm_pid=$!
+        return 0
+    fi
+
+    openbox --sm-disable >"$session_work/openbox.log" 2>&1 &
+    session_wm_pid=$!
+
+    for _ in $(seq 1 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$session_wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    echo "openbox did not start:" >&2
+    cat "$session_work/openbox.log" >&2
     return 1
 }
 

@@ -13,14 +13,14 @@ namespace
     constexpr int viewWidth = 560, viewHeight = 300, gap = 24, caption = 18;
     const char* const schemeNames[] { "JET", "FIRE", "VIRID", "MONO" };
 
-    struct Signal
+    struct GallerySignal
     {
         const char* name;
         Stream::Frame frame;
     };
 
     /** A view of the gallery's size fed with a signal until its picture is full. */
-    std::unique_ptr<Rig> picture (const Signal& signal)
+    std::unique_ptr<Rig> picture (const GallerySignal& signal)
     {
         auto rig = std::make_unique<Rig>();
         rig->view.setSize (viewWidth, viewHeight);
@@ -40,7 +40,7 @@ TEST_F (WaterfallGallery, SweepAndSpeechInEveryColourMapThemeAndScale)
     const auto folder = KitTest::galleryFolder ("waterfall-gallery");
     ASSERT_TRUE (folder.createDirectory());
 
-    const Signal signals[] { { "sweep 30 Hz - 18 kHz", logSweep (30.0, 18000.0, 1.6) },
+    const GallerySignal signals[] { { "sweep 30 Hz - 18 kHz", logSweep (30.0, 18000.0, 1.6) },
                              { "speech-like bursts", speechBursts() } };
 
     for (const int theme : KitTest::themes)
