@@ -1,5 +1,7 @@
 #include "ui/editor/WindowOnScreen.h"
 
+#include <optional>
+
 namespace
 {
     /** The window's frame as its window manager reports it; none until it does. */
@@ -87,9 +89,9 @@ void WindowOnScreen::place()
     const auto frame = frameOf (*window);
     const auto border = frame.value_or (juce::BorderSize<int>());
     const auto area = display->userArea;
+    const auto outerBounds = [&] { return border.addedTo (window->getBounds()); };
 
-    if (border.addedTo (window->getBounds()).getWidth() > area.getWidth()
-        || border.addedTo (window->getBounds()).getHeight() > area.getHeight())
+    if (outerBounds().getWidth() > area.getWidth() || outerBounds().getHeight() > area.getHeight())
     {
         if (fitContent)
             fitContent();
@@ -98,11 +100,12 @@ void WindowOnScreen::place()
             return;
     }
 
-    const auto outer = border.addedTo (window->getBounds());
+    const auto outer = outerBounds();
     const auto inside = outer.constrainedWithin (area);
 
     if (inside.getPosition() != outer.getPosition())
         window->setTopLeftPosition (inside.getX() + border.getLeft(), inside.getY() + border.getTop());
 
-    placed = frame.has_value() && area.contains (border.addedTo (window->getBounds()));
+    // Seen whole with its frame known: from now on only a resize moves it.
+    placed = frame.has_value() && area.contains (outerBounds());
 }
