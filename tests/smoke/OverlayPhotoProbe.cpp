@@ -5,9 +5,13 @@
 //
 //     quarvane_overlay_photo_probe where CONTROL          CONTROL: help, settings, preset, mark,
 //         prints the control's centre as "X Y" in window pixels        freeze or spectrum (its plot);
-//                                                                      in the settings: guidelines (its
-//                                                                      page's pill), guideline-label (the
-//                                                                      last line's), min-hz (its value box)
+//                                                                      in the settings: guidelines and
+//                                                                      display (their pages' pills),
+//                                                                      guideline-label (the last line's),
+//                                                                      min-hz (its value box), ui-scale
+//                                                                      (the Display page's combo box); in
+//                                                                      the calibration panel: level (its
+//                                                                      value box)
 //     quarvane_overlay_photo_probe menu-item
 //         prints how far below the top of a popup menu its first item's middle lies
 //     quarvane_overlay_photo_probe shows PHOTO OVERLAY    OVERLAY: about, calibration, arcade,
@@ -20,16 +24,24 @@
 //         outside the performance readout)
 //     quarvane_overlay_photo_probe freeze PHOTO on|off
 //         whether the photo's FREEZE pill looks as the editor draws it on (or off)
+//     quarvane_overlay_photo_probe view PHOTO
+//         prints which main view the photo shows (spectrum, oscilloscope or waterfall): the one
+//         whose drawing it is nearest
+//     quarvane_overlay_photo_probe drawn PHOTO level
+//         whether the photo shows the calibration panel's level slider (its track and value box)
+//         as the editor draws it at the parameter's default
 //
 // Exit status 0 when the answer is yes, 1 when it is no, 2 on bad use.
 
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
 #include "ui/kit/Logo.h"
+#include "ui/preferences/CalibrationPanel.h"
 #include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/SpectrumTab.h"
 
 #include <array>
 #include <iostream>
+#include <limits>
 
 namespace
 {
@@ -40,12 +52,33 @@ namespace
     constexpr double stillAtLeast = 0.99;
     constexpr int channelTolerance = 24;
 
+    /** The value box of a slider: the label it edits with. */
+    juce::Component* valueBoxOf (juce::Slider& slider)
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* box = dynamic_cast<juce::Label*> (child))
+                return box;
+
+        return nullptr;
+    }
+
+    /** The calibration panel's level slider, the panel opened as its menu item opens it. */
+    juce::Slider& levelSliderOf (QuarvaneAudioProcessorEditor& editor)
+    {
+        auto& panels = editor.getPanels();
+
+        if (panels.getCalibrationPanel() == nullptr)
+            panels.toggleCalibration();
+
+        return panels.getCalibrationPanel()->levelSlider;
+    }
+
     /** A control of the preference panel, opened on the page that shows it (the program's
         panel opens on the first page; its own pill shows the guidelines' page).
     */
     juce::Component* findInSettings (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
     {
-        constexpr int guidelinesPage = 2;
+        constexpr int guidelinesPage = 2, displayPage = 3;
         auto& panels = editor.getPanels();
 
         if (panels.getPreferencePanel() == nullptr)
@@ -56,10 +89,21 @@ namespace
         if (name == "guidelines")
             return &panel.getTabPill (guidelinesPage);
 
+        if (name == "display")
+            return &panel.getTabPill (displayPage);
+
+        if (name == "ui-scale")
+        {
+            panel.showTab (displayPage);
+
+            for (auto* child : panel.getPage (displayPage).getChildren())
+                if (auto* combo = dynamic_cast<juce::ComboBox*> (child); combo != nullptr && combo->indexOfItemId (6) >= 0
+                                                                         && combo->getItemText (5) == "200%")
+                    return combo;
+        }
+
         if (name == "min-hz")
-            for (auto* child : dynamic_cast<SpectrumTab&> (panel.getPage (0)).minHzSlider.getChildren())
-                if (auto* box = dynamic_cast<juce::Label*> (child))
-                    return box;
+            return valueBoxOf (dynamic_cast<SpectrumTab&> (panel.getPage (0)).minHzSlider);
 
         if (name == "guideline-label")
         {
@@ -77,6 +121,9 @@ namespace
     juce::Component* findControl (QuarvaneAudioProcessorEditor& editor, const juce::String& name)
     {
         auto& header = editor.getHeaderBar();
+
+        if (name == "level")
+            return valueBoxOf (levelSliderOf (editor));
 
         if (name == "help" || name == "settings" || name == "preset")
             return header.findChildWithID ("quarvane." + name + "Pill");
@@ -199,13 +246,59 @@ namespace
         return distance[1] < distance[0];
     }
 
+    /** The main view whose drawing the photo's view area is nearest. */
+    juce::String viewShown (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo)
+    {
+        const std::array<std::pair<ViewMode, const char*>, 3> views {
+            { { ViewMode::Spectrum, "spectrum" }, { ViewMode::Oscilloscope, "oscilloscope" }, { ViewMode::Waterfall, "waterfall" } }
+        };
+        juce::String nearest;
+        auto least = std::numeric_limits<juce::int64>::max();
+
+        for (const auto& [mode, name] : views)
+        {
+            editor.setViewMode (mode);
+            const auto area = areaOf (editor, editor.getSpectrum());
+            const auto drawing = editor.createComponentSnapshot (area, true, 1.0f);
+            juce::int64 distance = 0;
+
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    distance += channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), drawing.getPixelAt (x, y));
+
+            if (distance < least)
+            {
+                least = distance;
+                nearest = name;
+            }
+        }
+
+        return nearest;
+    }
+
+    /** The share of the slider's pixels where the photo agrees with the editor's drawing. */
+    double drawnAgreement (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo, juce::Slider& slider)
+    {
+        const auto area = areaOf (editor, slider);
+        const auto drawing = editor.createComponentSnapshot (area, true, 1.0f);
+        int same = 0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                same += channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), drawing.getPixelAt (x, y)) <= channelTolerance ? 1 : 0;
+
+        return static_cast<double> (same) / static_cast<double> (juce::jmax (1, area.getWidth() * area.getHeight()));
+    }
+
     int usage (const char* program)
     {
-        std::cerr << "usage: " << program << " where help|settings|preset|mark|freeze|spectrum|guidelines|guideline-label|min-hz\n"
+        std::cerr << "usage: " << program << " where help|settings|preset|mark|freeze|spectrum|guidelines|display|guideline-label|min-hz|ui-scale|level\n"
                   << "       " << program << " menu-item\n"
                   << "       " << program << " shows|absent PHOTO about|calibration|arcade|performance|preferences|audio-notice\n"
                   << "       " << program << " same PHOTO OTHER\n"
-                  << "       " << program << " freeze PHOTO on|off\n";
+                  << "       " << program << " freeze PHOTO on|off\n"
+                  << "       " << program << " view PHOTO\n"
+                  << "       " << program << " drawn PHOTO level\n";
         return 2;
     }
 
@@ -255,13 +348,31 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    if ((verb != "shows" && verb != "absent" && verb != "same" && verb != "freeze") || argc != 4)
+    const auto knownVerb = verb == "shows" || verb == "absent" || verb == "same" || verb == "freeze" || verb == "drawn";
+
+    if (! (knownVerb && argc == 4) && ! (verb == "view" && argc == 3))
         return usage (argv[0]);
 
     const auto photo = loadPhoto (argv[2]);
 
     if (! photo.isValid())
         return 2;
+
+    if (verb == "view")
+    {
+        std::cout << viewShown (editor, photo) << "\n";
+        return 0;
+    }
+
+    if (verb == "drawn")
+    {
+        if (juce::String (argv[3]) != "level")
+            return usage (argv[0]);
+
+        const auto share = drawnAgreement (editor, photo, levelSliderOf (editor));
+        std::cout << juce::roundToInt (share * 100.0) << "% of the level slider agrees with its drawing\n";
+        return share >= stillAtLeast ? 0 : 1;
+    }
 
     if (verb == "same")
     {

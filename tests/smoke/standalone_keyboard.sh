@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# The standalone program used with the keyboard as a person uses it, on a screen of 1920 x 1080
-# (the test starts its own X server of that size), on its first start (no window position
-# stored) with the keyboard shortcuts switched off. Each row of the table is one path through
-# the program, driven by xdotool, and ends in an outcome the script waits for: a file, an
-# overlay that shows or is gone, the window's place on the screen.
+# The standalone program used with the keyboard as a person uses it, on its first start (no window
+# position stored), on the screen of the X server it runs on (the test starts its own), under the
+# window manager given: the stand-in, or "openbox", a real one that frames the window and hands
+# the focus from window to window. Each row of the table is one path through the program, driven
+# by xdotool, and ends in an outcome the script waits for: a file, an overlay that shows or is
+# gone, the view or a control as the photo shows it, the window's place on the screen.
+#
+#     standalone_keyboard.sh PROGRAM WINDOW_MANAGER PROBE [ROW...]     (no rows: the whole table)
 set -euo pipefail
 
 program=$1
 wm=$2
 probe=$3
+shift 3
 
 source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
 session_require_display
 session_start "$wm"
 
-# The program's own settings: shortcuts off. The wrapper's: input unmuted (so that no notice
-# sits above the editor), and no window position.
+# The wrapper's settings: input unmuted (so that no notice sits above the editor), and no window
+# position. The program's own settings are its defaults: shortcuts on.
 folder="$HOME/.config/Pellucorde/Quarvane"
-sed -i 's|</PROPERTIES>|  <VALUE name="keyboardShortcutsEnabled" val="0"/>\n</PROPERTIES>|' "$folder/Quarvane.settings"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="shouldMuteInput" val="0"/>\n</PROPERTIES>\n' \
     >"$HOME/.config/Quarvane.settings"
 
@@ -48,19 +51,51 @@ window_named() {
     [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && echo "$id"
 }
 
+no_window_named() { [ -z "$(window_named "$1")" ]; }
+
 # geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                              /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
 
+# The frame a window manager draws round the program's window, as "LEFT RIGHT TOP BOTTOM"
+# (none without one).
+frame() {
+    local extents
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    echo "${extents:-0 0 0 0}"
+}
+
+# The whole window, its frame included, lies on the screen.
+whole_on_screen() {
+    local x y w h left right top bottom screen_w screen_h
+    read -r x y w h < <(geometry "$window")
+    read -r left right top bottom < <(frame)
+    read -r _ _ screen_w screen_h < <(geometry "$(xwininfo -root | awk '/Window id:/ { print $4 }')")
+    echo "window at $x,$y, $w x $h, frame $left $right $top $bottom, screen $screen_w x $screen_h"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] \
+        && [ $((x + w + right)) -le "$screen_w" ] && [ $((y + h + bottom)) -le "$screen_h" ]
+}
+
 menu_shows() { [ -n "$(window_named menu)" ]; }
 no_menu() { ! menu_shows; }
 
+photo() {
+    session_photo "$window" "$session_work/photo.png"
+}
+
 # overlay NAME shows|absent: the probe reads a photo of the window where the editor places it.
 overlay() {
-    session_photo "$window" "$session_work/photo.png" && "$probe" "$2" "$session_work/photo.png" "$1"
+    photo && "$probe" "$2" "$session_work/photo.png" "$1"
 }
+
+# The main view the window shows now.
+view_shown() {
+    photo && "$probe" view "$session_work/photo.png"
+}
+
+view_is_not() { [ "$(view_shown)" != "$1" ]; }
 
 # A menu opened by a click on a pill, once it shows.
 open_menu() {
@@ -68,12 +103,37 @@ open_menu() {
     until_within 30 menu_shows
 }
 
-# The first start: the whole window lies on the screen.
+# choose_item PILL N: the N-th item of the pill's menu, chosen with the keyboard.
+choose_item() {
+    open_menu "$1" || return 1
+    xdotool key --repeat "$2" Down
+    xdotool key Return
+    until_within 30 no_menu
+}
+
+# shortcuts 0|1: the switch as the Keys page stores it; the program reads its settings file again
+# when the file has changed.
+shortcuts() {
+    sed -i '/name="keyboardShortcutsEnabled"/d' "$folder/Quarvane.settings"
+    sed -i "s|</PROPERTIES>|  <VALUE name=\"keyboardShortcutsEnabled\" val=\"$1\"/>\n</PROPERTIES>|" "$folder/Quarvane.settings"
+}
+
+# V, the shortcut that switches the main view, and nothing before it: the view changes.
+view_key() {
+    local before
+    before=$(view_shown) || return 1
+    xdotool key v
+    until_within 30 view_is_not "$before"
+}
+
+# The first start: nothing clicked, V works at once.
+first_start_view_key() {
+    view_key
+}
+
+# The first start: the whole window, its title bar included, lies on the screen.
 first_start() {
-    local x y w h
-    read -r x y w h < <(geometry "$window")
-    echo "window at $x,$y, $w x $h"
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
+    until_within 30 whole_on_screen
 }
 
 # A bare Tab while the shortcuts are off (the settings open, no text field focused), then Return:
@@ -81,20 +141,39 @@ first_start() {
 # still reaches the editor, which closes the settings. (Had Return popped up the wrapper's menu,
 # Escape would only close that menu.)
 bare_tab() {
+    shortcuts 0
     click settings
     until_within 30 overlay preferences shows || return 1
     xdotool key Tab Return Escape
-    until_within 30 overlay preferences absent && no_menu
+    until_within 30 overlay preferences absent && no_menu && shortcuts 1
 }
 
 # Save Preset, a name typed, Return: the preset is written.
 save_preset() {
-    open_menu preset || return 1
-    xdotool key Down Down Return
+    choose_item preset 2 || return 1
     until_within 30 window_named "Save Preset" || return 1
     xdotool type MyPreset
     xdotool key Return
     until_within 30 test -f "$folder/Presets/MyPreset.xml"
+}
+
+# The Delete question for the current preset (the last item of the preset menu: Init, MyPreset,
+# Save, Delete), answered with Escape: the preset stays, and V works right after.
+delete_question() {
+    choose_item preset 4 || return 1
+    until_within 30 window_named "Delete Preset" || return 1
+    xdotool key Escape
+    until_within 30 no_window_named "Delete Preset" && test -f "$folder/Presets/MyPreset.xml" && view_key
+}
+
+# A damaged preset chosen from the menu (Init, Broken, MyPreset): its alert, closed with
+# Return, and V works right after.
+alert() {
+    echo "not a preset" >"$folder/Presets/Broken.xml"
+    choose_item preset 2 || return 1
+    until_within 30 window_named "Preset Not Loaded" || return 1
+    xdotool key Return
+    until_within 30 no_window_named "Preset Not Loaded" && view_key
 }
 
 # Tab from the last guideline's label, then Escape: the settings close.
@@ -117,6 +196,25 @@ min_hz_box() {
     until_within 30 overlay preferences absent
 }
 
+# level_box KEYS...: the calibration panel (the help menu's fourth item: About, Updates, Manual,
+# Calibration), its level's value box emptied and the keys typed, Return: the level stays as it
+# was, and Escape closes the panel.
+level_box() {
+    choose_item help 4 || return 1
+    until_within 30 overlay calibration shows || return 1
+    click level
+    xdotool key ctrl+a BackSpace "$@" Return
+    xdotool mousemove --window "$window" 1 1
+    until_within 30 level_as_drawn || return 1
+    xdotool key Escape
+    until_within 30 overlay calibration absent
+}
+
+level_as_drawn() { photo && "$probe" drawn "$session_work/photo.png" level; }
+
+level_typo() { level_box a b c; }
+level_empty() { level_box; }
+
 # About chosen with the mouse, then Escape: the about panel closes.
 about_by_mouse() {
     open_menu help || return 1
@@ -129,18 +227,35 @@ about_by_mouse() {
     until_within 30 overlay about absent
 }
 
-status=0
+# UI scale 200% on a screen too small for it: the window grows, as far as the screen allows, and
+# lies whole on it. (The scale's menu opens on the item shown, "100%"; "200%" is the third below.)
+ui_scale_200() {
+    local width
+    read -r _ _ width _ < <(geometry "$window")
+    click settings
+    until_within 30 overlay preferences shows || return 1
+    click display
+    open_menu ui-scale || return 1
+    xdotool key --repeat 3 Down
+    xdotool key Return
+    until_within 30 grown_on_screen "$width"
+}
 
-while read -r row; do
-    if $row; then echo "$row: passed"; else echo "$row: FAILED" >&2; status=1; fi
-done <<'ROWS'
-first_start
-bare_tab
-save_preset
-guideline_tab
-min_hz_box
-about_by_mouse
-ROWS
+grown_on_screen() {
+    local width
+    read -r _ _ width _ < <(geometry "$window")
+    [ "$width" -gt "$1" ] && whole_on_screen
+}
+
+status=0
+rows=("$@")
+[ ${#rows[@]} -gt 0 ] || rows=(first_start_view_key first_start bare_tab save_preset view_key delete_question alert
+                               guideline_tab min_hz_box level_typo level_empty about_by_mouse ui_scale_200)
+
+for row in "${rows[@]}"; do
+    started=$SECONDS
+    if $row; then echo "$row: passed ($((SECONDS - started)) s)"; else echo "$row: FAILED" >&2; status=1; fi
+done
 
 if ! kill -0 "$session_program_pid" 2>/dev/null; then
     echo "The program is gone:" >&2

@@ -11,8 +11,9 @@ session_wm_pid=""
 session_program_pid=""
 session_tone_pid=""
 
-# session_start WM_STAND_IN: a fresh home, the window-manager stand-in and the JACK server (named
-# by session_server when the script sets it, else after the script's process).
+# session_start WINDOW_MANAGER: a fresh home, the window manager and the JACK server (named by
+# session_server when the script sets it, else after the script's process). The window manager is
+# the stand-in (its path), or "openbox", a real one that frames and focuses windows.
 session_start() {
     session_work=$(mktemp -d)
     export HOME="$session_work/home"
@@ -22,8 +23,7 @@ session_start() {
     mkdir -p "$HOME/.config"
     mark_update_check_done
 
-    "$1" run &
-    session_wm_pid=$!
+    session_start_window_manager "$1" || return 1
 
     session_start_server
 }
@@ -33,16 +33,43 @@ session_start_server() {
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
     session_jack_pid=$!
 
-    # A loaded machine may take long to start it; a server that ends has failed at once.
+    session_wait_ready "The JACK server" "$session_jack_pid" "$session_work/jackd.log" jack_lsp
+}
+
+# session_wait_ready NAME PID LOG COMMAND...: waits until the command succeeds, for as long as the
+# process runs (60 s at most: a loaded machine may take long to start it; a process that ends has
+# failed at once); otherwise tells what its log says.
+session_wait_ready() {
+    local name=$1 pid=$2 log=$3
+    shift 3
+
     for _ in $(seq 1 600); do
-        jack_lsp >/dev/null 2>&1 && return 0
-        kill -0 "$session_jack_pid" 2>/dev/null || break
+        "$@" >/dev/null 2>&1 && return 0
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
 
-    echo "The JACK server did not start:" >&2
-    cat "$session_work/jackd.log" >&2
+    echo "$name did not start:" >&2
+    cat "$log" >&2
     return 1
+}
+
+# session_start_window_manager WINDOW_MANAGER: the stand-in at once; openbox once it has taken
+# charge of the screen (it names itself on the root window).
+session_start_window_manager() {
+    if [ "$1" != openbox ]; then
+        "$1" run &
+        session_wm_pid=$!
+        return 0
+    fi
+
+    openbox --sm-disable >"$session_work/openbox.log" 2>&1 &
+    session_wm_pid=$!
+    session_wait_ready openbox "$session_wm_pid" "$session_work/openbox.log" session_window_manager_named
+}
+
+session_window_manager_named() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
 }
 
 # The program's own settings file as a user leaves it: "mute audio input" switched off in the

@@ -1,5 +1,6 @@
 #include "ui/editor/DestructiveQuestion.h"
 
+#include "ui/editor/AlertPlacement.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 
 void askBeforeDestroying (const juce::String& title, const juce::String& message, const juce::String& action,
@@ -7,7 +8,8 @@ void askBeforeDestroying (const juce::String& title, const juce::String& message
 {
     constexpr int confirmed = 1, cancelled = 0;
 
-    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon, associatedComponent);
+    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon,
+                                          alertCentreFor (associatedComponent));
     window->addButton (action, confirmed);
     window->addButton ("Cancel", cancelled, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
 

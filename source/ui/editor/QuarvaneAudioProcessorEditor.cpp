@@ -9,6 +9,7 @@
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/preferences/LookTab.h"
 
 namespace
 {
@@ -143,6 +144,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     startTimer (200);
     audioProcessor.addChangeListener (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
@@ -153,6 +155,7 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     if (savePresetDialog != nullptr)
         SavePresetDialog::dismiss (*savePresetDialog);
 
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setVisible (false);
     stopTimer();
     audioProcessor.removeChangeListener (this);
@@ -253,13 +256,9 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
     footerBar.stereoPill.setToggleState (stereoVisible, juce::dontSendNotification);
     footerBar.lufsPill.setToggleState (lufsVisible, juce::dontSendNotification);
 
-    uiScale = UserSettings::getUiScale (1.0f);
     const auto size = UserSettings::getEditorSize();
-    setSize (scaled (juce::jlimit (minWidth, maxWidth, size.width), uiScale),
-             scaled (juce::jlimit (minHeight, maxHeight, size.height), uiScale));
-
+    applyScale (UserSettings::getUiScale (1.0f), size.width, size.height);
     setResizable (true, true);
-    setScaledLimits();
 }
 
 void QuarvaneAudioProcessorEditor::storeSettingsAtClose()
@@ -523,13 +522,52 @@ void QuarvaneAudioProcessorEditor::setScaledLimits()
 
 void QuarvaneAudioProcessorEditor::setUiScale (float scale)
 {
-    const auto oldScale = uiScale;
-    const auto unscaledWidth = juce::roundToInt (static_cast<float> (getWidth()) / oldScale);
-    const auto unscaledHeight = juce::roundToInt (static_cast<float> (getHeight()) / oldScale);
+    applyScale (scale, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
+                juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+}
 
-    uiScale = scale;
+float QuarvaneAudioProcessorEditor::largestScaleWithin (juce::Rectangle<int> room, float chosen)
+{
+    const auto fits = [room] (float scale)
+    {
+        return room.isEmpty() || (scaled (minWidth, scale) <= room.getWidth() && scaled (minHeight, scale) <= room.getHeight());
+    };
+
+    if (fits (chosen))
+        return chosen;
+
+    // The scales the Display page offers, the largest below the chosen one first; the smallest
+    // of them when none fits.
+    for (auto item = LookTab::itemForScale (chosen); item > 1; --item)
+        if (const auto scale = LookTab::scaleForItem (item); scale < chosen && fits (scale))
+            return scale;
+
+    return LookTab::scaleForItem (1);
+}
+
+void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, int unscaledHeight)
+{
+    // The window never grows past the work area of its display: the scale becomes the largest
+    // that fits (stored, so the Display page shows it), and the unscaled size shrinks to the room
+    // left, down to the smallest.
+    const auto room = WindowOnScreen::roomFor (*this);
+    uiScale = largestScaleWithin (room, chosen);
+
+    if (uiScale < chosen)
+        UserSettings::saveUiScale (uiScale);
+
     setScaledLimits();
-    setBounds (getX(), getY(), scaled (unscaledWidth, scale), scaled (unscaledHeight, scale));
+
+    auto width = scaled (juce::jlimit (minWidth, maxWidth, unscaledWidth), uiScale);
+    auto height = scaled (juce::jlimit (minHeight, maxHeight, unscaledHeight), uiScale);
+
+    if (! room.isEmpty())
+    {
+        width = juce::jmax (scaled (minWidth, uiScale), juce::jmin (width, room.getWidth()));
+        height = juce::jmax (scaled (minHeight, uiScale), juce::jmin (height, room.getHeight()));
+    }
+
+    setBounds (getX(), getY(), width, height);
 }
 
 void QuarvaneAudioProcessorEditor::resized()
@@ -621,6 +659,7 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
     // none: Tab or Return never reach them, a click still works, and the keys stay here.
     KeyboardFocus::keepOffControlsIn (*window);
     setWantsKeyboardFocus (true);
+    windowOnScreen.watch (window);
 
     if (window->isUsingNativeTitleBar())
         return;
@@ -637,24 +676,35 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
         window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
 }
 
-void QuarvaneAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
+void QuarvaneAudioProcessorEditor::globalFocusChanged (juce::Component* focusedComponent)
 {
-    if (hasKeyboardFocus (true))
+    // JUCE reports a focus change on a later message, with the component that has the focus then.
+    auto* window = getTopLevelComponent();
+
+    if (focusedComponent != nullptr && focusedComponent->getTopLevelComponent() != window)
+    {
+        focusInOtherWindow = focusedComponent;  // a dialog or alert window of the program
+        otherWindowHadFocus = true;
+        return;
+    }
+
+    // A dialog or alert window that had the focus and has gone leaves it with nobody, and no
+    // window manager need hand it back; one still open lost it to another program, which keeps it.
+    const auto otherWindowClosed = otherWindowHadFocus && (focusInOtherWindow == nullptr || ! focusInOtherWindow->isShowing());
+    otherWindowHadFocus = false;
+
+    if (! isShowing() || hasKeyboardFocus (true) || isCurrentlyBlockedByAnotherModalComponent())
         return;
 
-    // An edit that ended (a text field that gave the focus away, a value box whose editor went, a
-    // panel that closed) leaves the focus with no component, and the keys would reach nothing.
-    // Once that has settled, the editor takes them back, while its window has the system's focus
-    // (a dialog or another program that took it keeps it).
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<QuarvaneAudioProcessorEditor> (this)]
-    {
-        if (safeThis == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr || ! safeThis->isShowing()
-            || safeThis->isCurrentlyBlockedByAnotherModalComponent())
-            return;
+    // The window takes the focus itself when it becomes active (on the first start, when a window
+    // manager hands it back), and an edit that ended or a panel that closed leaves it with no
+    // component while the window has the system's focus: the keys would reach nothing the
+    // editor sees.
+    const auto* peer = getPeer();
+    const auto windowIsActive = peer != nullptr && peer->isFocused();
 
-        if (auto* peer = safeThis->getPeer(); peer != nullptr && peer->isFocused())
-            safeThis->grabKeyboardFocus();
-    });
+    if (focusedComponent == window || (focusedComponent == nullptr && (windowIsActive || otherWindowClosed)))
+        grabKeyboardFocus();
 }
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -666,6 +716,7 @@ void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
 
 void QuarvaneAudioProcessorEditor::timerCallback()
 {
+    windowOnScreen.placeUntilPlaced();
     uiController.pollSidechainState();
     footerBar.syncPendingOutputEnables();
     oscilloscopeView.setTempoBpm (audioProcessor.hostBpm.load());

@@ -15,6 +15,7 @@
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"
+#include "ui/editor/WindowOnScreen.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
@@ -36,6 +37,7 @@
 */
 class QuarvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::ChangeListener,
+                                     public juce::FocusChangeListener,
                                      public juce::Timer
 {
 public:
@@ -57,8 +59,18 @@ public:
     void setViewMode (ViewMode mode);
     ViewMode getViewMode() const noexcept { return viewMode; }
 
-    /** Keeps the unscaled size and limits; the window grows or shrinks by the new scale. */
+    /** Keeps the unscaled size and limits; the window grows or shrinks by the new scale. A scale
+        that would make the window larger than the work area of its display is applied (and
+        stored) as the largest of the Display page's scales that fits; the unscaled size shrinks
+        to the room left when it must. The first size and scale follow the same rule.
+    */
     void setUiScale (float scale);
+
+    /** The chosen scale when the smallest window fits the room (or there is no room to go by),
+        else the largest of the Display page's scales below it that fits; the smallest of those
+        when none does.
+    */
+    static float largestScaleWithin (juce::Rectangle<int> room, float chosen);
     float getUiScale() const noexcept { return uiScale; }
 
     /** Places every child inside the area (content coordinates). */
@@ -110,14 +122,19 @@ public:
     AudioDeviceNotice& getAudioDeviceNotice() noexcept { return audioNotice; }
 
     /** In the standalone program: the window uses the native title bar, keeps the editor's size
-        while it switches, and its own buttons take no keyboard focus.
+        while it switches, its own buttons take no keyboard focus, and it is kept whole on the
+        work area of its display, title bar included (see WindowOnScreen).
     */
     void parentHierarchyChanged() override;
 
-    /** The editor is a keyboard-focus container; when the focus has left it for no component
-        (an edit ended), it takes the focus back.
+    /** The editor is a keyboard-focus container, and whenever the program's window is active and
+        no component of the editor has the keyboard focus, the editor takes it: when the window
+        itself took it (on becoming active), when the focus went to no component while the
+        window has the system's focus (an edit ended, a panel closed), and when a dialog or alert
+        window that had the focus closed (with or without a window manager to hand the focus
+        back). A dialog, or another program, that has the focus keeps it.
     */
-    void focusOfChildComponentChanged (FocusChangeType) override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -165,6 +182,7 @@ private:
     void toggleSplitView();
     bool followCtrl (bool isKeyDown);
     void setScaledLimits();
+    void applyScale (float chosen, int unscaledWidth, int unscaledHeight);
     void dragDivider (float dx);
     void watchStandaloneAudio();
 
@@ -195,6 +213,11 @@ private:
     bool restoringDisplayState = false;
     bool fullscreen = false;
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
+    WindowOnScreen windowOnScreen { [this] { setUiScale (uiScale); } };
+
+    // The component of a dialog or alert window that had the keyboard focus last, if one did.
+    juce::Component::SafePointer<juce::Component> focusInOtherWindow;
+    bool otherWindowHadFocus = false;
 
     // The standalone program's audio device: a notice over the views while it is not running.
     AudioDeviceNotice audioNotice;

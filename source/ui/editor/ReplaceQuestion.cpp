@@ -1,5 +1,6 @@
 #include "ui/editor/ReplaceQuestion.h"
 
+#include "ui/editor/AlertPlacement.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 
 void askBeforeReplacing (const juce::String& title, const juce::String& message,
@@ -11,7 +12,7 @@ void askBeforeReplacing (const juce::String& title, const juce::String& message,
                                       .withMessage (message)
                                       .withButton ("Replace")
                                       .withButton ("Cancel")
-                                      .withAssociatedComponent (associatedComponent),
+                                      .withAssociatedComponent (alertCentreFor (associatedComponent)),
                                   [onReplace = std::move (onReplace), lookAndFeel = getSharedLookAndFeel()] (int result)
                                   {
                                       if (result == 1 && onReplace)

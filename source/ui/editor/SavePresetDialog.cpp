@@ -27,10 +27,10 @@ namespace SavePresetDialog
         }
 
         /** The name field comes first in the focus order (AlertWindow puts its buttons first, so
-            the window would give its focus to "Save"), and "Save" (or Return) with a blank name
-            keeps the window open and says what is missing.
+            the window would give its focus to "Save"), and "Save" (or Return) with a name the
+            preset manager refuses keeps the window open with the name as typed and says why.
         */
-        void keepOpenWithoutName (juce::AlertWindow& window)
+        void keepOpenWhileRefused (juce::AlertWindow& window)
         {
             auto& field = *window.getTextEditor ("name");
             field.setExplicitFocusOrder (1);
@@ -39,9 +39,9 @@ namespace SavePresetDialog
                 if (auto* save = dynamic_cast<juce::TextButton*> (child); save != nullptr && save->getName() == "Save")
                     save->onClick = [&window, &field]
                     {
-                        if (field.getText().trim().isEmpty())
+                        if (const auto problem = PresetManager::describeNameProblem (field.getText().trim()); problem.isNotEmpty())
                         {
-                            window.setMessage (PresetManager::describeNameProblem ({}));
+                            window.setMessage (problem);
                             field.grabKeyboardFocus();
                             return;
                         }
@@ -56,12 +56,6 @@ namespace SavePresetDialog
 
             if (owner == nullptr)
                 return;
-
-            if (const auto problem = PresetManager::describeNameProblem (name); problem.isNotEmpty())
-            {
-                showShortAlert ("Preset Not Saved", problem, owner);
-                return;
-            }
 
             // The current preset is saved over without asking, unless its file changed since.
             const auto isCurrent = name == presets.getCurrentPresetName();
@@ -91,7 +85,7 @@ namespace SavePresetDialog
         window->addTextEditor ("name", current == PresetManager::initName ? juce::String() : current);
         window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
         window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        keepOpenWithoutName (*window);
+        keepOpenWhileRefused (*window);
 
         const auto completion = [window, owner = SafeComponent (&associatedComponent), &presets,
                                  onSaved = std::move (onSaved), lookAndFeel] (int result)

@@ -10,8 +10,9 @@
     that is "Init") with "Save" (Return) and "Cancel" (Escape). It is modal without blocking and
     deletes itself when dismissed. The name field has the keyboard focus when it opens.
 
-    "Save" with a blank name keeps the dialog open and asks for a name. A name the preset manager refuses, "Init" included, or a write
-    that fails is told in a short alert. Saving under the name of another existing preset asks
+    "Save" with a name the preset manager refuses (a blank one, "Init" and the other names it
+    refuses) keeps the dialog open with the name as typed and says why in it. A write that fails
+    is told in a short alert. Saving under the name of another existing preset asks
     before replacing it; the current preset is saved over without asking, unless its file changed
     on disk since it was loaded or saved here. onSaved is called with
     the name after a successful save only.

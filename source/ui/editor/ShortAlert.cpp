@@ -1,5 +1,7 @@
 #include "ui/editor/ShortAlert.h"
 
+#include "ui/editor/AlertPlacement.h"
+
 void showShortAlert (const juce::String& title, const juce::String& message, juce::Component* associatedComponent)
 {
     juce::AlertWindow::showAsync (juce::MessageBoxOptions()
@@ -7,6 +9,6 @@ void showShortAlert (const juce::String& title, const juce::String& message, juc
                                       .withTitle (title)
                                       .withMessage (message)
                                       .withButton ("OK")
-                                      .withAssociatedComponent (associatedComponent),
+                                      .withAssociatedComponent (alertCentreFor (associatedComponent)),
                                   nullptr);
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/QuarvaneLookAndFeel.h"
 
+#include "ui/kit/AlertBoxPainting.h"
 #include "ui/kit/MonoFont.h"
 #include "ui/kit/NamedResources.h"
 #include "ui/kit/ThemePalette.h"
@@ -239,4 +240,10 @@ void QuarvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
     pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (centreX, centreY));
     g.setColour (controlBlue.brighter (0.5f));
     g.fillPath (pointer);
+}
+
+void QuarvaneLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                        juce::TextLayout& textLayout)
+{
+    AlertBoxPainting::paint (g, alert, textLayout, getAlertWindowButtonHeight());
 }

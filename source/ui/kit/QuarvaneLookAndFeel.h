@@ -40,6 +40,10 @@ public:
                            float sliderPosProportional, float rotaryStartAngle,
                            float rotaryEndAngle, juce::Slider&) override;
 
+    /** The icon inside the window, beside the title (see AlertBoxPainting). */
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+
 private:
     // Copies of palette entries, taken by applyPalette().
     juce::Colour background, border, outline, controlBlue, textSecondary, textMuted, surface;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/HintToken.h"
 #include "ui/kit/PillButton.h"
+#include "ui/kit/ValueSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,11 +61,11 @@ public:
     juce::Label typeLabel;
     juce::ComboBox stereoCombo;
     juce::Label stereoLabel;
-    juce::Slider freqSlider;
+    ValueSlider freqSlider;
     juce::Label freqLabel;
-    juce::Slider levelSlider;
+    ValueSlider levelSlider;
     juce::Label levelLabel;
-    juce::Slider sweepSlider;
+    ValueSlider sweepSlider;
     juce::Label sweepLabel;
     juce::Label readoutHeader;
     juce::Label readoutLabel;

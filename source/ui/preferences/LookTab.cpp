@@ -301,6 +301,9 @@ void LookTab::applyUiScale (float scale)
 {
     UserSettings::saveUiScale (scale);
     callIfSet (onUiScaleChanged, scale);
+
+    // The editor applies and stores a smaller scale when this one would not fit the screen.
+    scaleCombo.setSelectedId (itemForScale (UserSettings::getUiScale (scale)), juce::dontSendNotification);
 }
 
 void LookTab::applyBrightness (float brightness)

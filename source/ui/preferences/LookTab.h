@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/ValueSlider.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
@@ -85,7 +86,7 @@ public:
     juce::Label themeLabel;
     juce::ComboBox scaleCombo;
     juce::Label scaleLabel;
-    juce::Slider brightnessSlider;
+    ValueSlider brightnessSlider;
     juce::Label brightnessLabel;
     juce::ComboBox fillCombo;
     juce::Label fillLabel;

@@ -3,6 +3,7 @@
 #include "ui/kit/ColourSwatch.h"
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/kit/ValueSlider.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/views/ReferenceLine.h"
 
@@ -28,8 +29,8 @@ public:
 
         juce::ToggleButton enable;
         ColourSwatch colour;
-        juce::Slider slope { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
-        juce::Slider anchor { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+        ValueSlider slope { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+        ValueSlider anchor { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
         juce::TextEditor label;
         PillButton remove { "x", ThemePalette::text, 14.0f };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/ValueSlider.h"
 #include "ui/preferences/PreferenceTab.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,7 +31,7 @@ public:
 
     juce::ToggleButton interpolationToggle, simplifyToggle;
     juce::ComboBox scaleCombo;
-    juce::Slider transientSlider, minHzSlider, maxHzSlider, minDbSlider, maxDbSlider;
+    ValueSlider transientSlider, minHzSlider, maxHzSlider, minDbSlider, maxDbSlider;
 
 private:
     void showRange();

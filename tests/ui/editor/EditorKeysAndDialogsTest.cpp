@@ -118,6 +118,13 @@ TEST_F (EditorKeysAndDialogsTest, TheDeleteQuestionCancelsOnReturnEscapeAndAnyOt
         EXPECT_TRUE (DialogTest::chooseMenuItem (4));   // Init, Alpha, Save Preset..., Delete
         auto* alert = DialogTest::waitForAlert();
         EXPECT_TRUE (alert != nullptr && alert->getName() == "Delete Preset");
+
+        // Centred on the editor, as the Save Preset dialog is, not on the header that asks.
+        if (alert != nullptr)
+        {
+            EXPECT_LE (alert->getScreenBounds().getCentre().getDistanceFrom (e.getScreenBounds().getCentre()), 1);
+        }
+
         return juce::Component::SafePointer<juce::AlertWindow> (alert);
     };
 

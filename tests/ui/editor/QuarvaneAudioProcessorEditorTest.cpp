@@ -111,6 +111,23 @@ TEST_F (EditorFixture, UiScaleKeepsTheUnscaledSizeAndLimits)
     }
 }
 
+TEST (EditorUiScaleOnScreen, TheScaleIsTheLargestOfferedOneWhoseSmallestWindowFitsTheRoom)
+{
+    struct Case { int roomWidth, roomHeight; float chosen, applied; };
+    const Case cases[] {
+        { 1920, 1080, 2.0f, 1.5f },  { 1918, 1051, 2.0f, 1.5f },  { 1024, 768, 1.0f, 0.75f },
+        { 1024, 743, 1.25f, 0.75f }, { 800, 600, 1.0f, 0.5f },    { 1440, 900, 1.3f, 1.3f },
+        { 1650, 900, 1.5f, 1.5f },   { 1649, 900, 1.5f, 1.25f },  { 4480, 2560, 2.0f, 2.0f },
+        { 300, 200, 1.0f, 0.5f },    { 0, 0, 2.0f, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.roomWidth) + " x " + juce::String (c.roomHeight) + " at " + juce::String (c.chosen));
+        EXPECT_FLOAT_EQ (QuarvaneAudioProcessorEditor::largestScaleWithin ({ c.roomWidth, c.roomHeight }, c.chosen), c.applied);
+    }
+}
+
 TEST_F (EditorFixture, LayoutKeepsTheBarsAtTheirPlacesAtEverySize)
 {
     auto& e = open();

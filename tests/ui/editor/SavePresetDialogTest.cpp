@@ -96,13 +96,22 @@ TEST_F (SavePresetDialogTest, ReturnSavesTheTrimmedNameEscapeSavesNothingAndABla
     EXPECT_TRUE (runUntil ([&] { return fileOf ("Named at last").existsAsFile(); }));
 }
 
-TEST_F (SavePresetDialogTest, RefusedNamesAreToldAndNothingIsWritten)
+TEST_F (SavePresetDialogTest, ARefusedNameKeepsTheDialogOpenWithTheNameAsTypedAndSaysWhy)
 {
-    for (const auto* name : { "Init", "a/b", ".hidden" })
+    for (const juce::String name : { "Init", " a/b", ".hidden", "~home" })
     {
         SCOPED_TRACE (name);
-        saveWith (name);
-        ASSERT_TRUE (answerAlert ("Preset Not Saved", "OK"));
+        SavePresetDialog::show (owner, presets, [this] (const juce::String& saved) { savedNames.add (saved); });
+        auto* dialog = waitForAlert();
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextEditor ("name")->setText (name);
+        static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), dialog) << "no other window in its place";
+        EXPECT_EQ (dialog->getTextEditorContents ("name"), name);
+        EXPECT_TRUE (dialog->getDescription().endsWith (PresetManager::describeNameProblem (name.trim()))) << dialog->getDescription();
+        ASSERT_TRUE (pressButton (*dialog, "Cancel"));
     }
 
     EXPECT_TRUE (presets.getPresetList().isEmpty());
