@@ -16,12 +16,12 @@ namespace
         return path;
     }
 
-    const juce::Rectangle<float> plot { 10.0f, 5.0f, 40.0f, 20.0f };
+    const juce::Rectangle<float> fillPlot { 10.0f, 5.0f, 40.0f, 20.0f };
 
     /** The whole plot as the lane, in the pixels of an image at the scale. */
     juce::Rectangle<int> wholePlot (float scale)
     {
-        return (plot * scale).getSmallestIntegerContainer();
+        return (fillPlot * scale).getSmallestIntegerContainer();
     }
 }
 
@@ -38,7 +38,7 @@ TEST (CurveFill, FillsUnderTheCurveWithThePartOfTheTopPixelThatLiesBelowIt)
             image.clear (image.getBounds(), ground);
 
             CurveFill fill;
-            fill.fillSolid ({ image, scale, plot, wholePlot (scale) }, flatCurve (6.25f), colour);
+            fill.fillSolid ({ image, scale, fillPlot, wholePlot (scale) }, flatCurve (6.25f), colour);
 
             // Device rows: the curve stands at (5 + 6.25) x scale; the lane ends at 25 x scale.
             const auto top = 11.25f * scale;
@@ -59,7 +59,7 @@ TEST (CurveFill, ARampFadesFromTheTopColourAtThePlotsTopToNothingAtItsBottom)
 {
     juce::Image image (juce::Image::ARGB, 60, 30, true);
     CurveFill fill;
-    fill.fillRamp ({ image, 1.0f, plot, wholePlot (1.0f) }, flatCurve (0.0f), juce::Colours::red);
+    fill.fillRamp ({ image, 1.0f, fillPlot, wholePlot (1.0f) }, flatCurve (0.0f), juce::Colours::red);
 
     for (const auto row : { 0, 5, 10, 19 })
     {
@@ -83,7 +83,7 @@ TEST (CurveFill, NothingIsDrawnOutsideTheLaneWhereverTheCurveAndItsPathReach)
     {
         juce::Image image (juce::Image::ARGB, 60, 40, true);
         CurveFill fill;
-        const CurveFill::Target target { image, 1.0f, plot, { 10, 15, 40, 10 } };
+        const CurveFill::Target target { image, 1.0f, fillPlot, { 10, 15, 40, 10 } };
 
         if (ramp)
             fill.fillRamp (target, reaching, juce::Colours::red);
@@ -117,10 +117,10 @@ TEST (CurveFill, APathReachingFarOffTheImageFillsOnlyWithinTheLane)
         juce::Image image (juce::Image::ARGB, juce::roundToInt (60 * scale), juce::roundToInt (30 * scale), true);
         const auto lane = wholePlot (scale);
         CurveFill fill;
-        fill.fillSolid ({ image, scale, plot, lane }, reaching, juce::Colours::red);
+        fill.fillSolid ({ image, scale, fillPlot, lane }, reaching, juce::Colours::red);
 
         const auto curveRow = juce::roundToInt (15.0f * scale);
-        const auto spikeColumn = juce::roundToInt ((plot.getX() + 21.0f) * scale);
+        const auto spikeColumn = juce::roundToInt ((fillPlot.getX() + 21.0f) * scale);
 
         for (const auto x : { lane.getX(), lane.getRight() - 1 })
         {
