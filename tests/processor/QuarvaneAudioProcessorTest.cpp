@@ -1,6 +1,6 @@
 #include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
-#include "processor/XmlMarkupGate.h"
+#include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
 

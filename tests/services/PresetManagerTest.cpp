@@ -1,9 +1,9 @@
 #include "services/TemporaryUserHome.h"
 
 #include "processor/StateIds.h"
-#include "processor/XmlMarkupGate.h"
 #include "services/PresetFile.h"
 #include "services/PresetManager.h"
+#include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
 #include "support/WaitUntil.h"
