@@ -11,7 +11,7 @@
 
 namespace
 {
-    const juce::Identifier parameterEntry ("PARAM"), idProperty ("id"), valueProperty ("value");
+    const juce::Identifier idProperty ("id"), valueProperty ("value");
 
     const juce::String* const parameterIds[] {
         &ParameterIds::gain, &ParameterIds::dryWet, &ParameterIds::bypass, &ParameterIds::outputPrimaryEnable,
@@ -58,6 +58,9 @@ namespace
             && XmlMarkupGate::admits (reinterpret_cast<const unsigned char*> (written.toRawUTF8()), bytes, false);
     }
 
+    /** JUCE's parameter state takes an entry of any type that carries a parameter's id, and of
+        several with one id the last: only that one is kept.
+    */
     juce::ValueTree knownParameters (const juce::ValueTree& parameters)
     {
         juce::ValueTree known (parameters.getType());
@@ -66,15 +69,16 @@ namespace
         {
             const auto id = entry.getProperty (idProperty).toString();
 
-            if (! entry.hasType (parameterEntry) || ! isAmong (parameterIds, id))
+            if (! isAmong (parameterIds, id))
                 continue;
 
-            juce::ValueTree knownEntry (parameterEntry);
+            juce::ValueTree knownEntry (entry.getType());
             knownEntry.setProperty (idProperty, id, nullptr);
 
             if (entry.hasProperty (valueProperty))
                 knownEntry.setProperty (valueProperty, numberAsRead (entry.getProperty (valueProperty)), nullptr);
 
+            known.removeChild (known.getChildWithProperty (idProperty, id), nullptr);
             known.appendChild (knownEntry, nullptr);
         }
 

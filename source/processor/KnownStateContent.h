@@ -10,7 +10,8 @@
     past what the program's own reader takes back, the writers write this form instead:
     - "PluginState": its "version", then the first "Parameters", "Display" and "DisplaySettings"
       child, each in this form;
-    - "Parameters": the entries of the twelve parameters, with their "id" and "value";
+    - "Parameters": the entry of each of the twelve parameters that JUCE's parameter state
+      takes (of several with one id, the last), with its "id" and "value";
     - "Display" and "DisplaySettings": the display properties of the editor and "presetName".
 
     Each value is kept as the program reads it: a parameter value or a number of the display as

@@ -598,6 +598,43 @@ TEST_F (PresetManagerTest, AcceptedStatesAndPresetsAreSavedInAFormAFreshInstance
         { "attribute lines that grow past 1 MiB", {}, otherElements (1900, manyAttributes()), true, false },
     };
 
+    // Each road is a function of its own, so that a failed step ends only its own case.
+    const auto throughHostState = [this] (const juce::String& state, bool kept)
+    {
+        SCOPED_TRACE ("host state");
+        ASSERT_TRUE (restoreAccepted (processor, stateFromText (state)));
+
+        QuarvaneAudioProcessor fresh;
+        ASSERT_TRUE (restoreAccepted (fresh, saveState()));
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
+        EXPECT_EQ (static_cast<int> (fresh.getDisplayState()[StateIds::channelMode]), 3);
+        EXPECT_EQ (fresh.getDisplayState()[StateIds::presetName].toString(), "Mix");
+        EXPECT_EQ (holdsOtherContent (fresh), kept);
+    };
+
+    const auto throughPreset = [this] (const juce::String& preset, bool kept)
+    {
+        SCOPED_TRACE ("preset");
+        setParameter (ParameterIds::gain, 3.0f);
+        ASSERT_EQ (presets.loadPreset (entryFor (writePreset ("Given.xml", preset))), PresetManager::LoadResult::loaded);
+        ASSERT_TRUE (presets.savePreset ("Saved"));
+
+        QuarvaneAudioProcessor fresh;
+        PresetManager freshPresets { fresh.parameters };
+        const auto saved = freshPresets.findPreset ("Saved");
+        ASSERT_TRUE (saved.has_value());
+        ASSERT_EQ (freshPresets.loadPreset (*saved), PresetManager::LoadResult::loaded);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
+        EXPECT_EQ (holdsOtherContent (fresh), kept);
+
+        // The host state saved after the preset was loaded reads back too.
+        QuarvaneAudioProcessor host;
+        ASSERT_TRUE (restoreAccepted (host, saveState()));
+        EXPECT_FLOAT_EQ (rawValue (host, ParameterIds::gain), -12.0f);
+    };
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -606,39 +643,8 @@ TEST_F (PresetManagerTest, AcceptedStatesAndPresetsAreSavedInAFormAFreshInstance
         ASSERT_LE (state.getNumBytesAsUTF8() + 9, static_cast<size_t> (HostStateValidation::maxStateBytes));
         ASSERT_LE (preset.getNumBytesAsUTF8(), static_cast<size_t> (PresetFile::maxFileSize));
 
-        {
-            SCOPED_TRACE ("host state");
-            ASSERT_TRUE (restoreAccepted (processor, stateFromText (state)));
-
-            QuarvaneAudioProcessor fresh;
-            ASSERT_TRUE (restoreAccepted (fresh, saveState()));
-            EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
-            EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
-            EXPECT_EQ (static_cast<int> (fresh.getDisplayState()[StateIds::channelMode]), 3);
-            EXPECT_EQ (fresh.getDisplayState()[StateIds::presetName].toString(), "Mix");
-            EXPECT_EQ (holdsOtherContent (fresh), c.keptInState);
-        }
-
-        {
-            SCOPED_TRACE ("preset");
-            setParameter (ParameterIds::gain, 3.0f);
-            ASSERT_EQ (presets.loadPreset (entryFor (writePreset ("Given.xml", preset))), PresetManager::LoadResult::loaded);
-            ASSERT_TRUE (presets.savePreset ("Saved"));
-
-            QuarvaneAudioProcessor fresh;
-            PresetManager freshPresets { fresh.parameters };
-            const auto saved = freshPresets.findPreset ("Saved");
-            ASSERT_TRUE (saved.has_value());
-            ASSERT_EQ (freshPresets.loadPreset (*saved), PresetManager::LoadResult::loaded);
-            EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
-            EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
-            EXPECT_EQ (holdsOtherContent (fresh), c.keptInPreset);
-
-            // The host state saved after the preset was loaded reads back too.
-            QuarvaneAudioProcessor host;
-            ASSERT_TRUE (restoreAccepted (host, saveState()));
-            EXPECT_FLOAT_EQ (rawValue (host, ParameterIds::gain), -12.0f);
-        }
+        throughHostState (state, c.keptInState);
+        throughPreset (preset, c.keptInPreset);
     }
 }
 
