@@ -11,7 +11,7 @@
 
 namespace
 {
-    const juce::Identifier idProperty ("id"), valueProperty ("value");
+    const juce::Identifier idProperty ("id"), valueProperty ("value"), presetReference ("PresetReference");
 
     const juce::String* const parameterIds[] {
         &ParameterIds::gain, &ParameterIds::dryWet, &ParameterIds::bypass, &ParameterIds::outputPrimaryEnable,
@@ -36,7 +36,9 @@ namespace
         return std::any_of (std::begin (items), std::end (items), [&item] (const Item* known) { return *known == item; });
     }
 
-    /** The shortest text that reads back as the same number; "nan" and "inf" as JUCE writes them. */
+    /** The shortest text that reads back as the same number; not-a-number and the infinities as
+        the words DecimalNumber reads ("nan", "inf", "-inf").
+    */
     juce::var numberAsRead (const juce::var& value)
     {
         char text[32] {};
@@ -85,7 +87,7 @@ namespace
         return known;
     }
 
-    juce::ValueTree knownDisplay (const juce::ValueTree& display)
+    juce::ValueTree knownDisplayProperties (const juce::ValueTree& display)
     {
         juce::ValueTree known (display.getType());
 
@@ -101,6 +103,33 @@ namespace
             else if (name == StateIds::presetName && isWrittenReadable (value.toString()))
                 known.setProperty (name, value.toString(), nullptr);
         }
+
+        return known;
+    }
+
+    /** The editor's reference to the current preset: each parameter's value as an attribute
+        named by its id, and the display of that moment as the child "Display".
+    */
+    juce::ValueTree knownPresetReference (const juce::ValueTree& reference)
+    {
+        juce::ValueTree known (reference.getType());
+
+        for (const auto* id : parameterIds)
+            if (const juce::Identifier name (*id); reference.hasProperty (name))
+                known.setProperty (name, numberAsRead (reference.getProperty (name)), nullptr);
+
+        if (const auto display = reference.getChildWithName (StateIds::display); display.isValid())
+            known.appendChild (knownDisplayProperties (display), nullptr);
+
+        return known;
+    }
+
+    juce::ValueTree knownDisplay (const juce::ValueTree& display)
+    {
+        auto known = knownDisplayProperties (display);
+
+        if (const auto reference = display.getChildWithName (presetReference); reference.isValid())
+            known.appendChild (knownPresetReference (reference), nullptr);
 
         return known;
     }
