@@ -1,11 +1,11 @@
 #include "BenchUserHome.h"
 
 #include "processor/QuarvaneAudioProcessor.h"
-#include "processor/XmlMarkupGate.h"
 #include "services/JsonTextGate.h"
 #include "services/PresetFile.h"
 #include "services/PresetManager.h"
 #include "services/VersionDocument.h"
+#include "services/XmlMarkupGate.h"
 #include "ui/views/TargetCurve.h"
 
 #include <benchmark/benchmark.h>

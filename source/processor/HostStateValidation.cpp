@@ -2,9 +2,9 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
-#include "processor/XmlMarkupGate.h"
 #include "services/DecimalNumber.h"
 #include "services/SettingsValue.h"
+#include "services/XmlMarkupGate.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,7 @@
 #include "processor/QuarvaneAudioProcessor.h"
 
 #include "processor/HostStateValidation.h"
+#include "processor/HostStateWriter.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
@@ -409,8 +410,7 @@ void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (auto display = getDisplayStateForSaving(); display.isValid())
         state.appendChild (display, nullptr);
 
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    HostStateWriter::write (state, destData);
 }
 
 void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -1,6 +1,7 @@
 #include "services/PresetFile.h"
 
 #include "processor/HostStateValidation.h"
+#include "processor/KnownStateContent.h"
 #include "processor/StateIds.h"
 #include "services/RegularFile.h"
 
@@ -16,6 +17,38 @@ namespace PresetFile
                 return juce::ValueTree::fromXml (*child);
 
             return {};
+        }
+
+        /** The text of the preset, when read() takes it back. */
+        std::optional<juce::MemoryBlock> readableText (const juce::ValueTree& parameters, const juce::ValueTree& display)
+        {
+            juce::MemoryOutputStream text;
+            build (parameters, display)->writeTo (text);
+
+            if (text.getDataSize() > static_cast<size_t> (maxFileSize) || ! parse (text.getData(), text.getDataSize()).has_value())
+                return std::nullopt;
+
+            return text.getMemoryBlock();
+        }
+
+        /** As juce::XmlElement::writeTo does for a file: a failed write leaves the old file whole. */
+        bool replaceWith (const juce::File& file, const juce::MemoryBlock& text)
+        {
+            juce::TemporaryFile temporary (file);
+
+            {
+                juce::FileOutputStream out (temporary.getFile());
+
+                if (! out.openedOk() || ! out.write (text.getData(), text.getSize()))
+                    return false;
+
+                out.flush();
+
+                if (out.getStatus().failed())
+                    return false;
+            }
+
+            return temporary.overwriteTargetFileWithTemporary();
         }
     }
 
@@ -53,5 +86,15 @@ namespace PresetFile
                 root->addChildElement (xml.release());
 
         return root;
+    }
+
+    bool write (const juce::File& file, const juce::ValueTree& parameters, const juce::ValueTree& display)
+    {
+        auto text = readableText (parameters, display);
+
+        if (! text.has_value())
+            text = readableText (KnownStateContent::of (parameters), KnownStateContent::of (display));
+
+        return text.has_value() && replaceWith (file, *text);
     }
 }

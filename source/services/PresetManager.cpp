@@ -151,16 +151,14 @@ bool PresetManager::savePreset (const juce::String& name)
         return false;
 
     const auto display = currentDisplayState();
-    const auto xml = PresetFile::build (parameters.copyState(), display);
 
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    // JUCE writes a temporary file beside the target and moves it over the target when complete,
-    // so a failed write leaves the old preset whole.
+    // A failed write, or one that could not be made readable, leaves the old preset whole.
     const auto target = folder.getChildFile (trimmed + ".xml");
 
-    if (! isInFolder (target) || ! xml->writeTo (target))
+    if (! isInFolder (target) || ! PresetFile::write (target, parameters.copyState(), display))
         return false;
 
     markClean (trimmed, display);

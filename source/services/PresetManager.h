@@ -106,9 +106,10 @@ public:
     LoadResult loadPreset (const Entry& preset);
 
     /** Writes the current parameters and display state under the trimmed name, replacing a
-        preset of that name, and makes it current and clean. A name that describeNameProblem
-        refuses, or a write that fails, returns false with nothing changed. Nothing is ever
-        written outside the folder.
+        preset of that name, and makes it current and clean. The file is always one that
+        loadPreset takes back (see PresetFile::write). A name that describeNameProblem refuses,
+        or a write that fails, returns false with nothing changed. Nothing is ever written
+        outside the folder.
     */
     bool savePreset (const juce::String& name);
 

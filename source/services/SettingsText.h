@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/XmlMarkupGate.h"
+#include "services/XmlMarkupGate.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,9 @@
 #include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
-#include "processor/XmlMarkupGate.h"
+#include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
+#include "support/StateFromText.h"
 
 #include <cmath>
 #include <thread>
@@ -66,18 +67,6 @@ namespace
         juce::MemoryBlock block;
         if (const auto xml = juce::parseXML (xmlText))
             juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        return block;
-    }
-
-    /** A state made of the given text as it stands, as a damaged or hostile host might hand it. */
-    juce::MemoryBlock stateFromText (const juce::String& text)
-    {
-        juce::MemoryBlock block;
-        const auto size = static_cast<juce::uint32> (text.getNumBytesAsUTF8());
-        block.append ("VC2!", 4);
-        const auto length = juce::ByteOrder::swapIfBigEndian (size);
-        block.append (&length, 4);
-        block.append (text.toRawUTF8(), size + 1);
         return block;
     }
 

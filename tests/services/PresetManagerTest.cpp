@@ -1,11 +1,13 @@
 #include "services/TemporaryUserHome.h"
 
+#include "processor/HostStateValidation.h"
 #include "processor/StateIds.h"
-#include "processor/XmlMarkupGate.h"
 #include "services/PresetFile.h"
 #include "services/PresetManager.h"
+#include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
+#include "support/StateFromText.h"
 #include "support/WaitUntil.h"
 
 #include <sys/stat.h>
@@ -42,6 +44,54 @@ namespace
             };
         }
     };
+
+    /** Parameters and display settings that every input below carries and every read-back must
+        show, with room for content the program does not use: on the gain entry and inside the
+        parameters, where both a host state and a preset keep it from the read.
+    */
+    juce::String parametersWith (const juce::String& onGain, const juce::String& inside)
+    {
+        return "<Parameters><PARAM id=\"gain\" value=\"-12\"" + onGain + "/><PARAM id=\"dryWet\" value=\"40\"/>"
+               + inside + "</Parameters>";
+    }
+
+    const juce::String givenDisplay { "<Display channelMode=\"3\" viewMode=\"2\" presetName=\"Mix\"/>" };
+
+    bool restoreAccepted (QuarvaneAudioProcessor& processor, const juce::MemoryBlock& state)
+    {
+        const auto generation = processor.stateGeneration.load();
+        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        return processor.stateGeneration.load() == generation + 1;
+    }
+
+    float rawValue (const QuarvaneAudioProcessor& processor, const juce::String& id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+
+    /** Whether the parameter state holds more than its twelve entries with an id and a value. */
+    bool holdsOtherContent (QuarvaneAudioProcessor& processor)
+    {
+        const auto state = processor.parameters.copyState();
+        return state.getNumChildren() > 12 || state.getChildWithProperty ("id", "gain").getNumProperties() > 2;
+    }
+
+    /** count elements of one name inside the parameters, each with the attributes given. */
+    juce::String otherElements (int count, const juce::String& attributes)
+    {
+        return juce::String::repeatedString ("<other" + attributes + "/>", count);
+    }
+
+    /** 63 attributes, as many as an element takes beside the ones JUCE adds. */
+    juce::String manyAttributes()
+    {
+        juce::String text;
+
+        for (int i = 0; i < 63; ++i)
+            text << " a" << i << "=\"v\"";
+
+        return text;
+    }
 
     class PresetManagerTest : public ProcessorFixture
     {
@@ -527,6 +577,76 @@ TEST_F (PresetManagerTest, ConcurrencyAutomationOnTheAudioThreadMarksThePresetMo
                                                 [] { std::this_thread::yield(); });
     automation.join();
     EXPECT_TRUE (marked) << "no automation change marked the preset modified";
+}
+
+// Whatever is accepted from a host or a preset is saved in a form that a fresh instance reads
+// back with every setting intact. Content the program does not use is kept while it fits, and
+// left out when JUCE's writer (which writes every character outside ASCII, every line end and
+// tab as a reference, and wraps a preset's attributes onto indented lines) would take the saved
+// form past the gate or past 1 MiB.
+TEST_F (PresetManagerTest, AcceptedStatesAndPresetsAreSavedInAFormAFreshInstanceReads)
+{
+    const struct
+    {
+        const char* what;
+        juce::String onGain, inside;
+        bool keptInState, keptInPreset;
+    } cases[] {
+        { "another version's attribute",          " note=\"newer\"", {}, true, true },
+        { "an attribute of 300 \"e acute\"",      " note=\"" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 300) + "\"", {}, false, false },
+        { "an attribute of 300 line ends",        " note=\"" + juce::String::repeatedString ("\n", 300) + "\"", {}, false, false },
+        { "tabs that grow past 1 MiB",            {}, otherElements (1500, " tabs=\"" + juce::String::repeatedString ("\t", 200) + "\""), false, false },
+        { "attribute lines that grow past 1 MiB", {}, otherElements (1900, manyAttributes()), true, false },
+    };
+
+    // Each road is a function of its own, so that a failed step ends only its own case.
+    const auto throughHostState = [this] (const juce::String& state, bool kept)
+    {
+        SCOPED_TRACE ("host state");
+        ASSERT_TRUE (restoreAccepted (processor, stateFromText (state)));
+
+        QuarvaneAudioProcessor fresh;
+        ASSERT_TRUE (restoreAccepted (fresh, saveState()));
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
+        EXPECT_EQ (static_cast<int> (fresh.getDisplayState()[StateIds::channelMode]), 3);
+        EXPECT_EQ (fresh.getDisplayState()[StateIds::presetName].toString(), "Mix");
+        EXPECT_EQ (holdsOtherContent (fresh), kept);
+    };
+
+    const auto throughPreset = [this] (const juce::String& preset, bool kept)
+    {
+        SCOPED_TRACE ("preset");
+        setParameter (ParameterIds::gain, 3.0f);
+        ASSERT_EQ (presets.loadPreset (entryFor (writePreset ("Given.xml", preset))), PresetManager::LoadResult::loaded);
+        ASSERT_TRUE (presets.savePreset ("Saved"));
+
+        QuarvaneAudioProcessor fresh;
+        PresetManager freshPresets { fresh.parameters };
+        const auto saved = freshPresets.findPreset ("Saved");
+        ASSERT_TRUE (saved.has_value());
+        ASSERT_EQ (freshPresets.loadPreset (*saved), PresetManager::LoadResult::loaded);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::gain), -12.0f);
+        EXPECT_FLOAT_EQ (rawValue (fresh, ParameterIds::dryWet), 40.0f);
+        EXPECT_EQ (holdsOtherContent (fresh), kept);
+
+        // The host state saved after the preset was loaded reads back too.
+        QuarvaneAudioProcessor host;
+        ASSERT_TRUE (restoreAccepted (host, saveState()));
+        EXPECT_FLOAT_EQ (rawValue (host, ParameterIds::gain), -12.0f);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto state = "<PluginState version=\"1\">" + parametersWith (c.onGain, c.inside) + givenDisplay + "</PluginState>";
+        const auto preset = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Preset>" + parametersWith (c.onGain, c.inside) + givenDisplay + "</Preset>";
+        ASSERT_LE (state.getNumBytesAsUTF8() + 9, static_cast<size_t> (HostStateValidation::maxStateBytes));
+        ASSERT_LE (preset.getNumBytesAsUTF8(), static_cast<size_t> (PresetFile::maxFileSize));
+
+        throughHostState (state, c.keptInState);
+        throughPreset (preset, c.keptInPreset);
+    }
 }
 
 TEST (PresetManagerConcurrency, TwoInstancesSavingAtOnceLoseNothing)

@@ -1,9 +1,9 @@
-#include "processor/XmlMarkupGate.h"
 #include "services/FakeSpectrumSettings.h"
 #include "services/TemporaryUserHome.h"
 
 #include "services/SettingsStore.h"
 #include "services/UserSettings.h"
+#include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/WaitUntil.h"
 

@@ -4,6 +4,7 @@
 #include "ui/editor/BarRow.h"
 #include "ui/editor/FooterIcons.h"
 #include "ui/kit/MonoFont.h"
+#include "ui/kit/PillButton.h"
 #include "ui/kit/ShortcutAction.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/ChannelModeLabels.h"

@@ -8,11 +8,11 @@
 
 namespace
 {
-    constexpr juce::uint32 green = 0xff90ee90, yellow = 0xffffff00, red = 0xffff0000, grey = 0xff808080;
+    constexpr juce::uint32 readoutGreen = 0xff90ee90, readoutYellow = 0xffffff00, readoutRed = 0xffff0000, readoutGrey = 0xff808080;
 
     juce::Colour levelColour (double value, double yellowFrom, double redFrom)
     {
-        return juce::Colour (value < yellowFrom ? green : value < redFrom ? yellow : red);
+        return juce::Colour (value < yellowFrom ? readoutGreen : value < redFrom ? readoutYellow : readoutRed);
     }
 
     std::int64_t steadyNanoseconds()
@@ -94,7 +94,7 @@ void PerformanceDisplay::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds();
 
     g.fillAll (juce::Colours::black.withAlpha (static_cast<juce::uint8> (0xcc)));
-    g.setColour (juce::Colour (grey));
+    g.setColour (juce::Colour (readoutGrey));
     g.drawRect (bounds, 1);
     g.setFont (getMonoFont (12.0f));
 
@@ -118,9 +118,9 @@ void PerformanceDisplay::paint (juce::Graphics& g)
     line (19, juce::String::formatted ("DSP: %.0f%%", dspPercent), levelColour (dspPercent, 25.0, 75.0));
 
     if (processCpuPercent < 0.0)
-        line (33, "CPU: --", juce::Colour (grey));
+        line (33, "CPU: --", juce::Colour (readoutGrey));
     else
         line (33, juce::String::formatted ("CPU: %.0f%%", processCpuPercent), levelColour (processCpuPercent, 25.0, 75.0));
 
-    line (47, "GPU: n/a", juce::Colour (grey));
+    line (47, "GPU: n/a", juce::Colour (readoutGrey));
 }

@@ -1,4 +1,4 @@
-#include "processor/XmlMarkupGate.h"
+#include "services/XmlMarkupGate.h"
 
 #include "services/ByteCursor.h"
 #include "services/DistinctNames.h"

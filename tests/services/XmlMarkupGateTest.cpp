@@ -1,4 +1,4 @@
-#include "processor/XmlMarkupGate.h"
+#include "services/XmlMarkupGate.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
