@@ -65,11 +65,13 @@ TEST_F (AlertGallery, TheWarningAndTheDeleteQuestionInEveryThemeAndScale)
                                                        + "-x" + juce::String (juce::roundToInt (scale)) + ".png");
                 ASSERT_TRUE (writePng (image, file)) << file.getFullPathName();
 
-                // The theme's alert ground, the icon drawn on it, the title in the text colour.
+                // The theme's alert ground, the icon standing out from it (its character is cut out
+                // of it, so that a faint icon leaves the character unreadable), the title in the
+                // text colour.
                 const auto ground = alert->findColour (juce::AlertWindow::backgroundColourId);
                 const auto scaled = [scale] (juce::Rectangle<float> r) { return (r * scale).getSmallestIntegerContainer(); };
                 const auto icon = AlertBoxPainting::iconArea (*alert);
-                EXPECT_TRUE (hasInk (image, scaled (icon), ground));
+                EXPECT_GE (channelDistance (inkIn (image, scaled (icon), ground), ground), 128);
                 const juce::Rectangle<float> title (static_cast<float> (AlertBoxPainting::iconColumnWidth), static_cast<float> (AlertBoxPainting::textTop),
                                                     static_cast<float> (alert->getWidth() - AlertBoxPainting::iconColumnWidth - 4), icon.getHeight() * 0.5f);
                 EXPECT_LE (channelDistance (inkIn (image, scaled (title), ground), alert->findColour (juce::AlertWindow::textColourId)), 40);
