@@ -6,12 +6,14 @@ namespace AlertBoxPainting
     {
         constexpr float cornerSize = 4.0f;
 
-        /** The icon's shape with its character cut out, and its colour (JUCE's). */
+        /** The icon's shape with its character cut out, in JUCE's hues but opaque: JUCE's
+            translucent colours sink into a dark ground until the character cannot be read.
+        */
         void paintIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
         {
             juce::Path icon;
             auto character = '!';
-            auto colour = juce::Colour (0x66ff2a00);
+            auto colour = juce::Colour (0xffff2a00);
 
             if (type == juce::MessageBoxIconType::WarningIcon)
             {
@@ -21,7 +23,7 @@ namespace AlertBoxPainting
             else
             {
                 character = type == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
-                colour = juce::Colour (0xff00b0b9).withAlpha (0.4f);
+                colour = juce::Colour (0xff00b0b9);
                 icon.addEllipse (area);
             }
 

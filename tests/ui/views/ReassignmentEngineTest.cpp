@@ -8,8 +8,6 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586476925;
-
     struct Frame
     {
         std::vector<float> left, right;
@@ -20,7 +18,7 @@ namespace
         Frame frame { std::vector<float> ((size_t) size), std::vector<float> ((size_t) size) };
 
         for (size_t i = 0; i < (size_t) size; ++i)
-            frame.left[i] = frame.right[i] = (float) (amplitude * std::sin (twoPi * frequency * (double) i / sampleRate + 0.3));
+            frame.left[i] = frame.right[i] = (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate + 0.3));
 
         return frame;
     }
