@@ -279,9 +279,11 @@ int QuarvaneAudioProcessor::copyLufsHistory (float* destination, int count) cons
 }
 
 //==============================================================================
+// A write never installs a restore that is waiting: the editor writes while it applies a display,
+// and a restore installed halfway would take the rest of the older display's values. The waiting
+// restore replaces the whole tree when it is installed, so it wins over every write made before.
 void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& property, const juce::var& value)
 {
-    installRestoredDisplayState();
     displayState.setProperty (property, value, nullptr);
     takeDisplayStateSnapshot();
 }
@@ -316,7 +318,6 @@ const juce::ValueTree& QuarvaneAudioProcessor::getDisplayState()
 
 void QuarvaneAudioProcessor::setDisplayState (const juce::ValueTree& newState)
 {
-    installRestoredDisplayState();
     displayState = newState.createCopy();
     takeDisplayStateSnapshot();
 }
@@ -340,7 +341,10 @@ void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
 {
     auto copy = displayState.createCopy();
     const juce::ScopedLock sl (snapshotLock);
-    displayStateSnapshot = std::move (copy);
+
+    // While a restore waits to be installed, the copy already holds it, and it is the newer.
+    if (! restoredDisplayState.isValid())
+        displayStateSnapshot = std::move (copy);
 }
 
 void QuarvaneAudioProcessor::restoreDisplayState (const juce::ValueTree& restored)

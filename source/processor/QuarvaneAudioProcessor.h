@@ -117,7 +117,8 @@ public:
     */
     const juce::ValueTree& getDisplayState();
 
-    /** Replaces the display state with a copy of the given tree; message thread only. */
+    /** Replaces the display state with a copy of the given tree; message thread only. A restore
+        from another thread that is still waiting to be installed replaces it in turn. */
     void setDisplayState (const juce::ValueTree& newState);
 
     /** The editor's write-back: replaces the display state with a copy of the given tree only
@@ -127,7 +128,8 @@ public:
     */
     bool writeBackDisplayState (const juce::ValueTree& newState, int seenGeneration);
 
-    /** Sets one property of the display state; message thread only. */
+    /** Sets one property of the display state; message thread only. A restore from another thread
+        that is still waiting to be installed replaces it in turn. */
     void setDisplayProperty (const juce::Identifier& property, const juce::var& value);
 
     /** Reports a usage event of a user action (restores report nothing); it leaves the machine
