@@ -40,6 +40,29 @@ namespace
     {
         return static_cast<float> (std::log (0.5) / std::log (980.0 / 19980.0));
     }
+
+    /** 20 Hz .. 20 kHz with that skew, mapped in double precision. JUCE's float mapping is not
+        exact both ways, so a frequency saved and restored moved a little at every round trip;
+        these two are exact inverses at the values they produce. */
+    juce::NormalisableRange<float> testFrequencyRange()
+    {
+        const auto skew = static_cast<double> (testFrequencySkew());
+
+        juce::NormalisableRange<float> range (20.0f, 20000.0f,
+            [skew] (float start, float end, float proportion)
+            {
+                const auto p = juce::jlimit (0.0, 1.0, static_cast<double> (proportion));
+                return static_cast<float> (start + (end - start) * std::exp (std::log (p) / skew));
+            },
+            [skew] (float start, float end, float value)
+            {
+                const auto p = juce::jlimit (0.0, 1.0, (static_cast<double> (value) - start) / (static_cast<double> (end) - start));
+                return static_cast<float> (std::pow (p, skew));
+            });
+
+        range.skew = static_cast<float> (skew);
+        return range;
+    }
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuarvaneAudioProcessor::createParameterLayout()
@@ -58,7 +81,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout QuarvaneAudioProcessor::crea
                 makeFloat (id::transientLength, name::transientLength, { 0.1f, 10.0f, 0.1f, 1.0f }, 1.0f, label::milliseconds, true),
                 makeBool (id::testSignalEnable, name::testSignalEnable, false, false),
                 makeChoice (id::testSignalType, name::testSignalType, ParameterChoices::testSignalTypes),
-                makeFloat (id::testSignalFreq, name::testSignalFreq, { 20.0f, 20000.0f, 0.0f, testFrequencySkew() }, 1000.0f, label::hertz, false),
+                makeFloat (id::testSignalFreq, name::testSignalFreq, testFrequencyRange(), 1000.0f, label::hertz, false),
                 makeFloat (id::testSignalLevelDb, name::testSignalLevelDb, { -60.0f, 0.0f, 0.1f, 1.0f }, -18.0f, label::decibelsFull, false),
                 makeChoice (id::testSignalStereoMode, name::testSignalStereoMode, ParameterChoices::stereoModes),
                 makeFloat (id::testSignalSweepRate, name::testSignalSweepRate, { 1.0f, 60.0f, 0.5f, 1.0f }, 10.0f, label::secondsPerDecade, false));

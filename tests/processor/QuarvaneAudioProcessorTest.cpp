@@ -229,6 +229,28 @@ TEST_F (QuarvaneAudioProcessorTest, RoundTripRestoresParametersAndDisplayAndCoun
     other.removeChangeListener (&changes);
 }
 
+// The test frequency's range is skewed: a frequency a host saved comes back exactly, also
+// through a chain of saves and restores, as a project saved and reopened again and again.
+TEST_F (QuarvaneAudioProcessorTest, SkewedFrequencyComesBackExactlyThroughSavesAndRestores)
+{
+    for (const float frequency : { 20.3f, 999.1f, 1000.0f, 1234.567f, 15000.7f, 19999.9f })
+    {
+        SCOPED_TRACE (frequency);
+        setParameter (ParameterIds::testSignalFreq, frequency);
+        const auto applied = getParameter (ParameterIds::testSignalFreq);
+        EXPECT_NEAR (applied, frequency, frequency * 1.0e-5f);
+
+        for (int round = 0; round < 4; ++round)
+        {
+            QuarvaneAudioProcessor reopened;
+            const auto saved = saveState();
+            reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+            EXPECT_EQ (reopened.parameters.getRawParameterValue (ParameterIds::testSignalFreq)->load(), applied) << "round " << round;
+            restoreState (saved);
+        }
+    }
+}
+
 TEST_F (QuarvaneAudioProcessorTest, BadStatesChangeNothing)
 {
     const juce::String goodParameters = "<Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>";
