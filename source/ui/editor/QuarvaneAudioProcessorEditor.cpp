@@ -69,6 +69,12 @@ void QuarvaneAudioProcessorEditor::ContentRoot::resized()
         onResized();
 }
 
+void QuarvaneAudioProcessorEditor::ContentRoot::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (onFocusOfChildChanged)
+        onFocusOfChildChanged();
+}
+
 std::unique_ptr<juce::ComponentTraverser> QuarvaneAudioProcessorEditor::ContentRoot::createKeyboardFocusTraverser()
 {
     return KeyboardFocus::makeTraverserWithoutDefault();
@@ -92,6 +98,7 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
     setOpaque (true); // its paint fills it: the window need not paint beneath it
     contentRoot.setComponentID ("quarvane.contentRoot");
     contentRoot.onResized = [this] { layoutContent (contentRoot.getLocalBounds()); };
+    contentRoot.onFocusOfChildChanged = [this] { focusKeeper.focusMoved(); };
     addAndMakeVisible (contentRoot);
 
     contentRoot.addAndMakeVisible (spectrumAnalyzer);
@@ -144,7 +151,6 @@ QuarvaneAudioProcessorEditor::QuarvaneAudioProcessorEditor (QuarvaneAudioProcess
 
     startTimer (200);
     audioProcessor.addChangeListener (this);
-    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
@@ -155,7 +161,6 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     if (savePresetDialog != nullptr)
         SavePresetDialog::dismiss (*savePresetDialog);
 
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setVisible (false);
     stopTimer();
     audioProcessor.removeChangeListener (this);
@@ -184,6 +189,7 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
 
     storeSettingsAtClose();
     setLookAndFeel (nullptr);
+    contentRoot.onFocusOfChildChanged = {};
 }
 
 void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
@@ -676,35 +682,14 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
         window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
 }
 
-void QuarvaneAudioProcessorEditor::globalFocusChanged (juce::Component* focusedComponent)
+void QuarvaneAudioProcessorEditor::focusGained (FocusChangeType)
 {
-    // JUCE reports a focus change on a later message, with the component that has the focus then.
-    auto* window = getTopLevelComponent();
+    focusKeeper.editorGainedFocus();
+}
 
-    if (focusedComponent != nullptr && focusedComponent->getTopLevelComponent() != window)
-    {
-        focusInOtherWindow = focusedComponent;  // a dialog or alert window of the program
-        otherWindowHadFocus = true;
-        return;
-    }
-
-    // A dialog or alert window that had the focus and has gone leaves it with nobody, and no
-    // window manager need hand it back; one still open lost it to another program, which keeps it.
-    const auto otherWindowClosed = otherWindowHadFocus && (focusInOtherWindow == nullptr || ! focusInOtherWindow->isShowing());
-    otherWindowHadFocus = false;
-
-    if (! isShowing() || hasKeyboardFocus (true) || isCurrentlyBlockedByAnotherModalComponent())
-        return;
-
-    // The window takes the focus itself when it becomes active (on the first start, when a window
-    // manager hands it back), and an edit that ended or a panel that closed leaves it with no
-    // component while the window has the system's focus: the keys would reach nothing the
-    // editor sees.
-    const auto* peer = getPeer();
-    const auto windowIsActive = peer != nullptr && peer->isFocused();
-
-    if (focusedComponent == window || (focusedComponent == nullptr && (windowIsActive || otherWindowClosed)))
-        grabKeyboardFocus();
+void QuarvaneAudioProcessorEditor::focusLost (FocusChangeType)
+{
+    focusKeeper.focusMoved();
 }
 
 void QuarvaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -834,7 +819,9 @@ bool QuarvaneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     // the panel shown, and past the last (or first) one the edit ends here.
     if (KeyboardFocus::textFieldHasFocus())
     {
-        if (tab && ! KeyboardFocus::moveAmongTextFields (contentRoot, ! modifiers.isShiftDown()))
+        if (tab && KeyboardFocus::moveAmongTextFields (contentRoot, ! modifiers.isShiftDown()))
+            focusKeeper.noteFieldInEdit();
+        else if (tab)
             grabKeyboardFocus();
 
         return tab;

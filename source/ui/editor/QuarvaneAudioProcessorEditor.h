@@ -6,6 +6,7 @@
 #include "services/PresetManager.h"
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/editor/DisplayStateSync.h"
+#include "ui/editor/EditorFocusKeeper.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
 #include "ui/editor/EditorPanels.h"
@@ -37,7 +38,6 @@
 */
 class QuarvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::ChangeListener,
-                                     public juce::FocusChangeListener,
                                      public juce::Timer
 {
 public:
@@ -51,7 +51,9 @@ public:
     {
     public:
         std::function<void()> onResized;
+        std::function<void()> onFocusOfChildChanged;
         void resized() override;
+        void focusOfChildComponentChanged (FocusChangeType) override;
         std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     };
 
@@ -127,14 +129,11 @@ public:
     */
     void parentHierarchyChanged() override;
 
-    /** The editor is a keyboard-focus container, and whenever the program's window is active and
-        no component of the editor has the keyboard focus, the editor takes it: when the window
-        itself took it (on becoming active), when the focus went to no component while the
-        window has the system's focus (an edit ended, a panel closed), and when a dialog or alert
-        window that had the focus closed (with or without a window manager to hand the focus
-        back). A dialog, or another program, that has the focus keeps it.
+    /** The editor is a keyboard-focus container; who has the focus in its window and its
+        dialogs: see EditorFocusKeeper.
     */
-    void globalFocusChanged (juce::Component* focusedComponent) override;
+    void focusGained (FocusChangeType) override;
+    void focusLost (FocusChangeType) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -190,6 +189,7 @@ private:
     UIController uiController;
     std::shared_ptr<QuarvaneLnfHolder> lookAndFeelHolder = getSharedLookAndFeel();
     ContentRoot contentRoot;
+    EditorFocusKeeper focusKeeper { *this, contentRoot };
     float uiScale = 1.0f;
     HintManager hintManager;
     SpectrumAnalyzer spectrumAnalyzer;
@@ -214,10 +214,6 @@ private:
     bool fullscreen = false;
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
     WindowOnScreen windowOnScreen { [this] { setUiScale (uiScale); } };
-
-    // The component of a dialog or alert window that had the keyboard focus last, if one did.
-    juce::Component::SafePointer<juce::Component> focusInOtherWindow;
-    bool otherWindowHadFocus = false;
 
     // The standalone program's audio device: a notice over the views while it is not running.
     AudioDeviceNotice audioNotice;

@@ -1,5 +1,7 @@
 #include "EditorEventsSupport.h"
 
+#include "../../host/HostEditorPlaces.h"
+
 #include "processor/ParameterIds.h"
 #include "services/UserSettings.h"
 #include "ui/kit/KeyboardFocus.h"
@@ -223,4 +225,32 @@ TEST_F (EditorFocusTest, ASecondClickOnTheLogosLetterEndsTheGame)
 
     click (*logo, letter);
     EXPECT_TRUE (KitTest::runUntil ([&] { return e.getPanels().getGameOverlay() == nullptr; }));
+}
+
+// The host tests click the editor from outside, at places worked out from its layout: each lies
+// on its control in an editor opened with the default settings.
+TEST_F (EditorFocusTest, ThePlacesTheHostTestsClickLieOnTheirControls)
+{
+    auto& e = show();
+    ASSERT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1100, 600));
+
+    const auto lieOn = [&e] (juce::Point<int> place, juce::Component& control)
+    {
+        auto* hit = e.getComponentAt (place);
+        return hit == &control || control.isParentOf (hit);
+    };
+
+    EXPECT_TRUE (lieOn (HostEditorPlaces::settingsPill, *e.getHeaderBar().findChildWithID ("quarvane.settingsPill")));
+    EXPECT_TRUE (lieOn (HostEditorPlaces::spectrumPlot, e.getSpectrum()));
+    EXPECT_TRUE (e.getSpectrum().getPlotBounds().contains (e.getSpectrum().getLocalPoint (&e, HostEditorPlaces::spectrumPlot).toFloat()));
+
+    auto& panel = openSettingsPage (2);
+    EXPECT_TRUE (lieOn (HostEditorPlaces::guidelinesTab, panel.getTabPill (2)));
+    EXPECT_TRUE (lieOn (HostEditorPlaces::savePill, panel.getSavePill()));
+    EXPECT_EQ (e.getComponentAt (HostEditorPlaces::panelTitle), &panel) << "the panel's title, no control";
+
+    auto& row = dynamic_cast<RefLinesTab&> (panel.getPage (2)).getRow (0);
+    EXPECT_TRUE (lieOn (HostEditorPlaces::firstLineLabel, row.label));
+    EXPECT_NE (dynamic_cast<juce::Label*> (e.getComponentAt (HostEditorPlaces::firstLineAnchorBox)), nullptr);
+    EXPECT_TRUE (lieOn (HostEditorPlaces::firstLineAnchorBox, row.anchor)) << "the anchor's value box";
 }
