@@ -191,11 +191,14 @@ namespace
         /** Another program changes the preset's file (it still loads). */
         static void changeFileOnDisk() { ASSERT_TRUE (presetFile().appendText ("\n")); }
 
-        /** The host restores a state it saved into this instance, the window open. */
+        /** The host restores a state it saved into this instance, the window open and showing
+            another preset until the restore reaches it.
+        */
         void restore (const juce::MemoryBlock& state)
         {
+            editor->getPresetManager().resetToInit();
             EditorDisplayState::restore (*processor, state);
-            processor->dispatchPendingMessages();
+            EXPECT_TRUE (KitTest::runUntil ([this] { return pill().startsWith ("Loudish"); }));
         }
 
         /** The host saves its project and restores it into a new instance. */
