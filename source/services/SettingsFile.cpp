@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
-#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -144,8 +143,18 @@ namespace
         juce::Time oldestTime;
 
         for (int i = 1; i <= maxKeptAside; ++i)
-            if (const auto name = keptAsideName (file, i); name.existsAsFile() && (! oldest.has_value() || name.getLastModificationTime() < oldestTime))
-                std::tie (oldest, oldestTime) = std::make_tuple (name, name.getLastModificationTime());
+        {
+            const auto name = keptAsideName (file, i);
+
+            if (! name.existsAsFile())
+                continue;
+
+            if (const auto time = name.getLastModificationTime(); ! oldest.has_value() || time < oldestTime)
+            {
+                oldest = name;
+                oldestTime = time;
+            }
+        }
 
         return oldest;
     }

@@ -82,9 +82,9 @@ namespace
     class Scanner : private ByteCursor
     {
     public:
-        /** Cuts, when given, takes each value or run of text beyond maxReferences references: the
-            byte range from its first reference beyond them to its end. Without it, such a text is
-            refused.
+        /** cutsToNote, when given, receives a cut for each value or run of text beyond
+            maxReferences references: the bytes from its first reference beyond them to its end.
+            Without it, such a text is refused.
         */
         Scanner (const Byte* textToScan, std::size_t textLength, bool admitText, bool admitHandEdits = false,
                  std::vector<Cut>* cutsToNote = nullptr)
@@ -164,7 +164,7 @@ namespace
                 cuts->push_back ({ references.cutFrom, position });
         }
 
-        bool quotedValue() noexcept
+        bool quotedValue()
         {
             const auto quote = peek();
 
@@ -283,7 +283,7 @@ namespace
             an element that holds no element (JUCE's single-line writer follows a null pointer on
             an element after text whose own content is elements).
         */
-        bool characterData() noexcept
+        bool characterData()
         {
             References references;
 
