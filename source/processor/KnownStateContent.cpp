@@ -4,6 +4,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
 #include "services/DecimalNumber.h"
+#include "services/PresetReference.h"
 #include "services/XmlMarkupGate.h"
 
 #include <algorithm>
@@ -108,7 +109,8 @@ namespace
     }
 
     /** The editor's reference to the current preset: each parameter's value as an attribute
-        named by its id, and the display of that moment as the child "Display".
+        named by its id, the signature of the preset's file when it reads back, and the display
+        of that moment as the child "Display".
     */
     juce::ValueTree knownPresetReference (const juce::ValueTree& reference)
     {
@@ -121,6 +123,7 @@ namespace
         if (const auto display = reference.getChildWithName (StateIds::display); display.isValid())
             known.appendChild (knownDisplayProperties (display), nullptr);
 
+        PresetReference::setFile (known, PresetReference::fileOf (reference));
         return known;
     }
 

@@ -13,9 +13,9 @@
     - "Parameters": the entry of each of the twelve parameters that JUCE's parameter state
       takes (of several with one id, the last), with its "id" and "value";
     - "Display" and "DisplaySettings": the display properties of the editor and "presetName",
-      and the first "PresetReference" child (the values of the twelve parameters, by id, and its
-      first "Display" child's display properties), by which the editor tells whether the
-      settings still match the current preset.
+      and the first "PresetReference" child (the values of the twelve parameters, by id, the
+      signature of the preset's file, and its first "Display" child's display properties), by
+      which the editor tells whether the settings still match the current preset.
 
     Each value is kept as the program reads it: a parameter value or a number of the display as
     the shortest text of that number, a switch as 1 or 0, the preset name as it stands. A preset

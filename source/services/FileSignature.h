@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 /** What one stat call tells about a file: enough to see that it was replaced or rewritten
@@ -15,6 +17,16 @@ struct FileSignature
 
     bool exists() const noexcept        { return present; }
     bool isRegularFile() const noexcept { return present && S_ISREG (mode); }
+
+    /** The signature of a present file as text, to be stored beside what it describes (eight
+        decimal numbers separated by ':'); empty for an absent one.
+    */
+    juce::String toText() const;
+
+    /** A stored text read back as outside data: a present file's signature only when the text
+        has exactly toText's form, every number within its field's range.
+    */
+    static std::optional<FileSignature> fromText (const juce::String& text);
 
     bool operator== (const FileSignature& other) const noexcept;
     bool operator!= (const FileSignature& other) const noexcept { return ! operator== (other); }

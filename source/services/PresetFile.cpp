@@ -3,6 +3,7 @@
 #include "processor/HostStateValidation.h"
 #include "processor/KnownStateContent.h"
 #include "processor/StateIds.h"
+#include "services/FileReplacement.h"
 #include "services/RegularFile.h"
 
 namespace PresetFile
@@ -29,26 +30,6 @@ namespace PresetFile
                 return std::nullopt;
 
             return text.getMemoryBlock();
-        }
-
-        /** As juce::XmlElement::writeTo does for a file: a failed write leaves the old file whole. */
-        bool replaceWith (const juce::File& file, const juce::MemoryBlock& text)
-        {
-            juce::TemporaryFile temporary (file);
-
-            {
-                juce::FileOutputStream out (temporary.getFile());
-
-                if (! out.openedOk() || ! out.write (text.getData(), text.getSize()))
-                    return false;
-
-                out.flush();
-
-                if (out.getStatus().failed())
-                    return false;
-            }
-
-            return temporary.overwriteTargetFileWithTemporary();
         }
     }
 
@@ -95,6 +76,6 @@ namespace PresetFile
         if (! text.has_value())
             text = readableText (KnownStateContent::of (parameters), KnownStateContent::of (display));
 
-        return text.has_value() && replaceWith (file, *text);
+        return text.has_value() && FileReplacement::replace (file, text->getData(), text->getSize(), FileReplacement::Writers::unlocked);
     }
 }

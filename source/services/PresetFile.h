@@ -34,10 +34,10 @@ namespace PresetFile
     std::unique_ptr<juce::XmlElement> build (const juce::ValueTree& parameters, const juce::ValueTree& display);
 
     /** Writes a preset of both trees in JUCE's default XML text form, replacing the file whole
-        (through a temporary file beside it), and only in a form that read() takes back. Trees
-        that keep content from a read which the writer would take past the gate or maxFileSize
-        are written with only what the program reads (KnownStateContent). False when the write
-        failed or no form reads back: the file is then left as it was.
+        (see FileReplacement), and only in a form that read() takes back. Trees that keep content
+        from a read which the writer would take past the gate or maxFileSize are written with
+        only what the program reads (KnownStateContent). False when the write failed (a full
+        disk, a refused rename) or no form reads back: the file is then left as it was.
     */
     bool write (const juce::File& file, const juce::ValueTree& parameters, const juce::ValueTree& display);
 }

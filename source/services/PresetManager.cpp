@@ -212,7 +212,13 @@ void PresetManager::takeCurrentPreset (const juce::String& name, const juce::Val
 
     currentName = name.isEmpty() ? initName : name;
     reference = stored;
-    takeFileAsItIs();
+
+    // The file as loaded or saved, when the reference kept it (one stored by an earlier version
+    // did not: the file is then taken as it is now).
+    if (const auto file = PresetReference::fileOf (stored); file.has_value() && isCurrentFileInFolder())
+        fileAsKnown = file;
+    else
+        takeFileAsItIs();
 }
 
 bool PresetManager::isModified() const
@@ -250,10 +256,17 @@ void PresetManager::becomeInit()
 
 void PresetManager::takeFileAsItIs()
 {
-    if (const auto file = getCurrentEntry().file; currentName != initName && isInFolder (file))
-        fileAsKnown = FileSignature::of (file);
+    if (isCurrentFileInFolder())
+        fileAsKnown = FileSignature::of (getCurrentEntry().file);
     else
         fileAsKnown.reset();
+
+    PresetReference::setFile (reference, fileAsKnown);
+}
+
+bool PresetManager::isCurrentFileInFolder() const
+{
+    return currentName != initName && isInFolder (getCurrentEntry().file);
 }
 
 juce::ValueTree PresetManager::makeDefaultDisplayState()

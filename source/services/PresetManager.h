@@ -16,8 +16,9 @@
     regular files count: a symbolic link, a pipe or a device there is neither listed nor read.
     A file "Init.xml" is left out too, so that only the built-in preset goes by that name.
 
-    The disk is the truth: a current preset whose file changed or went since this manager loaded
-    or saved it counts as modified, and a delete tells whether the file was there. Message thread
+    The disk is the truth: a current preset whose file changed or went since it was loaded or
+    saved counts as modified, also across closing the window, a restart or a host's restore (the
+    reference keeps the file's signature), and a delete tells whether the file was there. Message thread
     only (parameters may change on any thread; their values are read as they are).
 */
 class PresetManager
@@ -56,7 +57,7 @@ public:
     static constexpr int maxFileNameBytes = 255;
 
     /** The most bytes a name may take in UTF-8: its file name and the temporary file that a save
-        writes beside it first (the name, "_temp", up to eight hex digits and ".xml") must both
+        writes beside it first (the name, ".xml", a dot, eight hex digits and ".tmp") must both
         fit maxFileNameBytes.
     */
     static constexpr int maxNameBytes = maxFileNameBytes - 17;
@@ -130,7 +131,8 @@ public:
     void setCurrentPresetName (const juce::String& name);
 
     /** Takes a name (empty means "Init") with the reference stored beside it (see
-        PresetReference, read as outside data); without a valid one, as setCurrentPresetName.
+        PresetReference, read as outside data), with the file as it was loaded or saved when the
+        reference keeps its signature; without a valid reference, as setCurrentPresetName.
     */
     void takeCurrentPreset (const juce::String& name, const juce::ValueTree& storedReference);
 
@@ -140,11 +142,11 @@ public:
     const juce::ValueTree& getReference() const noexcept { return reference; }
 
     /** True when a parameter or the editor's display state differs from the current preset, or
-        the preset's file changed or went since it was loaded or saved here.
+        the preset's file changed or went since it was loaded or saved.
     */
     bool isModified() const;
 
-    /** True when the current preset's file is not as this manager last loaded or saved it. */
+    /** True when the current preset's file is not as it was last loaded or saved. */
     bool hasChangedOnDisk() const;
 
     /** A "Display" tree with the sixteen properties at their defaults (no "presetName"). */
@@ -155,13 +157,14 @@ private:
     void markClean (const juce::String& name, const juce::ValueTree& displayState);
     void becomeInit();
     void takeFileAsItIs();
+    bool isCurrentFileInFolder() const;
     bool isInFolder (const juce::File& file) const;
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::String currentName { initName };
     const juce::File folder;
     juce::ValueTree reference;
-    std::optional<FileSignature> fileAsKnown; // the current preset's file as last loaded or saved here
+    std::optional<FileSignature> fileAsKnown; // the current preset's file as last loaded or saved (also kept in the reference)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

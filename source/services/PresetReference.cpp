@@ -9,6 +9,8 @@ namespace PresetReference
 {
     namespace
     {
+        const juce::Identifier fileSignature { "fileSignature" };
+
         // Far below any step a control makes, far above what a text round trip of a value leaves.
         constexpr double tolerance = 1.0e-5;
 
@@ -94,7 +96,22 @@ namespace PresetReference
         juce::ValueTree displayProperties (StateIds::display);
         displayProperties.copyPropertiesFrom (display, nullptr);
         reference.appendChild (displayProperties, nullptr);
+        setFile (reference, fileOf (stored));
         return reference;
+    }
+
+    void setFile (juce::ValueTree& reference, const std::optional<FileSignature>& file)
+    {
+        if (file.has_value())
+            reference.setProperty (fileSignature, file->toText(), nullptr);
+        else
+            reference.removeProperty (fileSignature, nullptr);
+    }
+
+    std::optional<FileSignature> fileOf (const juce::ValueTree& reference)
+    {
+        const auto* stored = reference.getPropertyPointer (fileSignature);
+        return stored != nullptr && stored->isString() ? FileSignature::fromText (stored->toString()) : std::nullopt;
     }
 
     bool differs (const juce::ValueTree& reference, juce::AudioProcessor& processor, const juce::ValueTree& display)

@@ -17,7 +17,7 @@ namespace SettingsFile
 
 namespace
 {
-    // Damaged files kept aside beyond this many are left in place (and the file unwritten).
+    // Names for damaged files kept aside: ".corrupt", then ".corrupt.2" up to this number.
     constexpr int maxKeptAside = 1000;
 
     struct Loaded
@@ -131,21 +131,51 @@ namespace
         return true;
     }
 
-    /** Moves a damaged file aside under a name that no file beside it holds. */
+    juce::File keptAsideName (const juce::File& file, int index)
+    {
+        return file.getSiblingFile (file.getFileName() + ".corrupt" + (index > 1 ? "." + juce::String (index) : juce::String()));
+    }
+
+    /** The damaged file kept aside longest (the oldest modification time) under the names. */
+    std::optional<juce::File> oldestKeptAside (const juce::File& file)
+    {
+        std::optional<juce::File> oldest;
+        juce::Time oldestTime;
+
+        for (int i = 1; i <= maxKeptAside; ++i)
+        {
+            const auto name = keptAsideName (file, i);
+
+            if (! name.existsAsFile())
+                continue;
+
+            if (const auto time = name.getLastModificationTime(); ! oldest.has_value() || time < oldestTime)
+            {
+                oldest = name;
+                oldestTime = time;
+            }
+        }
+
+        return oldest;
+    }
+
+    /** Moves a damaged file aside under a name that no file beside it holds; when every name is
+        taken, the oldest damaged file gives its name to this one, so that the file is always
+        written again.
+    */
     bool keepAside (const juce::File& file)
     {
         for (int i = 1; i <= maxKeptAside; ++i)
         {
-            const auto name = file.getFileName() + ".corrupt" + (i > 1 ? "." + juce::String (i) : juce::String());
-
-            if (renameWithoutReplacing (file, file.getSiblingFile (name)))
+            if (renameWithoutReplacing (file, keptAsideName (file, i)))
                 return true;
 
             if (errno != EEXIST)
                 return false;
         }
 
-        return false;
+        const auto oldest = oldestKeptAside (file);
+        return oldest.has_value() && ::rename (file.getFullPathName().toRawUTF8(), oldest->getFullPathName().toRawUTF8()) == 0;
     }
 }
 
@@ -192,7 +222,8 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
         // When nothing that fits changes the file, it is not written again.
         if (changed != entries)
         {
-            if (! text.has_value() || ! FileReplacement::replace (*target, text->data(), text->size()))
+            if (! text.has_value() || ! target->getParentDirectory().createDirectory()
+                || ! FileReplacement::replace (*target, text->data(), text->size(), FileReplacement::Writers::locked))
                 return std::nullopt;
 
             entries = std::move (changed);

@@ -16,10 +16,12 @@
     people add by hand, not a settings file, beyond the size or key bounds) is damaged: it is
     never handed to JUCE's reader, and a writer first moves it aside, to
     "Quarvane.settings.corrupt" or, when an earlier damaged file holds that name, to the first of
-    "Quarvane.settings.corrupt.2", ".3" ... that none holds, so that nothing the user may still
-    want back is written over. A file that could not be opened or read (no permission, no
-    descriptor free, an I/O error) is no damage: it is neither moved nor written. A path that is
-    not a regular file (a folder, say) holds no settings and is never replaced.
+    "Quarvane.settings.corrupt.2", ".3" ... ".1000" that none holds, so that nothing the user may
+    still want back is written over. When all of them are taken, the oldest of those files gives
+    its name to the new one: a new setting always lands. A file that could not be opened or read
+    (no permission, no descriptor free, an I/O error) is no damage: it is neither moved nor
+    written. A path that is not a regular file (a folder, say) holds no settings and is never
+    replaced.
 
     None of these take the lock shared with other processes (SettingsFileLock); the store's writer
     does.

@@ -203,10 +203,14 @@ std::optional<Entries> parse (const void* data, std::size_t size)
         size -= 3;
     }
 
-    if (! XmlMarkupGate::admitsHandEdited (bytes, size))
+    // A value beyond the references one value may hold is cut here, before JUCE's reader, which
+    // copies the value whole for each reference.
+    const auto admitted = XmlMarkupGate::admitHandEditedCut (bytes, size);
+
+    if (! admitted.has_value())
         return std::nullopt;
 
-    juce::XmlDocument document (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size)));
+    juce::XmlDocument document (juce::String::fromUTF8 (admitted->data(), static_cast<int> (admitted->size())));
     const auto root = document.getDocumentElement();
 
     if (root == nullptr || document.getLastParseError().isNotEmpty() || ! root->hasTagName (fileTag))

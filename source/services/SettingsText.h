@@ -25,6 +25,11 @@
     it; that text may need more references than one attribute holds, and is then read cut to the
     longest beginning that fits, as the writer will store it.
 
+    One value never costs the file: a value that an older or hand-edited file holds with more
+    references than one value may carry (JUCE's writer wrote every non-ASCII character as one)
+    is read cut before the first reference beyond them (see XmlMarkupGate::admitHandEditedCut),
+    and every other key is kept.
+
     Reading admits what people add by hand (see XmlMarkupGate::admitsHandEdited): a UTF-8
     byte-order mark, comments, a DOCTYPE without an internal subset and processing instructions
     outside the root element. A text beyond maxBytes or holding more than maxKeys values, or

@@ -16,6 +16,12 @@ namespace
 {
     using Byte = ByteCursor::Byte;
 
+    /** A range of bytes left out: [from, to). */
+    struct Cut
+    {
+        std::size_t from, to;
+    };
+
     bool isLetter (Byte c) noexcept         { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     bool isNameStart (Byte c) noexcept      { return isLetter (c) || c == '_' || c == ':'; }
     bool isNameCharacter (Byte c) noexcept  { return isNameStart (c) || ByteCursor::isDigit (c) || c == '.' || c == '-'; }
@@ -76,8 +82,14 @@ namespace
     class Scanner : private ByteCursor
     {
     public:
-        Scanner (const Byte* textToScan, std::size_t textLength, bool admitText, bool admitHandEdits = false)
-            : ByteCursor (textToScan, textLength), textAdmitted (admitText || admitHandEdits), handEdited (admitHandEdits)
+        /** cutsToNote, when given, receives a cut for each value or run of text beyond
+            maxReferences references: the bytes from its first reference beyond them to its end.
+            Without it, such a text is refused.
+        */
+        Scanner (const Byte* textToScan, std::size_t textLength, bool admitText, bool admitHandEdits = false,
+                 std::vector<Cut>* cutsToNote = nullptr)
+            : ByteCursor (textToScan, textLength), textAdmitted (admitText || admitHandEdits), handEdited (admitHandEdits),
+              cuts (cutsToNote)
         {
         }
 
@@ -112,37 +124,60 @@ namespace
             return { reinterpret_cast<const char*> (text + start), position - start };
         }
 
+        /** The references of one value or run of text, and where a cut of it starts. */
+        struct References
+        {
+            int count = 0;
+            std::size_t cutFrom = 0;
+        };
+
         /** One character of a value or of text: no '<', an entity written out in full (one more
-            of the references, which stay within maxReferences), no control character but a blank.
+            of the references, which stay within maxReferences, or from the first beyond them on
+            are cut where cuts are taken), no control character but a blank.
         */
-        bool plainCharacter (int& references) noexcept
+        bool plainCharacter (References& references) noexcept
         {
             const auto c = text[position];
 
             if (c == '&')
             {
                 const auto n = entityLength (text, length, position);
+
+                if (n == 0)
+                    return false;
+
+                if (++references.count == maxReferences + 1)
+                    references.cutFrom = position;
+
                 position += n;
-                return n > 0 && ++references <= maxReferences;
+                return references.count <= maxReferences || cuts != nullptr;
             }
 
             ++position;
             return c != '<' && (c >= 0x20 || isBlank (c));
         }
 
-        bool quotedValue() noexcept
+        /** Notes the cut of a value or run of text that ends here, when it went beyond the bound. */
+        void noteCut (const References& references)
+        {
+            if (references.count > maxReferences)
+                cuts->push_back ({ references.cutFrom, position });
+        }
+
+        bool quotedValue()
         {
             const auto quote = peek();
 
             if (quote != '"' && quote != '\'')
                 return false;
 
-            int references = 0;
+            References references;
 
             for (++position; position < length && text[position] != quote;)
                 if (! plainCharacter (references))
                     return false;
 
+            noteCut (references);
             ++position;
             return position <= length;
         }
@@ -248,9 +283,9 @@ namespace
             an element that holds no element (JUCE's single-line writer follows a null pointer on
             an element after text whose own content is elements).
         */
-        bool characterData() noexcept
+        bool characterData()
         {
-            int references = 0;
+            References references;
 
             while (position < length && text[position] != '<')
             {
@@ -263,6 +298,7 @@ namespace
                 openElements.back().holdsText = true;
             }
 
+            noteCut (references);
             return position < length;
         }
 
@@ -385,6 +421,7 @@ namespace
         }
 
         const bool textAdmitted, handEdited;
+        std::vector<Cut>* const cuts;
 
         struct OpenElement
         {
@@ -407,6 +444,27 @@ bool admits (const unsigned char* text, std::size_t length, bool textAdmitted)
 bool admitsHandEdited (const unsigned char* text, std::size_t length)
 {
     return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, true, true).admitsDocument();
+}
+
+std::optional<std::string> admitHandEditedCut (const unsigned char* text, std::size_t length)
+{
+    std::vector<Cut> cuts;
+
+    if (text == nullptr || ! Utf8Text::isWellFormed (text, length) || ! Scanner (text, length, true, true, &cuts).admitsDocument())
+        return std::nullopt;
+
+    std::string kept;
+    kept.reserve (length);
+    std::size_t from = 0;
+
+    for (const auto& cut : cuts)
+    {
+        kept.append (reinterpret_cast<const char*> (text + from), cut.from - from);
+        from = cut.to;
+    }
+
+    kept.append (reinterpret_cast<const char*> (text + from), length - from);
+    return kept;
 }
 
 } // namespace XmlMarkupGate

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 /** The markup gate: the check every XML text from outside (a host state, a preset, the settings
     file) passes before it reaches JUCE's XML reader, which trusts its input. That reader recurses
@@ -63,4 +65,12 @@ namespace XmlMarkupGate
         one that text follows.
     */
     bool admitsHandEdited (const unsigned char* text, std::size_t length);
+
+    /** A hand-edited file's text as admitsHandEdited admits it, but where a value or run of text
+        holds more than maxReferences references (an older version of the program wrote every
+        non-ASCII character as one), it is cut before the first reference beyond them: a
+        reference is never split, and the characters before it stay whole. Nothing when the gate
+        refuses the text for any other reason.
+    */
+    std::optional<std::string> admitHandEditedCut (const unsigned char* text, std::size_t length);
 }

@@ -7,6 +7,7 @@
 #include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
 #include "support/ProcessorFixture.h"
+#include "support/SmallFileSystem.h"
 #include "support/StateFromText.h"
 #include "support/WaitUntil.h"
 
@@ -678,4 +679,19 @@ TEST (PresetManagerConcurrency, TwoInstancesSavingAtOnceLoseNothing)
         ASSERT_TRUE (contents.has_value()) << entry.name;
         EXPECT_TRUE (contents->parameters.isValid() && contents->display.isValid()) << entry.name;
     }
+}
+
+// A preset is saved over only when the disk holds the new one whole: on a nearly full disk, or
+// where the system refuses the rename, the old file stays, the save fails and the preset that
+// was current stays so.
+TEST_F (PresetManagerTest, ASaveTheDiskCannotHoldWholeKeepsTheOldFileAndFails)
+{
+    const SmallFileSystem disk (folder());
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here: " << disk.getProblem();
+
+    controls.state.setProperty ("note", juce::String::repeatedString ("another version's content ", 250), nullptr);
+    disk.expectFailedWritesKeepTheOldFile (folder().getChildFile ("Loudish.xml"), [this] { return presets.savePreset ("Loudish"); });
+    EXPECT_EQ (presets.getCurrentPresetName(), "Init");
 }

@@ -309,6 +309,11 @@ namespace
         { "RawDoubleQuotes", settingsHolding ("<VALUE name=\"note\" val='" + repeatedText ("\"", 300) + "'/>") },
         { "RawLineEnds", settingsHolding ("<VALUE name=\"note\" val=\"" + repeatedText ("\r\n", 150) + "\"/>") },
         { "RawTabs", settingsHolding ("<VALUE name=\"note\" val=\"a" + repeatedText ("\t", 300) + "b\"/>") },
+        // Labels that an older version wrote with JUCE's writer, one reference for each character.
+        { "OlderVersionsLabelOf257Accents", settingsHolding ("<VALUE name=\"refLine0Label\" val=\"" + repeatedText ("&#233;", 257) + "\"/>") },
+        { "OlderVersionsLabelOf257Ampersands", settingsHolding ("<VALUE name=\"refLine0Label\" val=\"" + repeatedText ("&amp;", 257) + "\"/>") },
+        { "OlderVersionsLabelOf300Angles", settingsHolding ("<VALUE name=\"refLine0Label\" val=\"" + repeatedText ("&gt;", 300) + "\"/>") },
+        { "OlderVersionsMarkupOf300References", settingsHolding ("<VALUE name=\"note\"><t>" + repeatedText ("&#233;", 300) + "</t></VALUE>") },
     };
 
     class SettingsFileWriteBackTest : public testing::TestWithParam<AwkwardFile>
@@ -340,14 +345,27 @@ INSTANTIATE_TEST_SUITE_P (SettingsFile, SettingsFileWriteBackTest, testing::Valu
                           [] (const auto& test) { return std::string (test.param.name); });
 
 // A value that needs more references than one attribute holds reads, and is written, cut to the
-// part that fits; the others are whole.
-TEST_F (SettingsFileTest, AMarkupValueBeyondOneAttributeReadsCutToWhatFits)
+// part that fits, never inside a character; the others are whole.
+TEST_F (SettingsFileTest, AValueBeyondOneAttributeReadsCutToWhatFits)
 {
-    const auto text = settingsHolding ("<VALUE name=\"note\"><t>" + repeatedText ("&amp;", 256) + "</t></VALUE>").toStdString();
-    const auto entries = SettingsText::parse (text.data(), text.size());
+    const juce::String accent = juce::String::fromUTF8 ("\xc3\xa9");
+    const struct { const char* what; juce::String value, read; } cases[] {
+        { "markup that takes one reference more as written", "<VALUE name=\"note\"><t>" + repeatedText ("&amp;", 256) + "</t></VALUE>",
+          "<t>" + repeatedText ("&amp;", 255) },
+        { "accents", "<VALUE name=\"note\" val=\"" + repeatedText ("&#233;", 257) + "\"/>", repeatedText (accent, 256) },
+        { "ampersands", "<VALUE name=\"note\" val=\"" + repeatedText ("&amp;", 257) + "\"/>", repeatedText ("&", 256) },
+        { "angles", "<VALUE name=\"note\" val=\"" + repeatedText ("&gt;", 300) + "\"/>", repeatedText (">", 256) },
+    };
 
-    ASSERT_TRUE (entries.has_value());
-    EXPECT_EQ (*entries, (SettingsText::Entries { { "bandHints", "0" }, { "note", "<t>" + repeatedText ("&amp;", 255) } }));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto text = settingsHolding (c.value).toStdString();
+        const auto entries = SettingsText::parse (text.data(), text.size());
+
+        ASSERT_TRUE (entries.has_value());
+        EXPECT_EQ (*entries, (SettingsText::Entries { { "bandHints", "0" }, { "note", c.read } }));
+    }
 }
 
 // At its bounds the file takes no new key, and is then left as it is: it is not replaced for a

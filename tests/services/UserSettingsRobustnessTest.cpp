@@ -390,7 +390,9 @@ TEST_F (UserSettingsRobustnessTest, HugeFiniteNumbersAreLimitedWhereTheKeyHasALi
     EXPECT_EQ (analyser.lineCount, 0);
 }
 
-// A settings file at each bound of the markup gate is read; one past it reads as the defaults.
+// A settings file at each bound of the markup gate is read; one past it reads as the defaults,
+// but for a value or text past the references one value may hold: that value reads cut, and
+// the others are kept.
 TEST_F (UserSettingsRobustnessTest, FilesAtEachBoundAreReadAndPastItRefused)
 {
     // Four names of its own: PROPERTIES, VALUE, name, val; three elements with the note.
@@ -405,9 +407,9 @@ TEST_F (UserSettingsRobustnessTest, FilesAtEachBoundAreReadAndPastItRefused)
         { "attributes at the bound",         file (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 2), {}), true },
         { "one attribute past it",           file (BoundedTexts::attributes (XmlMarkupGate::maxAttributes - 1), {}), false },
         { "references in a value at the bound", file ({}, noteValue (XmlMarkupGate::maxReferences)), true },
-        { "one reference past it",           file ({}, noteValue (XmlMarkupGate::maxReferences + 1)), false },
+        { "one reference past it",           file ({}, noteValue (XmlMarkupGate::maxReferences + 1)), true },
         { "references in text at the bound", file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences))), true },
-        { "one reference past it in text",   file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences + 1))), false },
+        { "one reference past it in text",   file ({}, noteText (BoundedTexts::references (XmlMarkupGate::maxReferences + 1))), true },
         { "names at the bound",              file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 4))), true },
         { "one name past it",                file ({}, noteText (BoundedTexts::elements (XmlMarkupGate::maxNames - 3))), false },
         { "elements at the bound",           file ({}, noteText (BoundedTexts::sameElements (XmlMarkupGate::maxElements - 3))), true },
@@ -541,4 +543,29 @@ TEST_F (UserSettingsRobustnessTest, EachDamagedFileIsKeptUnderANameOfItsOwn)
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (home.getSettingsFile().getSiblingFile (keptAs[i]).loadFileAsString(), damaged[i]) << keptAs[i];
+}
+
+// With every name for damaged files taken, the oldest of them gives its name to the new one, and
+// a new setting lands all the same.
+TEST_F (UserSettingsRobustnessTest, WhenTheNamesForDamagedFilesRunOutTheOldestGivesUpItsName)
+{
+    const auto settings = home.getSettingsFile();
+    const auto keptAs = [&settings] (int i) { return settings.getSiblingFile ("Quarvane.settings.corrupt" + (i > 1 ? "." + juce::String (i) : juce::String())); };
+    const auto now = juce::Time::getCurrentTime();
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+
+    for (int i = 1; i <= 1000; ++i)
+    {
+        ASSERT_TRUE (keptAs (i).replaceWithText ("damaged " + juce::String (i)));
+        ASSERT_TRUE (keptAs (i).setLastModificationTime (now - juce::RelativeTime::hours (i == 500 ? 2 : 1)));
+    }
+
+    home.writeRaw ("<SETTINGS/>");
+    UserSettings::saveUiTheme (1);
+
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
+    EXPECT_EQ (home.readStoredValues(), (std::map<juce::String, juce::String> { { "uiTheme", "1" } }));
+    EXPECT_EQ (keptAs (500).loadFileAsString(), "<SETTINGS/>");
+    EXPECT_EQ (keptAs (499).loadFileAsString(), "damaged 499");
+    EXPECT_EQ (settings.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "Quarvane.settings.corrupt*"), 1000);
 }

@@ -4,11 +4,11 @@
 #include "ui/kit/QuarvaneLnfHolder.h"
 
 void askBeforeDestroying (const juce::String& title, const juce::String& message, const juce::String& action,
-                          juce::Component* associatedComponent, std::function<void()> onConfirm)
+                          juce::Component* associatedComponent, std::function<void()> onConfirm, juce::MessageBoxIconType icon)
 {
     constexpr int confirmed = 1, cancelled = 0;
 
-    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon,
+    auto* window = new juce::AlertWindow (title, message, icon,
                                           alertCentreFor (associatedComponent));
     window->addButton (action, confirmed);
     window->addButton ("Cancel", cancelled, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));

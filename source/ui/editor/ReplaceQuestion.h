@@ -5,9 +5,8 @@
 #include <functional>
 
 /** Asks in an asynchronous alert (question icon, "Replace" and "Cancel") whether an existing
-    file may be replaced, centred on the editor that holds associatedComponent; onReplace runs
-    only when the user chose "Replace". The shared look-and-feel is kept alive while the
-    question is open.
+    file may be replaced, as askBeforeDestroying asks: Cancel is the default, Return and Escape
+    choose it. onReplace runs only when the user chose "Replace".
 */
 void askBeforeReplacing (const juce::String& title, const juce::String& message,
                          juce::Component* associatedComponent, std::function<void()> onReplace);

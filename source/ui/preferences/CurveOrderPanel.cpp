@@ -44,7 +44,12 @@ void CurveOrderPanel::pushOrderToScope (const std::vector<int>& order)
 
 void CurveOrderPanel::resetOrder()
 {
-    owner->setCurveOrder (CurveOrder::getDefaultOrder());
+    applyOrder (CurveOrder::getDefaultOrder());
+}
+
+void CurveOrderPanel::applyOrder (const std::vector<int>& order)
+{
+    owner->setCurveOrder (order);
     pushOrderToScope (owner->getCurveOrder());
     refreshRows();
 }

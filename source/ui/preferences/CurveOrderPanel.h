@@ -30,6 +30,9 @@ public:
     /** Stores the default order, hands it to the oscilloscope and lists it. */
     void resetOrder();
 
+    /** Stores this order, hands it to the oscilloscope and lists it. */
+    void applyOrder (const std::vector<int>& order);
+
     /** The row's box: (8, 8 + pitch i, width - 16, pitch - 4), with a pitch of 36 while the
         rows fit the list's height, else as much as lets every row fit (six "Ghost" rows may be
         stored).

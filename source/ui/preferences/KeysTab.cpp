@@ -38,8 +38,10 @@ void KeysTab::KeyButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAs
 
 //==============================================================================
 KeysTab::KeysTab()
+    : capturedShortcutsEnabled (UserSettings::getKeyboardShortcutsEnabled())
 {
     UIController::getDefaultKeyCodes (pendingKeys);
+    loadedKeys = pendingKeys;
 
     for (int i = 0; i < UIController::numActions; ++i)
     {
@@ -55,7 +57,7 @@ KeysTab::KeysTab()
     shortcutLabel.setText ("Shortcuts", juce::dontSendNotification);
     shortcutSwitch.addItem ("Off", offItem);
     shortcutSwitch.addItem ("On", onItem);
-    shortcutSwitch.setSelectedId (UserSettings::getKeyboardShortcutsEnabled() ? onItem : offItem, juce::dontSendNotification);
+    shortcutSwitch.setSelectedId (capturedShortcutsEnabled ? onItem : offItem, juce::dontSendNotification);
     shortcutSwitch.onChange = [this] { UserSettings::saveKeyboardShortcutsEnabled (shortcutSwitch.getSelectedId() == onItem); };
 
     viewport.setViewedComponent (&listContent, false);
@@ -102,6 +104,7 @@ void KeysTab::loadBindings()
     else
         UIController::getDefaultKeyCodes (pendingKeys);
 
+    loadedKeys = pendingKeys;
     showAllKeys();
 }
 
@@ -178,19 +181,33 @@ void KeysTab::highlightConflicts()
 }
 
 //==============================================================================
+void KeysTab::revertChanges()
+{
+    if (wasReset)
+        applyAll (capturedShortcutsEnabled, loadedKeys);
+}
+
 void KeysTab::resetToDefaults()
 {
-    UserSettings::saveKeyboardShortcutsEnabled (true);
-    shortcutSwitch.setSelectedId (onItem, juce::dontSendNotification);
+    wasReset = true;
+    UIController::KeyCodes defaults {};
+    UIController::getDefaultKeyCodes (defaults);
 
-    UIController::getDefaultKeyCodes (pendingKeys);
+    // A running capture goes on: its row shows the default now and still takes the next key.
+    applyAll (true, defaults);
+}
+
+void KeysTab::applyAll (bool shortcutsEnabled, const UIController::KeyCodes& keys)
+{
+    UserSettings::saveKeyboardShortcutsEnabled (shortcutsEnabled);
+    shortcutSwitch.setSelectedId (shortcutsEnabled ? onItem : offItem, juce::dontSendNotification);
+
+    pendingKeys = keys;
 
     if (controller != nullptr)
         controller->keyCodes = pendingKeys;
 
     UserSettings::saveKeyRemaps (pendingKeys);
-
-    // A running capture goes on: its row shows the default now and still takes the next key.
     showAllKeys();
 }
 

@@ -12,7 +12,8 @@
     one) through the controller's one-shot hook; keys bound to more than one action are marked.
     The keys shown are pending: Save (applyBindings) stores them and hands them to the
     controller, Reset does so with the defaults at once, Cancel drops them. The switch is stored
-    the moment it changes. The hook reaches the page through a safe pointer and is cleared when
+    the moment it changes. After a Reset, Cancel puts back and stores the keys and the switch
+    found when the bindings were loaded. The hook reaches the page through a safe pointer and is cleared when
     the page goes; a capture ends too when another page is shown, and with the panel's Save and
     Cancel. Message thread only.
 */
@@ -54,6 +55,7 @@ public:
 
     void resized() override;
     void applyTheme() override;
+    void revertChanges() override;
     void resetToDefaults() override;
 
     /** Leaving the page (another page shown) ends a running capture. */
@@ -81,9 +83,13 @@ public:
 private:
     void showKey (int index);
     void showAllKeys();
+    /** Shows, applies and stores the switch and the keys. */
+    void applyAll (bool shortcutsEnabled, const UIController::KeyCodes& keys);
 
     UIController* controller = nullptr;
-    UIController::KeyCodes pendingKeys {};
+    UIController::KeyCodes pendingKeys {}, loadedKeys {};
+    const bool capturedShortcutsEnabled;
+    bool wasReset = false;
     int captureIndex = -1;
 
 public:

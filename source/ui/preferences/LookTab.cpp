@@ -75,7 +75,9 @@ LookTab::LookTab (ISpectrumDisplaySettings* settingsToUse, IOscilloscopeControls
       capturedSplitScope (scope != nullptr ? scope->isSplitView() : UserSettings::getSplitView()),
       capturedSplitSpectrum (settings->isSplitSpectrum()),
       capturedScale (UserSettings::getUiScale (1.0f)),
-      capturedBrightness (settings->getBrightness())
+      capturedBrightness (settings->getBrightness()),
+      capturedBandHints (UserSettings::getBandHints()),
+      capturedPianoKeys (UserSettings::getPianoKeyboard())
 {
     const auto addHeader = [this] (juce::Label& header, const juce::String& text)
     {
@@ -139,11 +141,11 @@ LookTab::LookTab (ISpectrumDisplaySettings* settingsToUse, IOscilloscopeControls
     tooltipToggle.onClick = [this] { settings->setShowTooltip (tooltipToggle.getToggleState()); };
     addRow (tooltipLabel, "Show Tooltip", tooltipToggle);
 
-    bandHintsToggle.setToggleState (UserSettings::getBandHints(), juce::dontSendNotification);
+    bandHintsToggle.setToggleState (capturedBandHints, juce::dontSendNotification);
     bandHintsToggle.onClick = [this] { applyBandHints (bandHintsToggle.getToggleState()); };
     addRow (bandHintsLabel, "Band Hints", bandHintsToggle);
 
-    pianoKeysToggle.setToggleState (UserSettings::getPianoKeyboard(), juce::dontSendNotification);
+    pianoKeysToggle.setToggleState (capturedPianoKeys, juce::dontSendNotification);
     pianoKeysToggle.onClick = [this] { applyPianoKeys (pianoKeysToggle.getToggleState()); };
     addRow (pianoKeysLabel, "Piano Keys", pianoKeysToggle);
 
@@ -243,7 +245,10 @@ void LookTab::revertChanges()
 
     // What a Reset changed of the values that otherwise stay goes back as well.
     if (wasReset)
+    {
         applyScaleAndBrightness (capturedScale, capturedBrightness);
+        applyBandHintsAndPianoKeys (capturedBandHints, capturedPianoKeys);
+    }
 }
 
 void LookTab::resetToDefaults()
@@ -251,12 +256,16 @@ void LookTab::resetToDefaults()
     wasReset = true;
     applyRevertable (0, true, false, false, ThemePalette::balanced);
     applyScaleAndBrightness (1.0f, 1.0f);
+    applyBandHintsAndPianoKeys (true, false);
+}
 
-    bandHintsToggle.setToggleState (true, juce::dontSendNotification);
-    applyBandHints (true);
+void LookTab::applyBandHintsAndPianoKeys (bool bandHints, bool pianoKeys)
+{
+    bandHintsToggle.setToggleState (bandHints, juce::dontSendNotification);
+    applyBandHints (bandHints);
 
-    pianoKeysToggle.setToggleState (false, juce::dontSendNotification);
-    applyPianoKeys (false);
+    pianoKeysToggle.setToggleState (pianoKeys, juce::dontSendNotification);
+    applyPianoKeys (pianoKeys);
 }
 
 void LookTab::applyScaleAndBrightness (float scale, float brightness)

@@ -15,8 +15,7 @@
     they change (brightness at the end of a drag). Cancel puts back the theme, fill, tooltip and
     both split switches captured when the page was built, applying again only those that differ
     and storing the split switches again; UI scale, brightness, band hints and piano keys stay as
-    they are, except that after a Reset the UI scale and brightness captured then go back and are
-    stored too.
+    they are, except that after a Reset the ones captured then go back and are stored too.
 
     The four callbacks are the panel's own members, handed by address: the page calls whatever
     they hold at the time and skips an empty one (or one not handed over). A new brightness goes
@@ -55,6 +54,8 @@ private:
     void applyUiScale (float scale);
     /** Shows, applies and stores both. */
     void applyScaleAndBrightness (float scale, float brightness);
+    /** Shows, applies and stores both. */
+    void applyBandHintsAndPianoKeys (bool bandHints, bool pianoKeys);
     void applyBrightness (float brightness);
     void storeBrightness();
     void applySplitScope (bool split);
@@ -74,6 +75,7 @@ private:
     const int capturedFillMode;
     const bool capturedTooltip, capturedSplitScope, capturedSplitSpectrum;
     const float capturedScale, capturedBrightness;
+    const bool capturedBandHints, capturedPianoKeys;
     bool wasReset = false;
 
     bool draggingBrightness = false;

@@ -21,9 +21,11 @@ class SpectrumAnalyzer;
     pills "Save", "Cancel" and "Reset".
 
     The pages work on the live objects at once. Save stores the spectrum's settings, the theme,
-    what each page keeps for it (analytics consent) and the key bindings and closes; Cancel makes every page put back what it captured when the
-    panel was built (the "Traces" page the curve-colour keys of every theme as the file held
-    them), stores the spectrum's settings and the theme again and closes; Reset applies and
+    what each page keeps for it (analytics consent) and the key bindings and closes; Cancel
+    makes every page put back what it captured when the panel was built (the "Traces" page the
+    curve-colour keys of every theme as the file held them; after a Reset also the values stored
+    the moment they change, such as the UI scale, the key bindings and the curve order), stores
+    the spectrum's settings and the theme again and closes: nothing changed. Reset applies and
     stores every page's factory values and stays open. The editor builds a new panel on every
     opening. Message thread only.
 */

@@ -22,7 +22,8 @@ namespace
 
 SystemTab::SystemTab (const std::function<void (bool)>* highDpiHandler)
     : onHighDpiChanged (highDpiHandler),
-      capturedConsent (UserSettings::getAnalyticsConsent())
+      capturedConsent (UserSettings::getAnalyticsConsent()),
+      capturedHighDpi (UserSettings::getHighDpiSpectrum())
 {
     setUpSwitch (analyticsCombo, capturedConsent);
     analyticsCombo.onChange = [this]
@@ -32,20 +33,19 @@ SystemTab::SystemTab (const std::function<void (bool)>* highDpiHandler)
     };
     analyticsLabel.setText ("Analytics", juce::dontSendNotification);
 
-    setUpSwitch (highDpiCombo, UserSettings::getHighDpiSpectrum());
-    highDpiCombo.onChange = [this]
-    {
-        UserSettings::saveHighDpiSpectrum (isOn (highDpiCombo));
-        reportHighDpi (isOn (highDpiCombo));
-    };
+    setUpSwitch (highDpiCombo, capturedHighDpi);
+    highDpiCombo.onChange = [this] { applyHighDpi (isOn (highDpiCombo)); };
     highDpiLabel.setText ("High-DPI Spectrum", juce::dontSendNotification);
 
     for (auto* child : std::initializer_list<juce::Component*> { &analyticsLabel, &analyticsCombo, &highDpiLabel, &highDpiCombo })
         addAndMakeVisible (child);
 }
 
-void SystemTab::reportHighDpi (bool on) const
+void SystemTab::applyHighDpi (bool on)
 {
+    highDpiCombo.setSelectedId (on ? onId : offId, juce::dontSendNotification);
+    UserSettings::saveHighDpiSpectrum (on);
+
     if (onHighDpiChanged != nullptr && *onHighDpiChanged)
         (*onHighDpiChanged) (on);
 }
@@ -59,15 +59,17 @@ void SystemTab::revertChanges()
 {
     analyticsCombo.setSelectedId (capturedConsent ? onId : offId, juce::dontSendNotification);
     UserSettings::saveAnalyticsConsent (capturedConsent);
+
+    if (wasReset)
+        applyHighDpi (capturedHighDpi);
 }
 
 void SystemTab::resetToDefaults()
 {
+    wasReset = true;
     UserSettings::saveAnalyticsConsent (false);
     analyticsCombo.setSelectedId (offId, juce::dontSendNotification);
-    UserSettings::saveHighDpiSpectrum (true);
-    highDpiCombo.setSelectedId (onId, juce::dontSendNotification);
-    reportHighDpi (true);
+    applyHighDpi (true);
 }
 
 void SystemTab::applyTheme()

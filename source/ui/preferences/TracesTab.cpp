@@ -22,6 +22,7 @@ TracesTab::TracesTab (ISpectrumDisplaySettings* settings, std::function<void()>*
       onColoursChanged (coloursChanged),
       capturedColours (readColours()),
       capturedColourKeys (UserSettings::loadStoredCurveColours()),
+      capturedOrder (spectrum != nullptr ? spectrum->getCurveOrder() : std::vector<int>()),
       coloursHeader ({}, "Colours"),
       stackingHeader ({}, "Stacking")
 {
@@ -104,10 +105,14 @@ void TracesTab::revertChanges()
     // The colour keys go back as the file held them, so a Reset in between loses no stored colour.
     UserSettings::replaceStoredCurveColours (capturedColourKeys);
     applyColours (capturedColours);
+
+    if (wasReset && curveOrderPanel != nullptr)
+        curveOrderPanel->applyOrder (capturedOrder);
 }
 
 void TracesTab::resetToDefaults()
 {
+    wasReset = true;
     UserSettings::replaceStoredCurveColours ({});
     applyColours ({ juce::Colour (ThemePalette::accentGreen), juce::Colour (ThemePalette::accentYellow),
                     juce::Colour (ThemePalette::accentBlue), juce::Colour (ThemePalette::accentPink) });

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct ISpectrumDisplaySettings;
 class OscilloscopeView;
@@ -18,7 +19,8 @@ struct IColorSettings;
     at once.
 
     Cancel puts back the colours the page found and the colour keys the settings file held when
-    the page was built, so a Reset in between loses no stored colour. The order is not reverted.
+    the page was built, so a Reset in between loses no stored colour. The order is not reverted,
+    except after a Reset: the order found when the page was built then goes back and is stored.
 */
 class TracesTab : public PreferenceTab
 {
@@ -55,6 +57,8 @@ private:
     std::function<void()>* const onColoursChanged;
     const Colours capturedColours;
     const juce::StringPairArray capturedColourKeys;
+    const std::vector<int> capturedOrder;
+    bool wasReset = false;
     juce::Label coloursHeader;
     std::array<ColourSwatch, numColours> swatches;
     std::array<juce::Label, numColours> rowLabels;

@@ -103,9 +103,9 @@ struct TargetCurve
     */
     bool fromJsonText (const void* data, size_t size);
 
-    /** Writes the text with CR LF line ends into a temporary file beside the target, which then
-        replaces the target. False when any step fails; the target is then untouched and the
-        temporary file gone.
+    /** Writes the text with CR LF line ends in place of the target, whole or not at all (see
+        FileReplacement). False when any step fails (a full disk, a refused rename); the target
+        is then untouched and the temporary file gone.
     */
     static bool writeFile (const juce::File& target, const juce::String& text);
 

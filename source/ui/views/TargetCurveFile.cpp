@@ -1,6 +1,7 @@
 #include "ui/views/TargetCurve.h"
 
 #include "services/DecimalNumber.h"
+#include "services/FileReplacement.h"
 #include "services/JsonTextGate.h"
 #include "services/RegularFile.h"
 
@@ -142,23 +143,7 @@ bool TargetCurve::writeFile (const juce::File& target, const juce::String& text)
     juce::MemoryOutputStream content;
     content.writeText (text, false, false, "\r\n");
 
-    juce::TemporaryFile temporary (target);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-
-        if (! out.openedOk() || ! out.write (content.getData(), content.getDataSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // The temporary file deletes itself unless it has replaced the target.
-    return temporary.getFile().getSize() == static_cast<juce::int64> (content.getDataSize())
-        && temporary.overwriteTargetFileWithTemporary();
+    return FileReplacement::replace (target, content.getData(), content.getDataSize(), FileReplacement::Writers::unlocked);
 }
 
 juce::File TargetCurve::withJsonExtension (const juce::File& chosen)

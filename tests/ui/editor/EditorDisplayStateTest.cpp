@@ -186,6 +186,21 @@ namespace
         void close() { editor.reset(); }
         void set (const juce::String& id, float value) { EditorDisplayState::setParameter (*processor, id, value); }
 
+        static juce::File presetFile() { return PresetManager::getPresetFolder().getChildFile ("Loudish.xml"); }
+
+        /** Another program changes the preset's file (it still loads). */
+        static void changeFileOnDisk() { ASSERT_TRUE (presetFile().appendText ("\n")); }
+
+        /** The host restores a state it saved into this instance, the window open and showing
+            another preset until the restore reaches it.
+        */
+        void restore (const juce::MemoryBlock& state)
+        {
+            editor->getPresetManager().resetToInit();
+            EditorDisplayState::restore (*processor, state);
+            EXPECT_TRUE (KitTest::runUntil ([this] { return pill().startsWith ("Loudish"); }));
+        }
+
         /** The host saves its project and restores it into a new instance. */
         void roundTrip()
         {
@@ -220,6 +235,21 @@ TEST_F (EditorDisplayState, ThePresetMarkFollowsTheValuesThroughClosingTheHostAn
         { "changed, host round trip", [] (HostedSession& s) { s.set (ParameterIds::gain, 2.0f); s.roundTrip(); s.open(); }, "Loudish*" },
         { "unchanged, host round trip", [] (HostedSession& s) { s.roundTrip(); s.open(); }, "Loudish" },
         { "changed and back", [] (HostedSession& s) { s.set (ParameterIds::gain, 2.0f); s.set (ParameterIds::gain, 8.4f); }, "Loudish" },
+        { "file changed while the window is closed", [] (HostedSession& s) { s.close(); s.changeFileOnDisk(); s.open(); }, "Loudish*" },
+        { "file changed while the program is closed", [] (HostedSession& s) { s.close(); s.changeFileOnDisk(); s.roundTrip(); s.open(); }, "Loudish*" },
+        { "file deleted while the program is closed", [] (HostedSession& s) { s.close(); s.presetFile().deleteFile(); s.roundTrip(); s.open(); }, "Loudish*" },
+        { "file changed, host restore", [] (HostedSession& s)
+          {
+              const auto state = EditorDisplayState::stateOf (*s.processor);
+              s.changeFileOnDisk();
+              s.restore (state);
+          }, "Loudish*" },
+        { "file deleted, host restore", [] (HostedSession& s)
+          {
+              const auto state = EditorDisplayState::stateOf (*s.processor);
+              s.presetFile().deleteFile();
+              s.restore (state);
+          }, "Loudish*" },
         { "current preset deleted", [] (HostedSession& s)
           {
               auto& presets = s.editor->getPresetManager();

@@ -134,6 +134,16 @@ TEST_F (SavePresetDialogTest, AnotherExistingNameIsReplacedOnlyWhenConfirmed)
     presets.setCurrentPresetName ({});
     setGain (-8.0f);
 
+    // Return, like Escape and the Cancel button, keeps the preset on disk.
+    saveWith ("Drums");
+    auto* question = waitForAlert();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getName(), "Replace Preset");
+    const juce::Component::SafePointer<juce::Component> window (question);
+    static_cast<juce::Component*> (question)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (runUntil ([&] { return window == nullptr || ! window->isCurrentlyModal(); }));
+    EXPECT_TRUE (fileOf ("Drums").loadFileAsString().contains ("-4"));
+
     saveWith ("Drums");
     ASSERT_TRUE (answerAlert ("Replace Preset", "Cancel"));
     EXPECT_TRUE (fileOf ("Drums").loadFileAsString().contains ("-4"));

@@ -147,10 +147,14 @@ TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
           [] (PreferencePanel& p) { switchConsent (p, true); }, true, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
         { "consent switched off, Cancel", { { "analyticsConsent", "1" } },
           [] (PreferencePanel& p) { switchConsent (p, false); }, false, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
-        { "Reset, Cancel", { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" } },
+        { "Reset, Cancel",
+          { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" }, { "keyRemap_0", "75" },
+            { "keyboardShortcutsEnabled", "0" }, { "pianoKeyboard", "1" }, { "bandHints", "0" }, { "highDpiSpectrum", "0" } },
           [] (PreferencePanel& p) { p.resetAll(); }, false,
-          { { "analyticsConsent", "0" }, { "uiScale", "1" }, { "displayBrightness", "1" } },
-          { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" } } },
+          { { "analyticsConsent", "0" }, { "uiScale", "1" }, { "displayBrightness", "1" }, { "keyboardShortcutsEnabled", "1" },
+            { "pianoKeyboard", "0" }, { "bandHints", "1" }, { "highDpiSpectrum", "1" } },
+          { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" }, { "keyRemap_0", "75" },
+            { "keyboardShortcutsEnabled", "0" }, { "pianoKeyboard", "1" }, { "bandHints", "0" }, { "highDpiSpectrum", "0" } } },
     };
 
     for (const auto& c : cases)
@@ -176,6 +180,9 @@ TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
         {
             EXPECT_EQ (e.getUiScale(), 1.5f);
             EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.14f);
+            EXPECT_EQ (e.getUIController().keyCodes[0], 'K');
+            EXPECT_FALSE (e.getSpectrum().getBandHints());
+            EXPECT_FALSE (e.getSpectrum().isHighDpi());
         }
 
         auto& header = e.getHeaderBar();

@@ -54,7 +54,9 @@ TEST_F (SystemTabTest, ResetTurnsAnalyticsOffAndTheHighResolutionSpectrumOn)
 
     panel->cancel();
     EXPECT_EQ (stored ("analyticsConsent"), 1.0) << "the consent found at opening is back";
-    EXPECT_TRUE (editor->getSpectrum().isHighDpi()) << "the spectrum's switch keeps the reset value";
+    EXPECT_EQ (stored ("highDpiSpectrum"), 0.0) << "so is the switch";
+    EXPECT_EQ (page.highDpiCombo.getText(), "Off");
+    EXPECT_FALSE (editor->getSpectrum().isHighDpi());
 }
 
 TEST_F (SystemTabTest, WithoutAFileAnalyticsIsOffAndTheHighResolutionSpectrumOn)

@@ -29,7 +29,8 @@ namespace
 }
 
 // The panel's Reset and Cancel pills on the "Traces" page of the editor's own panel: colours on
-// the spectrum and the oscilloscope and in the file, and the stacking order, which stays.
+// the spectrum and the oscilloscope and in the file, and the stacking order, which a Cancel after
+// a Reset puts back as found at opening.
 TEST_F (TracesPagesInPanel, TracesResetAndCancelThroughThePanel)
 {
     openWith ({ { "midColour_2", storedInt (0xff123456) }, { "sideColour_0", storedInt (0xff654321) },
@@ -68,8 +69,9 @@ TEST_F (TracesPagesInPanel, TracesResetAndCancelThroughThePanel)
     EXPECT_EQ (scope.getPrimaryTraceColour(), juce::Colour (0xff123456));
     EXPECT_EQ (home.readStoredValue ("midColour_2"), storedInt (0xff123456));
     EXPECT_EQ (home.readStoredValue ("sideColour_0"), storedInt (0xff654321));
-    EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), "1,2,0,3,4,5");        // the order is not reverted
-    EXPECT_EQ (spectrum.getCurveOrder(), CurveOrder::getDefaultOrder());
+    EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), "3,1,2,0,4,5");        // after a Reset, the order found at opening
+    EXPECT_EQ (spectrum.getCurveOrder(), (std::vector<int> { 3, 1, 2, 0, 4, 5 }));
+    EXPECT_EQ (scope.getTraceOrder(), (std::vector<int> { 1, 2, 0 }));
     settle();
 }
 

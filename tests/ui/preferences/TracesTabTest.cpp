@@ -170,12 +170,13 @@ TEST_F (TracesTabTest, ResetStoresDefaultsAndCancelPutsBackTheColoursAndEverySto
     EXPECT_EQ (spectrum().getCurveOrder(), CurveOrder::getDefaultOrder());
     EXPECT_EQ (scope().getTraceOrder(), (std::vector<int> { 1, 2, 0 }));
 
-    // Cancel: the colours found at opening, on screen and in the file; the order stays.
+    // Cancel: the colours and the order found at opening, on screen and in the file.
     tab->revertChanges();
     expectColours (found, "after cancel");
     EXPECT_EQ (storedColourKeys(), keys);
-    EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), "1,2,0,3,4,5");
-    EXPECT_EQ (spectrum().getCurveOrder(), CurveOrder::getDefaultOrder());
+    EXPECT_EQ (home.readStoredValue ("curveDrawOrder"), "3,1,2,0,4,5");
+    EXPECT_EQ (spectrum().getCurveOrder(), (std::vector<int> { 3, 1, 2, 0, 4, 5 }));
+    EXPECT_EQ (scope().getTraceOrder(), (std::vector<int> { 1, 2, 0 }));
 }
 
 TEST_F (TracesTabTest, TheStackingOrderIsStoredAtOnceAndSurvivesCancel)

@@ -2,6 +2,7 @@
 #include "services/TemporaryUserHome.h"
 #include "support/BoundedTexts.h"
 #include "support/HostileJson.h"
+#include "support/SmallFileSystem.h"
 #include "ui/views/TargetCurve.h"
 
 #include <gtest/gtest.h>
@@ -468,4 +469,20 @@ TEST (TargetCurveFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile)
     ASSERT_TRUE (TargetCurve::writeFile (existing, "{}\n"));
     EXPECT_EQ (existing.loadFileAsString(), "{}\r\n");
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 3);
+}
+
+// A curve is saved over only when the disk holds the new one whole: on a nearly full disk, or
+// where the system refuses the rename, the old file stays and the save fails.
+TEST (TargetCurveFile, ASaveTheDiskCannotHoldWholeKeepsTheOldFileAndFails)
+{
+    const TemporaryUserHome home;
+    const SmallFileSystem disk (home.getHome().getChildFile ("curves"));
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here: " << disk.getProblem();
+
+    // The writer takes any text; this one is longer than a page.
+    const auto file = home.getHome().getChildFile ("curves/curve.json");
+    const auto text = juce::String::repeatedString ("0123456789", 660);
+    disk.expectFailedWritesKeepTheOldFile (file, [&] { return TargetCurve::writeFile (file, text); });
 }
