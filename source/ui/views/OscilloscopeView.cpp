@@ -230,7 +230,7 @@ void OscilloscopeView::clearTraces()
     for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
         std::fill (buffer->begin(), buffer->end(), 0.0f);
 
-    writePosition = drawnExtent = loopFrames = framesAvailable = spectralProgress = 0;
+    writePosition = drawnExtent = loopFrames = framesAvailable = spectralProgress = hostReach = 0;
 
     if (traceImage.isValid())
         traceImage.clear (traceImage.getBounds());
@@ -328,7 +328,7 @@ bool OscilloscopeView::resizeWindow (int frames)
         for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
             ScopeStretch::stretch (*buffer, frames);
 
-        for (auto* position : { &writePosition, &drawnExtent, &loopFrames, &spectralProgress })
+        for (auto* position : { &writePosition, &drawnExtent, &loopFrames, &spectralProgress, &hostReach })
             *position = ScopeStretch::position (*position, windowFrames, frames);
 
         windowFrames = frames;
@@ -366,7 +366,8 @@ void OscilloscopeView::captureSynchronised (int newFrames)
 
     // Where the newest frame belongs, which below the tempo range lies past the window's end (the
     // window is that of the lowest tempo): the frames up to the end are the ones before it.
-    const int newest = juce::jmin (ScopeTimeline::syncPosition (position, shownDivision(), hostTempoBpm, fs, historyLength), framesAvailable);
+    const int hostNewest = ScopeTimeline::syncPosition (position, shownDivision(), hostTempoBpm, fs, historyLength);
+    const int newest = juce::jmin (hostNewest, framesAvailable);
     const int target = juce::jmin (newest, windowFrames);
 
     loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, hostTempoBpm, fs, windowFrames);
@@ -399,6 +400,7 @@ void OscilloscopeView::captureSynchronised (int newFrames)
     }
 
     drawnExtent = juce::jmax (drawnExtent, writePosition);
+    hostReach = juce::jmax (writePosition, juce::jmin (hostNewest, windowFrames));
 
     if (loopFrames > 0 && loopFrames < windowFrames)
     {
@@ -411,8 +413,10 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
 {
     // The frames that came before the new pass carry the old one on from where it stood. A pass
     // that reached (within the slack) its end ends there: its last frame is the one before the
-    // new pass. One that stopped short was left by a jump, as back to a loop's start.
-    const int reached = writePosition + juce::jmax (0, framesBefore);
+    // new pass. One that stopped short was left by a jump, as back to a loop's start. How far it
+    // reached is where the host stood: a write position held back to the frames captured since
+    // a division change lags it when the tempo falls, and its pass ends with the host's.
+    const int reached = juce::jmax (writePosition, hostReach) + juce::jmax (0, framesBefore);
     const bool atEnd = reached >= passFrames - ScopeTimeline::slackFrames (sampleRate, passFrames);
     const int end = atEnd ? passFrames : reached;
 
@@ -439,6 +443,7 @@ void OscilloscopeView::captureFreeRunning (int newFrames)
 {
     const int count = juce::jmin (windowFrames, newFrames);
     const int start = writePosition;
+    hostReach = 0;
 
     writeFrames (start, ringIndex (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength()), count);
     writePosition = (start + count) % windowFrames;

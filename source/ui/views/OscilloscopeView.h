@@ -220,6 +220,9 @@ private:
     std::vector<float> hueFrame = std::vector<float> (static_cast<size_t> (SpectralCentroidTracker::size));
     int spectralProgress = 0;
     int writePosition = 0;
+    // Where the host's position stood at the last locked tick: ahead of the write position while
+    // that is held back to the frames captured since a division change and the tempo falls.
+    int hostReach = 0;
     int drawnExtent = 0;
     int loopFrames = 0;
     int framesAvailable = std::numeric_limits<int>::max();
