@@ -20,6 +20,7 @@ namespace
     constexpr float minVerticalScale = 0.1f, maxVerticalScale = 5.0f;
     constexpr float maxBrightness = 2.0f;
     constexpr juce::uint8 gridAlpha = 0x80;
+    constexpr float headBandShare = 0.02f;  // the write head's fading band, of the plot's width
 
     const std::vector<int> defaultTraceOrder { 0, 1, 2 };
 
@@ -396,7 +397,7 @@ void OscilloscopeView::captureSynchronised (int newFrames)
         writeFrames (firstFilled, (windowStartFrame + firstFilled) % historyLength, target - firstFilled);
 
         const int firstColoured = spectralColoring ? colourSynchronised (target) : target;
-        renderTraceColumns (juce::jmin (firstFilled, firstColoured), target);
+        redrawColumns (juce::jmin (firstFilled, firstColoured), target);
     }
 
     drawnExtent = juce::jmax (drawnExtent, writePosition);
@@ -404,6 +405,10 @@ void OscilloscopeView::captureSynchronised (int newFrames)
 
     if (loopFrames > 0 && loopFrames < windowFrames)
     {
+        // Past the drawn extent the picture is blank already.
+        if (drawnExtent > loopFrames)
+            repaint (areaOfColumns (ScopeTraceColumns::columnsOf (loopFrames, windowFrames, visibleFrames(), traceImage.getWidth())));
+
         clearTraceImageFrom (loopFrames);
         drawnExtent = juce::jmin (drawnExtent, loopFrames);
     }
@@ -426,6 +431,7 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
             traceImage.clear (traceImage.getBounds());
 
         drawnExtent = 0;
+        repaint();
         return;
     }
 
@@ -435,7 +441,7 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
     writeFrames (start, ringIndex (windowStartFrame - (end - start), fifo.getHistoryLength()), end - start);
 
     const int firstColoured = spectralColoring ? colourSynchronised (end) : end;
-    renderTraceColumns (juce::jmin (start, firstColoured), end);
+    redrawColumns (juce::jmin (start, firstColoured), end);
     drawnExtent = juce::jmax (drawnExtent, end);
 }
 
@@ -453,19 +459,19 @@ void OscilloscopeView::captureFreeRunning (int newFrames)
 
     if (writePosition > start)
     {
-        renderTraceColumns (start, writePosition);
+        redrawColumns (start, writePosition);
         drawnExtent = juce::jmax (drawnExtent, writePosition);
         return;
     }
 
     if (writePosition < start)
     {
-        renderTraceColumns (start, windowFrames);
-        renderTraceColumns (0, writePosition);
+        redrawColumns (start, windowFrames);
+        redrawColumns (0, writePosition);
     }
     else
     {
-        renderTraceColumns (0, windowFrames);
+        redrawColumns (0, windowFrames);
     }
 
     drawnExtent = windowFrames;
@@ -600,6 +606,66 @@ void OscilloscopeView::renderTraceColumns (int firstFrame, int lastFrame)
     ScopeTraceColumns::render (traceImage, scene, firstFrame, lastFrame);
 }
 
+void OscilloscopeView::redrawColumns (int firstFrame, int lastFrame)
+{
+    renderTraceColumns (firstFrame, lastFrame);
+    repaint (areaOfColumns (ScopeTraceColumns::columnsOf (firstFrame, lastFrame, visibleFrames(), traceImage.getWidth())));
+}
+
+juce::Rectangle<int> OscilloscopeView::areaOfColumns (juce::Range<int> columns) const
+{
+    if (columns.isEmpty() || ! (renderScale > 0.0f))
+        return {};
+
+    // The trace image is drawn at its scale from the plot's whole-pixel origin, and resampled by
+    // at most a pixel when the context's scale differs.
+    const auto origin = plotBounds.getTopLeft().toInt();
+    const auto left = origin.x + static_cast<int> (std::floor (static_cast<float> (columns.getStart()) / renderScale)) - 1;
+    const auto right = origin.x + static_cast<int> (std::ceil (static_cast<float> (columns.getEnd()) / renderScale)) + 1;
+    return juce::Rectangle<int>::leftTopRightBottom (left, origin.y, right, origin.y + static_cast<int> (std::ceil (plotBounds.getHeight())) + 1)
+               .getIntersection (plotBounds.toNearestInt());
+}
+
+std::optional<float> OscilloscopeView::headX (int position) const noexcept
+{
+    const auto visible = visibleFrames();
+
+    if (position <= 0 || position >= windowFrames || visible.count() <= 0 || position < visible.start || position > visible.end)
+        return std::nullopt;
+
+    return static_cast<float> (position - visible.start) / static_cast<float> (visible.count()) * plotBounds.getWidth();
+}
+
+juce::Rectangle<int> OscilloscopeView::areaOfHead (int position) const
+{
+    const auto x = headX (position);
+
+    if (! x.has_value())
+        return {};
+
+    // Drawn from the plot's whole-pixel origin: the line at the truncated x, the band after it.
+    const auto originX = static_cast<float> (plotBounds.getTopLeft().toInt().x);
+    const auto left = originX + std::trunc (*x) - 1.0f;
+    const auto right = originX + *x + 1.0f + headBandShare * plotBounds.getWidth() + 1.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, plotBounds.getY(), right, plotBounds.getBottom())
+               .getSmallestIntegerContainer().getIntersection (plotBounds.toNearestInt());
+}
+
+void OscilloscopeView::repaintNewFrames()
+{
+    if (traceDirty || ! traceImage.isValid())
+    {
+        repaint(); // the next paint draws the whole picture
+        return;
+    }
+
+    if (writePosition != paintedHead)
+    {
+        repaint (areaOfHead (paintedHead));
+        repaint (areaOfHead (writePosition));
+    }
+}
+
 void OscilloscopeView::clearTraceImageFrom (int frame)
 {
     if (windowFrames > 0)
@@ -690,13 +756,12 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     if (traceImage.isValid())
         PixelScale::drawImage (g, traceImage, renderScale);
 
-    const auto visible = visibleFrames();
+    paintedHead = writePosition;
 
-    if (writePosition > 0 && writePosition < windowFrames && visible.count() > 0
-        && writePosition >= visible.start && writePosition <= visible.end)
+    if (const auto head = headX (writePosition))
     {
-        const float x = static_cast<float> (writePosition - visible.start) / static_cast<float> (visible.count()) * plotWidth;
-        const float band = 0.02f * plotWidth;
+        const float x = *head;
+        const float band = headBandShare * plotWidth;
 
         g.setColour (writeHeadColour (backgroundColour));
         g.fillRect (juce::Rectangle<float> (std::trunc (x), 0.0f, 1.0f, plotHeight));
