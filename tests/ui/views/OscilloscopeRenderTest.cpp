@@ -2,6 +2,7 @@
 
 #include "ui/kit/HintManager.h"
 #include "ui/kit/PixelScale.h"
+#include "ui/kit/RepaintAreas.h"
 #include "ui/views/ScopeBackground.h"
 
 using namespace ScopeTest;
@@ -552,21 +553,6 @@ TEST_F (OscilloscopeRender, TheTraceImageFollowsTheUiScaleSetWhileTheViewWasHidd
 // repainted areas of each tick's paint shows, tick after tick, what a paint of the whole view shows.
 namespace
 {
-    /** Stands in for the view's buffered image: it paints the view as it is and keeps the areas
-        that the view asks to have repainted. */
-    struct ScopeRepaintSpy final : juce::CachedComponentImage
-    {
-        explicit ScopeRepaintSpy (juce::Component& c) : owner (c) {}
-
-        void paint (juce::Graphics& g) override                         { owner.paintEntireComponent (g, true); }
-        bool invalidateAll() override                                   { areas.add (owner.getLocalBounds()); return false; }
-        bool invalidate (const juce::Rectangle<int>& area) override     { areas.add (area); return false; }
-        void releaseResources() override {}
-
-        juce::Component& owner;
-        juce::RectangleList<int> areas;
-    };
-
     struct ScopeRepaintRun
     {
         const char* name;
@@ -579,7 +565,7 @@ namespace
 
 TEST_F (OscilloscopeRender, ATickRepaintsOnlyWhatItChanged)
 {
-    constexpr int tickFrames = 800; // a 16 ms tick at 48 kHz
+    constexpr int tickFrames = 768; // a 16 ms tick at 48 kHz
     const ScopeRepaintRun runs[] {
         { "free running through a wrap", 1.0f, false, false, 40 },
         { "free running through a wrap, spectral, at scale 2", 2.0f, false, true, 40 },
@@ -614,7 +600,7 @@ TEST_F (OscilloscopeRender, ATickRepaintsOnlyWhatItChanged)
                             juce::roundToInt (static_cast<float> (view->getHeight()) * run.scale));
         view->setTransform (juce::AffineTransform::scale (run.scale));
         screenHost.addAndMakeVisible (*view);
-        auto* spy = new ScopeRepaintSpy (*view);
+        auto* spy = new RepaintAreas (*view);
         view->setCachedComponentImage (spy);
 
         auto screen = KitTest::render (screenHost);
