@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/RepaintAreas.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,8 +21,8 @@
 class ScaledStage
 {
 public:
-    ScaledStage (juce::Component& shown, float uiScale, float displayScale)
-        : device (uiScale * displayScale), display (displayScale)
+    ScaledStage (juce::Component& shownComponent, float uiScale, float displayScale)
+        : shown (shownComponent), device (uiScale * displayScale), display (displayScale), ui (uiScale)
     {
         juce::Desktop::getInstance().setGlobalScaleFactor (displayScale);
 
@@ -38,6 +40,9 @@ public:
 
     ~ScaledStage()
     {
+        if (repaints != nullptr)
+            shown.setCachedComponentImage (nullptr);
+
         content.removeAllChildren();
         juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
     }
@@ -47,6 +52,29 @@ public:
         juce::Graphics g (screen);
         g.addTransform (juce::AffineTransform::scale (display));
         root.paintEntireComponent (g, true);
+    }
+
+    /** Paints only what the shown component asked to have repainted since the last call, as a
+        window paints the areas it was told of (paint() paints everything, whatever changed). */
+    void paintRepainted()
+    {
+        if (repaints == nullptr)
+        {
+            repaints = new RepaintAreas (shown);
+            shown.setCachedComponentImage (repaints); // the component owns it from here
+        }
+
+        juce::RectangleList<int> clip;
+
+        for (const auto& area : repaints->areas)
+            clip.add ((area.toFloat() * ui).getSmallestIntegerContainer());
+
+        repaints->areas.clear();
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (display));
+
+        if (g.reduceClipRegion (clip))
+            root.paintEntireComponent (g, true);
     }
 
     /** Adds the three scale cases (UI scale, display scale) after the given leading arguments. */
@@ -70,8 +98,10 @@ public:
     juce::Image screen;
 
 private:
-    const float device, display;
+    juce::Component& shown;
+    const float device, display, ui;
     juce::Component root, content;
+    RepaintAreas* repaints = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (ScaledStage)
 };

@@ -119,6 +119,22 @@ static void BM_SpectrumFrame (benchmark::State& state)
     }
 }
 
+// The spectrum in the scope's place in BM_ScopeFrame: the main view's size in the editor's default
+// layout (1076 x 484), at UI scale 1 and 2, a tick and the paint of what it asked to have
+// repainted, as a window paints. Arguments: UI scale, display scale.
+static void BM_SpectrumViewFrame (benchmark::State& state)
+{
+    Bench bench (13, 4, 1076, 484, argument (state, 0), argument (state, 1));
+    bench.stage->paintRepainted();
+
+    for (auto _ : state)
+    {
+        bench.tick();
+        bench.stage->paintRepainted();
+        benchmark::DoNotOptimize (bench.screen().getPixelAt (0, 0));
+    }
+}
+
 // The tick alone: drain, analysis, easing and paths.
 static void BM_SpectrumTick (benchmark::State& state)
 {
@@ -190,6 +206,7 @@ static void addLooks (benchmark::internal::Benchmark* b)
 
 BENCHMARK (BM_SpectrumFrame)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaintLook)->Apply (addLooks);
+BENCHMARK (BM_SpectrumViewFrame)->Args ({ 1, 1 })->Args ({ 2, 1 })->ArgNames ({ "ui", "display" })->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_SpectrumTick)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaint)->Apply (addCases);
 BENCHMARK (BM_SpectrumPaintCached)->Apply (addCases);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# CPU time of the standalone program while it shows the spectrum of a tone played into it
-# through JACK (dummy backend), for 10 s under Xvfb at its default size, as a share of one core,
-# with the share of each of its threads. A benchmark, not a test: it only prints the figures.
-# The one optional argument is the UI scale of the "Display" page (default 1), stored in the
-# program's settings before it starts: the window is 1100 x 600 times that scale.
+# CPU time of the standalone program while it shows a tone played into it through JACK (dummy
+# backend), for 10 s under Xvfb at its default size, as a share of one core, with the share of
+# each of its threads. A benchmark, not a test: it only prints the figures.
+# The first optional argument is the UI scale of the "Display" page (default 1), stored in the
+# program's settings before it starts: the window is 1100 x 600 times that scale. The second is
+# the main view: spectrum (the default), scope or waterfall, stored as the session's last view.
 # QUARVANE_BENCH_SECONDS changes the length of the measurement.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -11,18 +12,26 @@ source "$(dirname "$0")/common.sh"
 if [ -z "${QUARVANE_BENCH_UNDER_X:-}" ]; then
     bash "$root/scripts/install-deps.sh"
     configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$root/build/release" -j "$jobs" --target Quarvane_Standalone quarvane_wm_stand_in
+    cmake --build "$root/build/release" -j "$jobs" --target Quarvane_Standalone quarvane_wm_stand_in quarvane_state_tool
     QUARVANE_BENCH_UNDER_X=1 exec xvfb-run -a -s "-screen 0 4480x2560x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 
 seconds=${QUARVANE_BENCH_SECONDS:-10}
 ui_scale=${1:-1}
+view=${2:-spectrum}
+case "$view" in
+    spectrum) view_mode=0 ;;
+    scope) view_mode=1 ;;
+    waterfall) view_mode=2 ;;
+    *) echo "unknown view: $view (spectrum, scope or waterfall)" >&2; exit 2 ;;
+esac
 window=$(awk -v s="$ui_scale" 'BEGIN { printf "%dx%d", 1100 * s + 0.5, 600 * s + 0.5 }')
 source "$root/tests/smoke/standalone_session.sh"
 trap session_cleanup EXIT
 
 session_start "$root/build/release/tests/smoke/quarvane_wm_stand_in"
 session_unmute_input
+"$root/build/release/tests/smoke/quarvane_state_tool" view "$HOME/.config/Quarvane.settings" "$view_mode"
 sed -i "s|</PROPERTIES>|  <VALUE name=\"uiScale\" val=\"$ui_scale\"/>\n</PROPERTIES>|" "$HOME/.config/Pellucorde/Quarvane/Quarvane.settings"
 session_start_program "$root/build/release/Quarvane_artefacts/Release/Standalone/Quarvane"
 session_play_tone
@@ -41,7 +50,7 @@ sleep "$seconds"
 after=$(ticks)
 end=$(date +%s.%N)
 
-echo "Quarvane standalone, UI scale $ui_scale (window $window), tone through JACK, ${seconds} s:"
+echo "Quarvane standalone, $view view, UI scale $ui_scale (window $window), tone through JACK, ${seconds} s:"
 join -t'|' <(echo "$before") <(echo "$after") |
     awk -F'|' -v hz="$(getconf CLK_TCK)" -v start="$start" -v end="$end" '
         { share = ($5 - $3) / hz / (end - start) * 100 }

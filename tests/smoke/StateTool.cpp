@@ -7,6 +7,8 @@
 //   quarvane_state_tool seed SETTINGS_FILE     stores a state whose display differs from the
 //                                              defaults, as a session of the program would leave it
 //   quarvane_state_tool display SETTINGS_FILE  prints the stored state's Display element
+//   quarvane_state_tool view SETTINGS_FILE N   stores a state whose display names only the main
+//                                              view (0 spectrum, 1 oscilloscope, 2 waterfall)
 namespace
 {
     const juce::String stateKey { "filterState" };
@@ -19,19 +21,18 @@ namespace
         return std::make_unique<juce::XmlElement> ("PROPERTIES");
     }
 
-    int seed (const juce::File& file)
+    /** A state with no parameters and an empty display, for the caller to fill in. */
+    juce::XmlElement makeState()
     {
         juce::XmlElement state ("PluginState");
         state.setAttribute ("version", 1);
         state.createNewChildElement ("Parameters");
-        auto* display = state.createNewChildElement ("Display");
-        display->setAttribute ("channelMode", 1);
-        display->setAttribute ("viewMode", 2);
-        display->setAttribute ("fftOrder", 11);
-        display->setAttribute ("smoothing", 2);
-        display->setAttribute ("wtfColorScheme", 3);
-        display->setAttribute ("presetName", "Smoke session");
+        state.createNewChildElement ("Display");
+        return state;
+    }
 
+    int store (const juce::File& file, const juce::XmlElement& state)
+    {
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (state, block);
 
@@ -47,6 +48,26 @@ namespace
                     settings->addChildElement (new juce::XmlElement (*kept));
 
         return settings->writeTo (file) ? 0 : 1;
+    }
+
+    int seed (const juce::File& file)
+    {
+        auto state = makeState();
+        auto* display = state.getChildByName ("Display");
+        display->setAttribute ("channelMode", 1);
+        display->setAttribute ("viewMode", 2);
+        display->setAttribute ("fftOrder", 11);
+        display->setAttribute ("smoothing", 2);
+        display->setAttribute ("wtfColorScheme", 3);
+        display->setAttribute ("presetName", "Smoke session");
+        return store (file, state);
+    }
+
+    int view (const juce::File& file, int mode)
+    {
+        auto state = makeState();
+        state.getChildByName ("Display")->setAttribute ("viewMode", mode);
+        return store (file, state);
     }
 
     int display (const juce::File& file)
@@ -75,12 +96,15 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
         return 2;
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::String command (argv[1]);
     const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 
-    return command == "seed" ? seed (file) : command == "display" ? display (file) : 2;
+    if (argc == 4 && command == "view")
+        return view (file, juce::String (argv[3]).getIntValue());
+
+    return argc != 3 ? 2 : command == "seed" ? seed (file) : command == "display" ? display (file) : 2;
 }

@@ -97,10 +97,14 @@ void AudioVisualizerBase::timerCallback()
     stepCrtFade();
 
     // The tick that ends a fade-out repaints too, so the plain view replaces the last faded frame.
-    if (numNew > 0 || rateTaken || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f || crtAmount != amountBefore)
+    if (rateTaken || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f || crtAmount != amountBefore)
     {
         needsRepaint = false;
         repaint();
+    }
+    else if (numNew > 0)
+    {
+        repaintNewFrames();
     }
 }
 

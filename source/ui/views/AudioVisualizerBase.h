@@ -57,6 +57,10 @@ protected:
     virtual void processNewSamples (int numNewFrames) = 0;
     virtual void sampleRateChanged() {}
 
+    /** After a tick whose only news is new frames: repaints the whole view. A view that knows
+        which part of it the new frames changed repaints only that part instead. */
+    virtual void repaintNewFrames() { repaint(); }
+
     StereoSampleFifo fifo;
     double sampleRate = 44100.0;
     std::atomic<double> pendingSampleRate { 0.0 };

@@ -20,6 +20,7 @@ namespace
     constexpr float minVerticalScale = 0.1f, maxVerticalScale = 5.0f;
     constexpr float maxBrightness = 2.0f;
     constexpr juce::uint8 gridAlpha = 0x80;
+    constexpr float headBandShare = 0.02f;  // the write head's fading band, of the plot's width
 
     const std::vector<int> defaultTraceOrder { 0, 1, 2 };
 
@@ -230,7 +231,7 @@ void OscilloscopeView::clearTraces()
     for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
         std::fill (buffer->begin(), buffer->end(), 0.0f);
 
-    writePosition = drawnExtent = loopFrames = framesAvailable = spectralProgress = 0;
+    writePosition = drawnExtent = loopFrames = framesAvailable = spectralProgress = hostReach = 0;
 
     if (traceImage.isValid())
         traceImage.clear (traceImage.getBounds());
@@ -328,7 +329,7 @@ bool OscilloscopeView::resizeWindow (int frames)
         for (auto* buffer : { &primaryTrace, &secondaryTrace, &primaryHue, &secondaryHue })
             ScopeStretch::stretch (*buffer, frames);
 
-        for (auto* position : { &writePosition, &drawnExtent, &loopFrames, &spectralProgress })
+        for (auto* position : { &writePosition, &drawnExtent, &loopFrames, &spectralProgress, &hostReach })
             *position = ScopeStretch::position (*position, windowFrames, frames);
 
         windowFrames = frames;
@@ -366,7 +367,8 @@ void OscilloscopeView::captureSynchronised (int newFrames)
 
     // Where the newest frame belongs, which below the tempo range lies past the window's end (the
     // window is that of the lowest tempo): the frames up to the end are the ones before it.
-    const int newest = juce::jmin (ScopeTimeline::syncPosition (position, shownDivision(), hostTempoBpm, fs, historyLength), framesAvailable);
+    const int hostNewest = ScopeTimeline::syncPosition (position, shownDivision(), hostTempoBpm, fs, historyLength);
+    const int newest = juce::jmin (hostNewest, framesAvailable);
     const int target = juce::jmin (newest, windowFrames);
 
     loopFrames = ScopeTimeline::loopFrames (position.loopLengthPpq, hostTempoBpm, fs, windowFrames);
@@ -395,13 +397,18 @@ void OscilloscopeView::captureSynchronised (int newFrames)
         writeFrames (firstFilled, (windowStartFrame + firstFilled) % historyLength, target - firstFilled);
 
         const int firstColoured = spectralColoring ? colourSynchronised (target) : target;
-        renderTraceColumns (juce::jmin (firstFilled, firstColoured), target);
+        redrawColumns (juce::jmin (firstFilled, firstColoured), target);
     }
 
     drawnExtent = juce::jmax (drawnExtent, writePosition);
+    hostReach = juce::jmax (writePosition, juce::jmin (hostNewest, windowFrames));
 
     if (loopFrames > 0 && loopFrames < windowFrames)
     {
+        // Past the drawn extent the picture is blank already.
+        if (drawnExtent > loopFrames)
+            repaint (areaOfColumns (ScopeTraceColumns::columnsOf (loopFrames, windowFrames, visibleFrames(), traceImage.getWidth())));
+
         clearTraceImageFrom (loopFrames);
         drawnExtent = juce::jmin (drawnExtent, loopFrames);
     }
@@ -411,8 +418,10 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
 {
     // The frames that came before the new pass carry the old one on from where it stood. A pass
     // that reached (within the slack) its end ends there: its last frame is the one before the
-    // new pass. One that stopped short was left by a jump, as back to a loop's start.
-    const int reached = writePosition + juce::jmax (0, framesBefore);
+    // new pass. One that stopped short was left by a jump, as back to a loop's start. How far it
+    // reached is where the host stood: a write position held back to the frames captured since
+    // a division change lags it when the tempo falls, and its pass ends with the host's.
+    const int reached = juce::jmax (writePosition, hostReach) + juce::jmax (0, framesBefore);
     const bool atEnd = reached >= passFrames - ScopeTimeline::slackFrames (sampleRate, passFrames);
     const int end = atEnd ? passFrames : reached;
 
@@ -422,6 +431,7 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
             traceImage.clear (traceImage.getBounds());
 
         drawnExtent = 0;
+        repaint();
         return;
     }
 
@@ -431,7 +441,7 @@ void OscilloscopeView::finishPass (int start, int framesBefore, int passFrames, 
     writeFrames (start, ringIndex (windowStartFrame - (end - start), fifo.getHistoryLength()), end - start);
 
     const int firstColoured = spectralColoring ? colourSynchronised (end) : end;
-    renderTraceColumns (juce::jmin (start, firstColoured), end);
+    redrawColumns (juce::jmin (start, firstColoured), end);
     drawnExtent = juce::jmax (drawnExtent, end);
 }
 
@@ -439,6 +449,7 @@ void OscilloscopeView::captureFreeRunning (int newFrames)
 {
     const int count = juce::jmin (windowFrames, newFrames);
     const int start = writePosition;
+    hostReach = 0;
 
     writeFrames (start, ringIndex (fifo.getHistoryWritePosition() - count, fifo.getHistoryLength()), count);
     writePosition = (start + count) % windowFrames;
@@ -448,19 +459,19 @@ void OscilloscopeView::captureFreeRunning (int newFrames)
 
     if (writePosition > start)
     {
-        renderTraceColumns (start, writePosition);
+        redrawColumns (start, writePosition);
         drawnExtent = juce::jmax (drawnExtent, writePosition);
         return;
     }
 
     if (writePosition < start)
     {
-        renderTraceColumns (start, windowFrames);
-        renderTraceColumns (0, writePosition);
+        redrawColumns (start, windowFrames);
+        redrawColumns (0, writePosition);
     }
     else
     {
-        renderTraceColumns (0, windowFrames);
+        redrawColumns (0, windowFrames);
     }
 
     drawnExtent = windowFrames;
@@ -595,6 +606,66 @@ void OscilloscopeView::renderTraceColumns (int firstFrame, int lastFrame)
     ScopeTraceColumns::render (traceImage, scene, firstFrame, lastFrame);
 }
 
+void OscilloscopeView::redrawColumns (int firstFrame, int lastFrame)
+{
+    renderTraceColumns (firstFrame, lastFrame);
+    repaint (areaOfColumns (ScopeTraceColumns::columnsOf (firstFrame, lastFrame, visibleFrames(), traceImage.getWidth())));
+}
+
+juce::Rectangle<int> OscilloscopeView::areaOfColumns (juce::Range<int> columns) const
+{
+    if (columns.isEmpty() || ! (renderScale > 0.0f))
+        return {};
+
+    // The trace image is drawn at its scale from the plot's whole-pixel origin, and resampled by
+    // at most a pixel when the context's scale differs.
+    const auto origin = plotBounds.getTopLeft().toInt();
+    const auto left = origin.x + static_cast<int> (std::floor (static_cast<float> (columns.getStart()) / renderScale)) - 1;
+    const auto right = origin.x + static_cast<int> (std::ceil (static_cast<float> (columns.getEnd()) / renderScale)) + 1;
+    return juce::Rectangle<int>::leftTopRightBottom (left, origin.y, right, origin.y + static_cast<int> (std::ceil (plotBounds.getHeight())) + 1)
+               .getIntersection (plotBounds.toNearestInt());
+}
+
+std::optional<float> OscilloscopeView::headX (int position) const noexcept
+{
+    const auto visible = visibleFrames();
+
+    if (position <= 0 || position >= windowFrames || visible.count() <= 0 || position < visible.start || position > visible.end)
+        return std::nullopt;
+
+    return static_cast<float> (position - visible.start) / static_cast<float> (visible.count()) * plotBounds.getWidth();
+}
+
+juce::Rectangle<int> OscilloscopeView::areaOfHead (int position) const
+{
+    const auto x = headX (position);
+
+    if (! x.has_value())
+        return {};
+
+    // Drawn from the plot's whole-pixel origin: the line at the truncated x, the band after it.
+    const auto originX = static_cast<float> (plotBounds.getTopLeft().toInt().x);
+    const auto left = originX + std::trunc (*x) - 1.0f;
+    const auto right = originX + *x + 1.0f + headBandShare * plotBounds.getWidth() + 1.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, plotBounds.getY(), right, plotBounds.getBottom())
+               .getSmallestIntegerContainer().getIntersection (plotBounds.toNearestInt());
+}
+
+void OscilloscopeView::repaintNewFrames()
+{
+    if (traceDirty || ! traceImage.isValid())
+    {
+        repaint(); // the next paint draws the whole picture
+        return;
+    }
+
+    if (writePosition != paintedHead)
+    {
+        repaint (areaOfHead (paintedHead));
+        repaint (areaOfHead (writePosition));
+    }
+}
+
 void OscilloscopeView::clearTraceImageFrom (int frame)
 {
     if (windowFrames > 0)
@@ -685,13 +756,12 @@ void OscilloscopeView::paintContent (juce::Graphics& g)
     if (traceImage.isValid())
         PixelScale::drawImage (g, traceImage, renderScale);
 
-    const auto visible = visibleFrames();
+    paintedHead = writePosition;
 
-    if (writePosition > 0 && writePosition < windowFrames && visible.count() > 0
-        && writePosition >= visible.start && writePosition <= visible.end)
+    if (const auto head = headX (writePosition))
     {
-        const float x = static_cast<float> (writePosition - visible.start) / static_cast<float> (visible.count()) * plotWidth;
-        const float band = 0.02f * plotWidth;
+        const float x = *head;
+        const float band = headBandShare * plotWidth;
 
         g.setColour (writeHeadColour (backgroundColour));
         g.fillRect (juce::Rectangle<float> (std::trunc (x), 0.0f, 1.0f, plotHeight));

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class HintManager;
@@ -29,9 +30,10 @@ class HintManager;
     circular sweep whose write head shows where new samples overwrite the oldest. Once the host
     has played, a stopped transport holds the last picture.
 
-    The traces live in an image at the plot's pixel size; each tick redraws only the columns of
-    the new samples. The background (grid and labels) is cached at device resolution. The wheel
-    zooms up to 32 times about the mouse, and a drag or the scroll bar pans.
+    The traces live in an image at the plot's pixel size; each tick redraws and repaints only the
+    columns of the new samples and the write head. The background (grid and labels) is cached at
+    device resolution. The wheel zooms up to 32 times about the mouse, and a drag or the scroll
+    bar pans.
 */
 class OscilloscopeView : public AudioVisualizerBase,
                          public IAudioDataSink,
@@ -138,11 +140,23 @@ protected:
     void paintContent (juce::Graphics& g) override;
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
+    /** Capture repainted the columns it drew; this repaints the write head where it was painted
+        and where it is now (the whole view when the next paint redraws the whole picture). */
+    void repaintNewFrames() override;
 
 private:
     void updateWindowLength();
     void renderBackground();
     void renderTraceColumns (int firstFrame, int lastFrame);
+    /** Capture's redraw: the columns of frames firstFrame .. lastFrame - 1, drawn and repainted. */
+    void redrawColumns (int firstFrame, int lastFrame);
+    /** The part of the view that shows the trace image's columns (extended by a pixel each side). */
+    juce::Rectangle<int> areaOfColumns (juce::Range<int> columns) const;
+    /** Where the write head at a window position is drawn, relative to the plot; none when it is
+        not drawn (at either end of the window, or outside the visible part). */
+    std::optional<float> headX (int position) const noexcept;
+    /** The part of the view that the write head at a window position and its fading band cover. */
+    juce::Rectangle<int> areaOfHead (int position) const;
     void clearTraceImageFrom (int frame);
     void markTracesDirty();
     void viewChanged();
@@ -220,6 +234,10 @@ private:
     std::vector<float> hueFrame = std::vector<float> (static_cast<size_t> (SpectralCentroidTracker::size));
     int spectralProgress = 0;
     int writePosition = 0;
+    int paintedHead = 0;            // the write position that the last paint drew the head at
+    // Where the host's position stood at the last locked tick: ahead of the write position while
+    // that is held back to the frames captured since a division change and the tempo falls.
+    int hostReach = 0;
     int drawnExtent = 0;
     int loopFrames = 0;
     int framesAvailable = std::numeric_limits<int>::max();

@@ -304,7 +304,9 @@ TEST_F (OscilloscopeHostRun, EveryColumnShowsTheNewLevelSoonAfterTheToneFalls)
 {
     // A beat at 120 BPM is half a second, at 1000 BPM 60 ms ("1/16": 720 frames, less than
     // one tick); "8bar" at 60 BPM is 32 s, longer than the history (21.8 s), so the window
-    // shows four bars at a time and every part of it is drawn again 16 s later.
+    // shows four bars at a time and every part of it is drawn again 16 s later. In a ritardando
+    // from the start the first beat holds fewer frames than the window at the slower tempo has
+    // positions: its last columns are checked while the second pass is still short of them.
     const HostRun runs[] {
         { "a beat at 120 BPM, ticks jittered", 120.0, 120.0, 2, 0.0, true, 0, 1.0, 2.2, 3.0, 1.0f },
         { "a beat at 120 BPM, the position at times a block ahead", 120.0, 120.0, 2, 0.0, true, 512, 1.0, 2.2, 3.0, 1.0f },
@@ -312,6 +314,8 @@ TEST_F (OscilloscopeHostRun, EveryColumnShowsTheNewLevelSoonAfterTheToneFalls)
         { "1/16 of a one-beat loop at 1000 BPM", 1000.0, 1000.0, 0, 1.0, true, 0, 1.0, 1.3, 1.8, 1.0f },
         { "a tempo ramp from 120 to 140 BPM", 120.0, 140.0, 2, 0.0, false, 0, 2.0, 3.0, 8.0, 1.0f },
         { "8bar at 60 BPM, longer than the history", 60.0, 60.0, 7, 0.0, false, 0, 22.0, 38.5, 40.0, 2.0f },
+        { "a ritardando from 140 to 100 BPM from the start", 140.0, 100.0, 3, 0.0, false, 0, 0.1, 1.15, 3.0, 1.0f },
+        { "a ritardando from 140 to 100 BPM from the start, at scale 2", 140.0, 100.0, 3, 0.0, false, 0, 0.1, 1.15, 3.0, 2.0f },
     };
 
     for (const auto& run : runs)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/HintManager.h"
 #include "ui/kit/PixelScale.h"
+#include "ui/kit/RepaintAreas.h"
 #include "ui/views/ScopeBackground.h"
 
 using namespace ScopeTest;
@@ -545,4 +546,101 @@ TEST_F (OscilloscopeRender, TheTraceImageFollowsTheUiScaleSetWhileTheViewWasHidd
     }
 
     ui.removeChildComponent (view.get());
+}
+
+// A tick repaints what it changed and no more: the columns of its new frames, the write head where
+// it was and where it is, and what a host loop's end cleared. A screen that takes only the
+// repainted areas of each tick's paint shows, tick after tick, what a paint of the whole view shows.
+namespace
+{
+    struct ScopeRepaintRun
+    {
+        const char* name;
+        float scale;
+        bool hostPlays;       // a one-beat loop under a bar at 120 BPM, after a free-running sweep
+        bool spectral;
+        int ticks;
+    };
+}
+
+TEST_F (OscilloscopeRender, ATickRepaintsOnlyWhatItChanged)
+{
+    constexpr int tickFrames = 768; // a 16 ms tick at 48 kHz
+    const ScopeRepaintRun runs[] {
+        { "free running through a wrap", 1.0f, false, false, 40 },
+        { "free running through a wrap, spectral, at scale 2", 2.0f, false, true, 40 },
+        { "a host loop shorter than the window, at scale 2", 2.0f, true, false, 70 },
+    };
+
+    for (const auto& run : runs)
+    {
+        makeView();
+        view->setSpectralColoring (run.spectral);
+
+        if (run.hostPlays)
+            view->setTimeDivision (4);
+
+        const auto signal = stereo (200000, sine (220.0, 0.7f), sine (330.0, 0.5f));
+        int frame = 0;
+        const auto tick = [&] (bool playing)
+        {
+            // The loop starts at beat 0; a beat is 24000 frames.
+            const double ppq = std::fmod ((frame + tickFrames) / 24000.0, 1.0);
+            feed (signal, frame, frame + tickFrames, { ppq, playing, playing ? 1.0 : 0.0 });
+            frame += tickFrames;
+        };
+
+        // Most of a sweep, painted whole.
+        const int windowFrames = static_cast<int> (view->getWindowLengthMs() * sampleRate / 1000.0);
+        while (frame + tickFrames < windowFrames * 3 / 4)
+            tick (false);
+
+        juce::Component screenHost;
+        screenHost.setSize (juce::roundToInt (static_cast<float> (view->getWidth()) * run.scale),
+                            juce::roundToInt (static_cast<float> (view->getHeight()) * run.scale));
+        view->setTransform (juce::AffineTransform::scale (run.scale));
+        screenHost.addAndMakeVisible (*view);
+        auto* spy = new RepaintAreas (*view);
+        view->setCachedComponentImage (spy);
+
+        auto screen = KitTest::render (screenHost);
+        const auto plotArea = plot().getWidth() * plot().getHeight();
+
+        for (int t = 0; t < run.ticks; ++t)
+        {
+            spy->areas.clear();
+            tick (run.hostPlays);
+
+            // The first tick locked to the host clears the window past the loop's end.
+            const bool clearsPastTheLoop = run.hostPlays && t == 0;
+            float repainted = 0.0f;
+
+            for (const auto& area : spy->areas)
+            {
+                repainted += static_cast<float> (area.getWidth() * area.getHeight());
+                juce::Graphics g (screen);
+                g.reduceClipRegion ((area.toFloat() * run.scale).getSmallestIntegerContainer());
+                screenHost.paintEntireComponent (g, true);
+            }
+
+            if (! clearsPastTheLoop)
+            {
+                EXPECT_LT (repainted / plotArea, 0.1f) << run.name << ", tick " << t;
+            }
+
+            const auto whole = KitTest::render (screenHost);
+            int differing = 0;
+
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                    differing += whole.getPixelAt (x, y) != screen.getPixelAt (x, y) ? 1 : 0;
+
+            ASSERT_EQ (differing, 0) << run.name << ", tick " << t;
+        }
+
+        EXPECT_LT (view->getWritePosition(), windowFrames / 2) << run.name << ": the sweep came round";
+        view->setCachedComponentImage (nullptr);
+        screenHost.removeChildComponent (view.get());
+        view->setTransform ({});
+    }
 }
