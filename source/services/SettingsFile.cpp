@@ -130,23 +130,22 @@ namespace
         ::unlink (fromName.toRawUTF8());
         return true;
     }
+}
 
-    /** Moves a damaged file aside under a name that no file beside it holds. */
-    bool keepAside (const juce::File& file)
+bool keepAside (const juce::File& file)
+{
+    for (int i = 1; i <= maxKeptAside; ++i)
     {
-        for (int i = 1; i <= maxKeptAside; ++i)
-        {
-            const auto name = file.getFileName() + ".corrupt" + (i > 1 ? "." + juce::String (i) : juce::String());
+        const auto name = file.getFileName() + ".corrupt" + (i > 1 ? "." + juce::String (i) : juce::String());
 
-            if (renameWithoutReplacing (file, file.getSiblingFile (name)))
-                return true;
+        if (renameWithoutReplacing (file, file.getSiblingFile (name)))
+            return true;
 
-            if (errno != EEXIST)
-                return false;
-        }
-
-        return false;
+        if (errno != EEXIST)
+            return false;
     }
+
+    return false;
 }
 
 Contents read (const juce::File& file)

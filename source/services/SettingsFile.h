@@ -43,6 +43,11 @@ namespace SettingsFile
     /** The file's values as they would be written back (see SettingsText::parse). */
     Contents read (const juce::File& file);
 
+    /** Moves a damaged file aside, under the first of the names above that no file beside it
+        holds; false when it could not be moved.
+    */
+    bool keepAside (const juce::File& file);
+
     /** What a merge left on disk. */
     struct Stored
     {

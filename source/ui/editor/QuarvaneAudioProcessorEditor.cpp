@@ -3,9 +3,8 @@
 #include "processor/StateIds.h"
 #include "services/UserSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
-#include "ui/editor/QuitSignals.h"
 #include "ui/editor/SavePresetDialog.h"
-#include "ui/editor/StandaloneAudioSettings.h"
+#include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/ThemePalette.h"
@@ -195,7 +194,6 @@ void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
 
 void QuarvaneAudioProcessorEditor::watchStandaloneAudio()
 {
-    QuitSignals::install();
     audioNotice.onAudioSettings = [] { showStandaloneAudioSettings(); };
 
     if (auto* deviceManager = getStandaloneDeviceManager())
@@ -568,6 +566,7 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
     }
 
     setBounds (getX(), getY(), width, height);
+    windowOnScreen.programSized();
 }
 
 void QuarvaneAudioProcessorEditor::resized()
