@@ -12,7 +12,9 @@
 #       element, deep nesting, a value too large) or plain: the window shows and the program quits
 #       cleanly; a damaged file is kept aside as Quarvane.settings.corrupt and a plain one read;
 #   term_at_start: SIGTERM while the program is still starting (its audio server not answering
-#       yet): status 0, and the state saved.
+#       yet): status 0, and the state saved;
+#   server_late: started with its audio server down and no device ever named, the program opens
+#       the server's default device once it is up.
 # Photos of the window stay in the folder given.
 #
 #     standalone_window.sh PROGRAM PROBE PHOTOS [ROW...]     (no rows: the whole table)
@@ -127,12 +129,12 @@ view_is_not() { [ "$(view_shown)" != "$1" ]; }
 maximize() {
     fresh_settings
     start || return 1
-    local tries=0
-    until until_within 5 maximized; do
-        tries=$((tries + 1))
-        [ "$tries" -le 5 ] || { echo "openbox did not maximize the window" >&2; return 1; }
+    # A double-click that openbox took as two clicks (a loaded machine) is made again.
+    for _ in 1 2 3; do
         double_click_title_bar
+        until_within 15 maximized && break
     done
+    maximized || { echo "openbox did not maximize the window" >&2; return 1; }
 
     local before width
     before=$(view_shown) || return 1
@@ -241,10 +243,25 @@ term_at_start() {
     grep -q filterState "$wrapper" || { echo "The state was not saved" >&2; return 1; }
 }
 
+#-- The audio server started after the program ------------------------------------------------------
+# No device ever named (runs on the default device store none): started while the server is down,
+# the program must open the default device once the server is up.
+server_late() {
+    fresh_settings
+    kill "$session_jack_pid" && wait "$session_jack_pid" 2>/dev/null || true
+    session_jack_pid=""
+    "$program" >"$session_work/program.log" 2>&1 &
+    session_program_pid=$!
+    window=$(session_window) || return 1
+    session_start_server || return 1
+    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" || { echo "The program did not open the server's device" >&2; return 1; }
+    term
+}
+
 status=0
 rows=("$@")
 [ ${#rows[@]} -gt 0 ] || rows=(maximize_then_term maximize_then_close large_size_muted wrapper_instruction wrapper_deep
-                               wrapper_huge wrapper_plain term_at_start)
+                               wrapper_huge wrapper_plain term_at_start server_late)
 
 for row in "${rows[@]}"; do
     started=$SECONDS
