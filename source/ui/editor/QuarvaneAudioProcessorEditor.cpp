@@ -2,9 +2,9 @@
 
 #include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
 #include "ui/editor/SavePresetDialog.h"
-#include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/ThemePalette.h"

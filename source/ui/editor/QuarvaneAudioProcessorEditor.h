@@ -1,9 +1,10 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
+#include "services/PresetManager.h"
 #include "standalone/AudioDeviceNotice.h"
 #include "standalone/AudioDeviceWatch.h"
-#include "services/PresetManager.h"
+#include "standalone/WindowOnScreen.h"
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorLayout.h"
@@ -15,7 +16,6 @@
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"
-#include "standalone/WindowOnScreen.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
