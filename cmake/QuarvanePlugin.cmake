@@ -48,6 +48,10 @@ target_compile_definitions(Quarvane PUBLIC
     JUCE_DSP_USE_STATIC_FFTW=1
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# The standalone program's application is our own (source/standalone/StandaloneApp); JUCE's
+# wrapper then leaves its own out.
+target_compile_definitions(Quarvane_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
 target_link_libraries(Quarvane
     PRIVATE
         juce::juce_audio_utils

@@ -158,25 +158,25 @@ namespace
 
         return oldest;
     }
+}
 
-    /** Moves a damaged file aside under a name that no file beside it holds; when every name is
-        taken, the oldest damaged file gives its name to this one, so that the file is always
-        written again.
-    */
-    bool keepAside (const juce::File& file)
+/** Moves a damaged file aside under a name that no file beside it holds; when every name is
+    taken, the oldest damaged file gives its name to this one, so that the file is always
+    written again.
+*/
+bool keepAside (const juce::File& file)
+{
+    for (int i = 1; i <= maxKeptAside; ++i)
     {
-        for (int i = 1; i <= maxKeptAside; ++i)
-        {
-            if (renameWithoutReplacing (file, keptAsideName (file, i)))
-                return true;
+        if (renameWithoutReplacing (file, keptAsideName (file, i)))
+            return true;
 
-            if (errno != EEXIST)
-                return false;
-        }
-
-        const auto oldest = oldestKeptAside (file);
-        return oldest.has_value() && ::rename (file.getFullPathName().toRawUTF8(), oldest->getFullPathName().toRawUTF8()) == 0;
+        if (errno != EEXIST)
+            return false;
     }
+
+    const auto oldest = oldestKeptAside (file);
+    return oldest.has_value() && ::rename (file.getFullPathName().toRawUTF8(), oldest->getFullPathName().toRawUTF8()) == 0;
 }
 
 Contents read (const juce::File& file)

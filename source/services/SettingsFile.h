@@ -45,6 +45,12 @@ namespace SettingsFile
     /** The file's values as they would be written back (see SettingsText::parse). */
     Contents read (const juce::File& file);
 
+    /** Moves a damaged file aside, under the first of the names above that no file beside it
+        holds (when every name is taken, the oldest copy gives its name to this one); false when
+        it could not be moved.
+    */
+    bool keepAside (const juce::File& file);
+
     /** What a merge left on disk. */
     struct Stored
     {

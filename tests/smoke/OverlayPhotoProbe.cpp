@@ -360,6 +360,8 @@ int main (int argc, char* argv[])
 
     if (verb == "view")
     {
+        // The editor as the window holds it (a window manager may have sized it).
+        editor.setSize (photo.getWidth(), photo.getHeight());
         std::cout << viewShown (editor, photo) << "\n";
         return 0;
     }

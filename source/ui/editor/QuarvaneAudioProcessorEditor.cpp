@@ -2,10 +2,9 @@
 
 #include "processor/StateIds.h"
 #include "services/UserSettings.h"
+#include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
-#include "ui/editor/QuitSignals.h"
 #include "ui/editor/SavePresetDialog.h"
-#include "ui/editor/StandaloneAudioSettings.h"
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
 #include "ui/kit/ThemePalette.h"
@@ -201,7 +200,6 @@ void QuarvaneAudioProcessorEditor::registerSink (IAudioDataSink& sink)
 
 void QuarvaneAudioProcessorEditor::watchStandaloneAudio()
 {
-    QuitSignals::install();
     audioNotice.onAudioSettings = [] { showStandaloneAudioSettings(); };
 
     if (auto* deviceManager = getStandaloneDeviceManager())
@@ -574,6 +572,7 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
     }
 
     setBounds (getX(), getY(), width, height);
+    windowOnScreen.programSized();
 }
 
 void QuarvaneAudioProcessorEditor::resized()

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "processor/QuarvaneAudioProcessor.h"
-#include "ui/editor/AudioDeviceNotice.h"
-#include "ui/editor/AudioDeviceWatch.h"
 #include "services/PresetManager.h"
+#include "standalone/AudioDeviceNotice.h"
+#include "standalone/AudioDeviceWatch.h"
+#include "standalone/WindowOnScreen.h"
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorFocusKeeper.h"
@@ -16,7 +17,6 @@
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"
-#include "ui/editor/WindowOnScreen.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
@@ -124,8 +124,9 @@ public:
     AudioDeviceNotice& getAudioDeviceNotice() noexcept { return audioNotice; }
 
     /** In the standalone program: the window uses the native title bar, keeps the editor's size
-        while it switches, its own buttons take no keyboard focus, and it is kept whole on the
-        work area of its display, title bar included (see WindowOnScreen).
+        while it switches, its own buttons take no keyboard focus, and whenever the program
+        sizes it (first show, UI scale) it is placed whole on the work area of its display, title
+        bar included; a size the window manager gives it is kept (see WindowOnScreen).
     */
     void parentHierarchyChanged() override;
 

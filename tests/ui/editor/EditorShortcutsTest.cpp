@@ -22,7 +22,7 @@ namespace
         std::function<juce::String (Editor&)> state;
     };
 
-    juce::String flags (std::initializer_list<bool> values)
+    juce::String shortcutFlags (std::initializer_list<bool> values)
     {
         juce::String text;
 
@@ -97,38 +97,38 @@ namespace
             auto& p = processor;
 
             return {
-                { 0, {}, [this] (Editor& e) { return flags ({ e.getFooterBar().primaryPill.getToggleState(), outputOn (ParameterIds::outputPrimaryEnable) }); } },
-                { 1, {}, [this] (Editor& e) { return flags ({ e.getFooterBar().secondaryPill.getToggleState(), outputOn (ParameterIds::outputSecondaryEnable) }); } },
-                { 2, {}, [&p] (Editor& e) { return flags ({ p.sidechainAsMain.load(), e.getFooterBar().referencePill.getToggleState() }); } },
-                { 3, {}, [] (Editor& e) { return flags ({ e.getFooterBar().ghostPill.getToggleState() }); } },
+                { 0, {}, [this] (Editor& e) { return shortcutFlags ({ e.getFooterBar().primaryPill.getToggleState(), outputOn (ParameterIds::outputPrimaryEnable) }); } },
+                { 1, {}, [this] (Editor& e) { return shortcutFlags ({ e.getFooterBar().secondaryPill.getToggleState(), outputOn (ParameterIds::outputSecondaryEnable) }); } },
+                { 2, {}, [&p] (Editor& e) { return shortcutFlags ({ p.sidechainAsMain.load(), e.getFooterBar().referencePill.getToggleState() }); } },
+                { 3, {}, [] (Editor& e) { return shortcutFlags ({ e.getFooterBar().ghostPill.getToggleState() }); } },
                 { 4, {}, [] (Editor& e)
                   {
                       const IVisualizerControls& scope = e.getOscilloscopeView();
-                      return flags ({ e.getSpectrum().isFrozen(), scope.isFrozen(), e.getWaterfallView().isFrozen(),
+                      return shortcutFlags ({ e.getSpectrum().isFrozen(), scope.isFrozen(), e.getWaterfallView().isFrozen(),
                                       e.getFooterBar().freezePill.getToggleState() });
                   } },
                 { 5, {}, [] (Editor& e)
                   {
                       auto& footer = e.getFooterBar();
-                      return flags ({ footer.holdPill.getToggleState(), e.getSpectrum().isPeakHold(), footer.savePill.isEnabled() });
+                      return shortcutFlags ({ footer.holdPill.getToggleState(), e.getSpectrum().isPeakHold(), footer.savePill.isEnabled() });
                   } },
                 { 6, {}, [] (Editor& e) { return juce::String (e.getFooterBar().channelPill.getSelectedIndex()); } },
                 { 7, {}, [this] (Editor& e) { return juce::String (e.getSpectrum().getSlope()) + stored ("slopeDb"); } },
                 { 8, {}, [this] (Editor& e) { return juce::String (e.getSpectrum().getCurveDecay()) + stored ("curveDecay"); } },
                 { 9, {}, [this] (Editor& e) { return juce::String (e.getSpectrum().getOverlapFactor()) + stored ("overlapFactor"); } },
                 { 10, {}, [this] (Editor& e) { return juce::String (e.getSpectrum().getFftOrder()) + stored ("fftOrder"); } },
-                { 11, {}, [] (Editor& e) { return flags ({ e.isFullscreen(), e.getHeaderBar().isVisible() }); } },
+                { 11, {}, [] (Editor& e) { return shortcutFlags ({ e.isFullscreen(), e.getHeaderBar().isVisible() }); } },
                 { 12, [] (Editor& e) { e.getFooterBar().targetPill.setEnabled (true); },
-                  [] (Editor& e) { return flags ({ e.getFooterBar().targetPill.getToggleState(), e.getSpectrum().isTargetCurveVisible() }); } },
-                { 13, {}, [] (Editor& e) { return flags ({ e.getPanels().isPerformanceVisible() }); } },
+                  [] (Editor& e) { return shortcutFlags ({ e.getFooterBar().targetPill.getToggleState(), e.getSpectrum().isTargetCurveVisible() }); } },
+                { 13, {}, [] (Editor& e) { return shortcutFlags ({ e.getPanels().isPerformanceVisible() }); } },
                 { 14, {}, [] (Editor& e) { return juce::String (static_cast<int> (e.getViewMode())) + juce::String (e.getFooterBar().getViewMode()); } },
                 { 15, [] (Editor& e) { showView (e, ViewMode::Oscilloscope); },
                   [] (Editor& e)
                   {
                       const IOscilloscopeControls& scope = e.getOscilloscopeView();
-                      return flags ({ e.getFooterBar().spectralPill.getToggleState(), scope.isSpectralColoring() });
+                      return shortcutFlags ({ e.getFooterBar().spectralPill.getToggleState(), scope.isSpectralColoring() });
                   } },
-                { 16, {}, [this] (Editor& e) { return flags ({ e.getSpectrum().isSplitSpectrum() }) + stored ("splitSpectrum"); } },
+                { 16, {}, [this] (Editor& e) { return shortcutFlags ({ e.getSpectrum().isSplitSpectrum() }) + stored ("splitSpectrum"); } },
             };
         }
 

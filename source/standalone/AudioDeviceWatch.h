@@ -12,7 +12,10 @@
     onRunningChanged. While it is stopped, about once a second a background thread asks the
     device's system whether the device is offered again (the one that ran last, or the one the
     user chose in the audio settings), and once it is, the message thread opens it again with
-    the same setup. A choice made in the audio settings becomes the device to bring back.
+    the same setup. A choice made in the audio settings becomes the device to bring back. With
+    no device ever named (a start without a device, after runs on the default one), the watch
+    waits for the system that ran last, or for the first system that offers any device, and
+    opens its default device.
 
     Message thread only; the look-up runs on the watch's own thread, which never touches the
     device manager.
@@ -49,7 +52,8 @@ private:
     void run() override;
     void followChosenDevice();
     void askWhetherOffered();
-    void reopen();
+    juce::String takeAnswer();
+    void reopen (const juce::String& typeName);
 
     juce::AudioDeviceManager& deviceManager;
     bool running = false;
@@ -58,10 +62,11 @@ private:
     int ticksDown = 0;
 
     // The look-up: the message thread hands over a target while none is pending and takes up
-    // the answer on a later tick.
+    // the answer (the system that offers it again, or none) on a later tick.
     juce::CriticalSection lookupLock;
     Target lookupTarget;
-    std::atomic<bool> lookupPending { false }, offered { false };
+    juce::String offeredType;
+    std::atomic<bool> lookupPending { false }, answered { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioDeviceWatch)
 };

@@ -1,4 +1,4 @@
-#include "ui/editor/AudioDeviceNotice.h"
+#include "standalone/AudioDeviceNotice.h"
 
 #include "ui/editor/CallIfSet.h"
 #include "ui/kit/MonoFont.h"

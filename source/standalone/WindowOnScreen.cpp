@@ -1,4 +1,4 @@
-#include "ui/editor/WindowOnScreen.h"
+#include "standalone/WindowOnScreen.h"
 
 #include <optional>
 
@@ -69,9 +69,15 @@ void WindowOnScreen::placeUntilPlaced()
         place();
 }
 
-void WindowOnScreen::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+void WindowOnScreen::programSized()
 {
-    if (wasResized || ! placed)
+    placed = false;
+    place();
+}
+
+void WindowOnScreen::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    if (! placed)
         place();
 }
 
@@ -104,8 +110,16 @@ void WindowOnScreen::place()
     const auto inside = outer.constrainedWithin (area);
 
     if (inside.getPosition() != outer.getPosition())
-        window->setTopLeftPosition (inside.getX() + border.getLeft(), inside.getY() + border.getTop());
+    {
+        // JUCE asks the window manager for the frame's place, and a window manager may take a
+        // request for the place the window's content has now as no move at all (openbox does):
+        // the window then first goes one pixel lower. Seen whole only once the window manager
+        // has moved it.
+        const auto nudge = inside.getPosition() == window->getPosition() ? 1 : 0;
+        window->setTopLeftPosition (inside.getX() + border.getLeft(), inside.getY() + border.getTop() + nudge);
+        return;
+    }
 
-    // Seen whole with its frame known: from now on only a resize moves it.
-    placed = frame.has_value() && area.contains (outerBounds());
+    // Seen whole with its frame known: from now on the window manager's word wins.
+    placed = frame.has_value() && area.contains (outer);
 }

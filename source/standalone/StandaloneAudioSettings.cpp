@@ -1,4 +1,4 @@
-#include "ui/editor/StandaloneAudioSettings.h"
+#include "standalone/StandaloneAudioSettings.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,4 +1,6 @@
-#include "ui/editor/AudioDeviceWatch.h"
+#include "standalone/AudioDeviceWatch.h"
+
+#include <utility>
 
 namespace
 {
@@ -6,27 +8,36 @@ namespace
     constexpr int ticksBetweenAttempts = 4;    // about once a second
     constexpr int threadStopMs = 4000;
 
-    /** Whether the device's system offers every device that the setup names. Asks afresh,
+    /** Whether the type offers every device that the setup names, or, when it names none, any
+        device. Asks afresh: any thread.
+    */
+    bool offers (juce::AudioIODeviceType& type, const juce::AudioDeviceManager::AudioDeviceSetup& setup)
+    {
+        type.scanForDevices();
+        const auto inputs = type.getDeviceNames (true), outputs = type.getDeviceNames (false);
+
+        if (setup.inputDeviceName.isEmpty() && setup.outputDeviceName.isEmpty())
+            return ! inputs.isEmpty() || ! outputs.isEmpty();
+
+        return (setup.inputDeviceName.isEmpty() || inputs.contains (setup.inputDeviceName))
+            && (setup.outputDeviceName.isEmpty() || outputs.contains (setup.outputDeviceName));
+    }
+
+    /** The system that offers the target's devices again: its own, or with no system named, the
+        first that offers any device (the one the device manager would choose). Asks afresh,
         through a device list of its own: any thread.
     */
-    bool isOffered (const AudioDeviceWatch::Target& target)
+    juce::String offeringType (const AudioDeviceWatch::Target& target)
     {
         juce::AudioDeviceManager scratch;
         juce::OwnedArray<juce::AudioIODeviceType> types;
         scratch.createAudioDeviceTypes (types);
 
         for (auto* type : types)
-        {
-            if (type->getTypeName() != target.typeName)
-                continue;
+            if ((target.typeName.isEmpty() || type->getTypeName() == target.typeName) && offers (*type, target.setup))
+                return type->getTypeName();
 
-            type->scanForDevices();
-            const auto& setup = target.setup;
-            return (setup.inputDeviceName.isEmpty() || type->getDeviceNames (true).contains (setup.inputDeviceName))
-                && (setup.outputDeviceName.isEmpty() || type->getDeviceNames (false).contains (setup.outputDeviceName));
-        }
-
-        return false;
+        return {};
     }
 }
 
@@ -112,17 +123,17 @@ void AudioDeviceWatch::timerCallback()
     {
         running = nowRunning;
         ticksDown = 0;
-        offered = false;
+        answered = false;
 
         if (onRunningChanged)
             onRunningChanged (running);
     }
 
-    if (running || ! target.namesDevice())
+    if (running)
         return;
 
-    if (offered.exchange (false))
-        reopen();
+    if (answered.exchange (false))
+        reopen (takeAnswer());
     else if (ticksDown++ % ticksBetweenAttempts == 0)
         askWhetherOffered();
 }
@@ -157,19 +168,27 @@ void AudioDeviceWatch::run()
             asked = lookupTarget;
         }
 
-        offered = isOffered (asked);
+        const auto answer = offeringType (asked);
+
+        {
+            const juce::ScopedLock lock (lookupLock);
+            offeredType = answer;
+        }
+
+        answered = true;
         lookupPending = false;
     }
 }
 
-void AudioDeviceWatch::reopen()
+void AudioDeviceWatch::reopen (const juce::String& typeName)
 {
     // The system offers the device again: the manager's own list learns of it, the dead device
-    // goes, and the same setup opens a new one. The choice stored in the settings stays as it was.
-    auto* type = [this]() -> juce::AudioIODeviceType*
+    // goes, and the same setup opens a new one (with no device named, the system's default
+    // devices). The choice stored in the settings stays as it was.
+    auto* type = [this, &typeName]() -> juce::AudioIODeviceType*
     {
         for (auto* each : deviceManager.getAvailableDeviceTypes())
-            if (each->getTypeName() == target.typeName)
+            if (each->getTypeName() == typeName)
                 return each;
 
         return nullptr;
@@ -179,11 +198,24 @@ void AudioDeviceWatch::reopen()
         return;
 
     type->scanForDevices();
-    const auto setup = target.setup;
+    auto setup = target.setup;
+
+    if (! target.namesDevice())
+    {
+        setup.inputDeviceName = type->getDeviceNames (true)[type->getDefaultDeviceIndex (true)];
+        setup.outputDeviceName = type->getDeviceNames (false)[type->getDefaultDeviceIndex (false)];
+    }
+
     deviceManager.closeAudioDevice();
 
-    if (deviceManager.getCurrentAudioDeviceType() != target.typeName)
-        deviceManager.setCurrentAudioDeviceType (target.typeName, false);
+    if (deviceManager.getCurrentAudioDeviceType() != typeName)
+        deviceManager.setCurrentAudioDeviceType (typeName, false);
 
     deviceManager.setAudioDeviceSetup (setup, false);
+}
+
+juce::String AudioDeviceWatch::takeAnswer()
+{
+    const juce::ScopedLock lock (lookupLock);
+    return std::exchange (offeredType, {});
 }

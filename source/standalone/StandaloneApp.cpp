@@ -1,0 +1,77 @@
+#include "standalone/StandaloneApp.h"
+
+#include "standalone/QuitSignals.h"
+#include "standalone/WrapperSettingsFile.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+StandaloneApp::StandaloneApp()
+{
+    QuitSignals::install();
+
+    // The wrapper's file, where JUCE's wrapper keeps it: ~/.config/Quarvane.settings.
+    wrapperSettings.applicationName = getApplicationName();
+    wrapperSettings.filenameSuffix = ".settings";
+    wrapperSettings.folderName = "~/.config";
+    appProperties.setStorageParameters (wrapperSettings);
+}
+
+StandaloneApp::~StandaloneApp() = default;
+
+const juce::String StandaloneApp::getApplicationName()
+{
+    return JucePlugin_Name;
+}
+
+const juce::String StandaloneApp::getApplicationVersion()
+{
+    return JucePlugin_VersionString;
+}
+
+void StandaloneApp::initialise (const juce::String&)
+{
+    // Without a file it may read, the wrapper keeps nothing and starts with its defaults.
+    auto* settings = WrapperSettingsFile::prepare (wrapperSettings.getDefaultFile()) ? appProperties.getUserSettings() : nullptr;
+    const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+
+    mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings, false);
+    mainWindow->setVisible (true);
+}
+
+void StandaloneApp::shutdown()
+{
+    mainWindow = nullptr;
+    appProperties.saveIfNeeded();
+}
+
+void StandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->pluginHolder->savePluginState();
+
+    if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+    {
+        juce::Timer::callAfterDelay (100, []
+        {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+    }
+    else
+    {
+        quit();
+    }
+}
+
+// JUCE's standalone wrapper makes the application through this.
+juce::JUCEApplicationBase* juce_CreateApplication();
+
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new StandaloneApp();
+}

@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# The standalone program's window under openbox, a real window manager, on the screen of the X
+# server it runs on (the test starts its own), and its start and quit. Each row of the table
+# starts the program afresh, drives it as a person would (xdotool), quits it and checks what it
+# left on disk:
+#   maximize_then_term, maximize_then_close: the title bar double-clicked (openbox maximizes the
+#       window), then SIGTERM or Alt+F4: the program stays responsive (V switches the view), keeps
+#       the window manager's size, quits with status 0 and stores that size;
+#   large_size_muted: a stored size larger than the screen, with the wrapper's muted-input bar
+#       showing (a first start): the window, frame and title bar included, lies on the screen;
+#   wrapper_*: the wrapper's own settings file damaged (a processing instruction inside an
+#       element, deep nesting, a value too large) or plain: the window shows and the program quits
+#       cleanly; a damaged file is kept aside as Quarvane.settings.corrupt and a plain one read;
+#   term_at_start: SIGTERM while the program is still starting (its audio server not answering
+#       yet): status 0, and the state saved;
+#   server_late: started with its audio server down and no device ever named, the program opens
+#       the server's default device once it is up.
+# Photos of the window stay in the folder given.
+#
+#     standalone_window.sh PROGRAM PROBE PHOTOS [ROW...]     (no rows: the whole table)
+set -euo pipefail
+
+program=$1
+probe=$2
+photos=$3
+shift 3
+
+source "$(dirname "$0")/standalone_session.sh"
+trap 'kill -CONT "$session_jack_pid" 2>/dev/null || true; session_cleanup' EXIT
+session_require_display
+session_start openbox
+mkdir -p "$photos"
+
+wrapper="$HOME/.config/Quarvane.settings"
+own="$HOME/.config/Pellucorde/Quarvane/Quarvane.settings"
+window=""
+
+# until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
+# seconds (a loaded machine may take long to draw or write).
+until_within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                             /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+screen_size() {
+    read -r _ _ w h < <(geometry "$(xwininfo -root | awk '/Window id:/ { print $4 }')")
+    echo "$w $h"
+}
+
+# The frame openbox draws round the window, as "LEFT RIGHT TOP BOTTOM".
+frame() {
+    local extents
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    [ -n "$extents" ] && echo "$extents"
+}
+
+# The whole window, its frame (title bar) included, lies on the screen.
+whole_on_screen() {
+    local x y w h left right top bottom screen_w screen_h
+    read -r x y w h < <(geometry "$window")
+    read -r left right top bottom < <(frame) || return 1
+    read -r screen_w screen_h < <(screen_size)
+    echo "window at $x,$y, $w x $h, frame $left $right $top $bottom, screen $screen_w x $screen_h"
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] \
+        && [ $((x + w + right)) -le "$screen_w" ] && [ $((y + h + bottom)) -le "$screen_h" ]
+}
+
+# Starts the program and waits for its window, framed by openbox.
+start() {
+    session_start_program "$program" || return 1
+    window=$(session_window) || return 1
+    until_within 30 frame
+}
+
+# Ends the program with SIGTERM; it must quit with status 0.
+term() {
+    kill -TERM "$session_program_pid"
+    session_wait_for_exit
+}
+
+photo() {
+    session_photo "$window" "$photos/standalone-window-$1.png"
+}
+
+# The wrapper's settings as a user leaves them (input unmuted, no window position), and the
+# program's own settings as on a first start.
+fresh_settings() {
+    rm -f "$wrapper" "$wrapper".corrupt*
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="shouldMuteInput" val="0"/>\n</PROPERTIES>\n' >"$wrapper"
+    mark_update_check_done
+}
+
+#-- Maximized by the window manager ---------------------------------------------------------------
+maximized() {
+    local w screen_w left right
+    xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || return 1
+    read -r _ _ w _ < <(geometry "$window")
+    read -r screen_w _ < <(screen_size)
+    read -r left right _ < <(frame)
+    [ "$w" -eq $((screen_w - left - right)) ]
+}
+
+# A double-click on the middle of the title bar, as a person maximizes a window under openbox.
+double_click_title_bar() {
+    local x y w top
+    read -r x y w _ < <(geometry "$window")
+    read -r _ _ top _ < <(frame)
+    xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 60 1
+}
+
+view_shown() {
+    session_photo "$window" "$session_work/view.png" && "$probe" view "$session_work/view.png"
+}
+
+view_is_not() { [ "$(view_shown)" != "$1" ]; }
+
+# maximize QUIT: maximized by the window manager, V still switches the view, then QUIT ends the
+# program; the size stored is the window manager's.
+maximize() {
+    fresh_settings
+    start || return 1
+    # A double-click that openbox took as two clicks (a loaded machine) is made again.
+    for _ in 1 2 3; do
+        double_click_title_bar
+        until_within 15 maximized && break
+    done
+    maximized || { echo "openbox did not maximize the window" >&2; return 1; }
+
+    local before width
+    before=$(view_shown) || return 1
+    xdotool key v
+    until_within 30 view_is_not "$before" || { echo "V did nothing in the maximized window" >&2; return 1; }
+    maximized || { echo "The window did not keep the window manager's size" >&2; return 1; }
+    photo maximized
+    read -r _ _ width _ < <(geometry "$window")
+    "$1" || return 1
+    grep -q "name=\"editorWidth\" val=\"$width\"" "$own" || { echo "The size stored is not the window's ($width):" >&2; grep editor "$own" >&2; return 1; }
+    grep -q filterState "$wrapper" || { echo "The state was not saved" >&2; return 1; }
+}
+
+close_by_keys() {
+    xdotool key alt+F4
+    session_wait_for_exit
+}
+
+maximize_then_term() { maximize term; }
+maximize_then_close() { maximize close_by_keys; }
+
+#-- A stored size larger than the screen, under the muted-input bar --------------------------------
+large_size_muted() {
+    fresh_settings
+    rm -f "$wrapper"    # a first start: the input muted, its bar above the editor
+    sed -i 's|</PROPERTIES>|  <VALUE name="editorWidth" val="2200"/>\n  <VALUE name="editorHeight" val="1200"/>\n</PROPERTIES>|' "$own"
+    start || return 1
+    until_within 30 whole_on_screen || { whole_on_screen >&2; return 1; }
+    photo large-muted
+    term
+}
+
+#-- The wrapper's own file ------------------------------------------------------------------------
+# wrapper_file KEPT_ASIDE TEXT: the wrapper's file holds the text; the window shows and the program
+# quits cleanly; a refused file (KEPT_ASIDE yes) is kept aside whole and a fresh file written.
+wrapper_file() {
+    fresh_settings
+    printf '%s' "$2" >"$wrapper"
+    cp "$wrapper" "$session_work/wrapper.sent"
+    start || return 1
+    term || return 1
+    if [ "$1" = yes ]; then
+        cmp -s "$session_work/wrapper.sent" "$wrapper.corrupt" || { echo "The refused file was not kept aside" >&2; return 1; }
+    else
+        [ ! -e "$wrapper.corrupt" ] || { echo "A plain file was set aside" >&2; return 1; }
+        grep -q 'name="lastStateFile" val="/plain/kept"' "$wrapper" || { echo "The plain file's value was lost" >&2; return 1; }
+    fi
+    grep -q filterState "$wrapper" || { echo "The state was not saved" >&2; return 1; }
+}
+
+wrapper_head='<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>'
+
+wrapper_instruction() {
+    wrapper_file yes "$wrapper_head
+  <?pi data?>text
+</PROPERTIES>
+"
+}
+
+wrapper_deep() {
+    local nested
+    nested=$(printf '<a>%.0s' $(seq 1 100000))
+    wrapper_file yes "$wrapper_head
+  <VALUE name=\"audioSetup\">$nested</VALUE>
+</PROPERTIES>
+"
+}
+
+wrapper_huge() {
+    local huge
+    huge=$(head -c 3000000 /dev/zero | tr '\0' 'A')
+    wrapper_file yes "$wrapper_head
+  <VALUE name=\"filterState\" val=\"1.$huge\"/>
+</PROPERTIES>
+"
+}
+
+wrapper_plain() {
+    wrapper_file no "$wrapper_head
+  <VALUE name=\"lastStateFile\" val=\"/plain/kept\"/>
+</PROPERTIES>
+"
+}
+
+#-- SIGTERM while starting ------------------------------------------------------------------------
+# Whether the program has taken charge of SIGTERM (its handler is installed).
+catches_term() {
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$session_program_pid/status")
+    (( (16#$caught >> 14) & 1 ))
+}
+
+# The audio server is held still, so the program cannot finish its start; SIGTERM as soon as the
+# program catches it, then the server goes on: the program quits with status 0 and saves.
+term_at_start() {
+    fresh_settings
+    kill -STOP "$session_jack_pid"
+    "$program" >"$session_work/program.log" 2>&1 &
+    session_program_pid=$!
+    until_within 30 catches_term || { kill -CONT "$session_jack_pid"; echo "SIGTERM not caught while starting" >&2; return 1; }
+    kill -TERM "$session_program_pid"
+    kill -CONT "$session_jack_pid"
+    session_wait_for_exit || return 1
+    grep -q filterState "$wrapper" || { echo "The state was not saved" >&2; return 1; }
+}
+
+#-- The audio server started after the program ------------------------------------------------------
+# No device ever named (runs on the default device store none): started while the server is down,
+# the program must open the default device once the server is up.
+server_late() {
+    fresh_settings
+    kill "$session_jack_pid" && wait "$session_jack_pid" 2>/dev/null || true
+    session_jack_pid=""
+    "$program" >"$session_work/program.log" 2>&1 &
+    session_program_pid=$!
+    window=$(session_window) || return 1
+    session_start_server || return 1
+    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" || { echo "The program did not open the server's device" >&2; return 1; }
+    term
+}
+
+status=0
+rows=("$@")
+[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_term maximize_then_close large_size_muted wrapper_instruction wrapper_deep
+                               wrapper_huge wrapper_plain term_at_start server_late)
+
+for row in "${rows[@]}"; do
+    started=$SECONDS
+    if $row; then
+        echo "$row: passed ($((SECONDS - started)) s)"
+    else
+        echo "$row: FAILED" >&2
+        status=1
+        [ -z "$session_program_pid" ] || { kill -KILL "$session_program_pid" 2>/dev/null; wait "$session_program_pid" 2>/dev/null || true; session_program_pid=""; }
+    fi
+done
+
+exit "$status"
