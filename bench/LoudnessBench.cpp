@@ -1,9 +1,14 @@
 #include "processor/LoudnessMeter.h"
+#include "processor/QuarvaneAudioProcessor.h"
 #include "processor/QuarvaneDSP.h"
+#include "processor/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
+#include <chrono>
+#include <functional>
+#include <malloc.h>
 #include <vector>
 
 // Loudness measurement side by side with libebur128, and the whole listening chain, on the same
@@ -139,3 +144,125 @@ static void BM_ListeningChain (benchmark::State& state)
     reportPerFrame (state);
 }
 BENCHMARK (BM_ListeningChain)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// The meter's cost per 512-frame block on a programme whose level sweeps again and again across
+// the whole loudness range, so that the gated measurements walk a widely used histogram; and the
+// cost of the block that takes a Reset after one sweep. Times are taken block by block: the walk
+// runs in the blocks that finish a tenth momentary or short-term value.
+namespace
+{
+    constexpr int sweepBlocks = 60;   // 100 ms blocks from -65 to +25 dBFS
+
+    /** Noise whose level rises 1.5 dB every 100 ms from -65 to +25 dBFS, then starts again. */
+    juce::AudioBuffer<float> sweepingProgramme (int numBlocks)
+    {
+        juce::AudioBuffer<float> buffer (2, numBlocks * 4800);
+        juce::Random random (99);
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            const float level = juce::Decibels::decibelsToGain (-65.0f + 1.5f * static_cast<float> (block % sweepBlocks));
+
+            for (int i = block * 4800; i < (block + 1) * 4800; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.setSample (channel, i, level * (random.nextFloat() * 2.0f - 1.0f));
+        }
+
+        return buffer;
+    }
+
+    double microsecondsOf (const std::function<void()>& work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    /** Whether the host block starting at a frame finishes a tenth momentary or short-term value. */
+    bool sweepBlockWalks (int start)
+    {
+        const int finishedBefore = start / 4800, finishedAfter = (start + blockFrames) / 4800;
+        return finishedAfter > finishedBefore && (finishedAfter % 10 == 3 || finishedAfter % 10 == 9);
+    }
+
+    double medianOf (std::vector<double> values)
+    {
+        std::nth_element (values.begin(), values.begin() + static_cast<std::ptrdiff_t> (values.size() / 2), values.end());
+        return values[values.size() / 2];
+    }
+}
+
+static void BM_LoudnessMeterSweepingProgrammePerBlock (benchmark::State& state)
+{
+    const auto programme = sweepingProgramme (10 * sweepBlocks);
+    LoudnessMeter meter;
+    std::vector<double> walking, others;
+
+    for (auto _ : state)
+    {
+        meter.prepare (materialRate);
+        double iterationTotal = 0.0;
+
+        for (int start = 0; start + blockFrames <= programme.getNumSamples(); start += blockFrames)
+        {
+            const juce::AudioBuffer<float> block (const_cast<float* const*> (programme.getArrayOfReadPointers()), 2, start, blockFrames);
+            const double us = microsecondsOf ([&] { meter.process (block); });
+            iterationTotal += us;
+            (sweepBlockWalks (start) ? walking : others).push_back (us);
+        }
+
+        state.SetIterationTime (iterationTotal * 1.0e-6);
+        benchmark::DoNotOptimize (meter.getLoudnessRange());
+    }
+
+    state.counters["median_block_us"] = medianOf (others);
+    state.counters["median_walking_block_us"] = medianOf (walking);
+}
+BENCHMARK (BM_LoudnessMeterSweepingProgrammePerBlock)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+static void BM_LoudnessMeterBlockWithReset (benchmark::State& state)
+{
+    const auto programme = sweepingProgramme (sweepBlocks);
+    LoudnessMeter meter;
+    meter.prepare (materialRate);
+    const juce::AudioBuffer<float> first (const_cast<float* const*> (programme.getArrayOfReadPointers()), 2, 0, blockFrames);
+
+    for (auto _ : state)
+    {
+        TestSignals::forEachBlock (programme, blockFrames, [&meter] (const juce::AudioBuffer<float>& block) { meter.process (block); });
+        meter.requestLufsReset();
+        state.SetIterationTime (microsecondsOf ([&] { meter.process (first); }) * 1.0e-6);
+    }
+}
+BENCHMARK (BM_LoudnessMeterBlockWithReset)->UseManualTime()->Iterations (2000)->Unit (benchmark::kMicrosecond);
+
+// The heap and size of one meter, and of one whole processor instance (glibc's count of bytes
+// in use, small and mapped blocks, before and after building it).
+static void BM_LoudnessMeterMemoryPerInstance (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto inUse = []
+    {
+        const auto info = mallinfo2();
+        return static_cast<double> (info.uordblks + info.hblkhd);
+    };
+    double meterBytes = 0.0, processorBytes = 0.0;
+
+    for (auto _ : state)
+    {
+        const double beforeMeter = inUse();
+        auto meter = std::make_unique<LoudnessMeter>();
+        meterBytes = inUse() - beforeMeter;
+
+        const double beforeProcessor = inUse();
+        auto processor = std::make_unique<QuarvaneAudioProcessor> (NetworkEndpoints::Services::offline());
+        processorBytes = inUse() - beforeProcessor;
+        benchmark::DoNotOptimize (meter.get());
+        benchmark::DoNotOptimize (processor.get());
+    }
+
+    state.counters["meter_bytes"] = meterBytes;
+    state.counters["processor_bytes"] = processorBytes;
+}
+BENCHMARK (BM_LoudnessMeterMemoryPerInstance)->Iterations (3);

@@ -79,6 +79,9 @@ void LoudnessMeter::prepare (double newSampleRate)
     peakToShortTerm.store (0.0f);
     clearMeasurements();
     resetRequested.store (false);
+
+    for (int i = 0; i < displayCapacity; ++i)
+        displayHistory[static_cast<size_t> (i)].store (none, std::memory_order_relaxed);
 }
 
 void LoudnessMeter::clearMeasurements() noexcept
@@ -93,10 +96,8 @@ void LoudnessMeter::clearMeasurements() noexcept
     gatingHistogram.clear();
     rangeHistogram.clear();
 
+    // Only the entries written since are read, so the history itself needs no clearing here.
     displayWritten.store (0);
-
-    for (int i = 0; i < displayCapacity; ++i)
-        displayHistory[static_cast<size_t> (i)].store (none, std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -346,6 +347,12 @@ float LoudnessMeter::getShortTermPeakHeadroom() const noexcept
 {
     const float peak = shortTermPeak.load();
     return peak <= none ? 0.0f : -peak;
+}
+
+std::size_t LoudnessMeter::bytes() const noexcept
+{
+    return sizeof (*this) + gatingHistogram.heapBytes() + rangeHistogram.heapBytes()
+         + static_cast<std::size_t> (displayCapacity) * sizeof (displayHistory[0]);
 }
 
 int LoudnessMeter::copyLufsHistory (float* destination, int count) const noexcept

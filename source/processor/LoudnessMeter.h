@@ -17,7 +17,8 @@
     from any thread. -100 means that no value exists yet; the two ratios read 0 then.
 
     Integrated loudness and loudness range cover the whole programme since the last prepare or
-    reset, at any length: their values are kept as histograms at a fine step (LoudnessHistogram).
+    reset, at any length and any finite level: their values are kept as histograms of fine steps
+    (LoudnessHistogram), about 0.2 MB each. Their walks and a Reset touch a few hundred entries.
     Block energies are held in double precision and the windows are summed afresh from them at
     every block, so no finite input, however loud, can overflow them or leave an offset behind.
 
@@ -49,6 +50,9 @@ public:
 
     /** Copies the newest short-term values (LUFS, one per 100 ms), oldest first; returns how many. */
     int copyLufsHistory (float* destination, int count) const noexcept;
+
+    /** The bytes the meter takes, its own size and what it allocated. */
+    std::size_t bytes() const noexcept;
 
     /** Any thread: the next measured block clears integrated, range, the maxima and histories. */
     void requestLufsReset() noexcept                   { resetRequested.store (true); }

@@ -67,6 +67,7 @@ namespace
         const char* name;
         int numChannels;
         std::function<float (int channel, int block, juce::Random&)> sample;
+        double rangeTolerance = 1.0;   // libebur128 hops its range windows by 1 s, the meter by 100 ms
     };
 
     juce::AudioBuffer<float> render (const Signal& signal)
@@ -82,6 +83,12 @@ namespace
     }
 
     float noiseAt (float level, juce::Random& random) { return level * (2.0f * random.nextFloat() - 1.0f); }
+
+    /** A 100 Hz square wave at a level in dBFS, louder than full scale as a host may send. */
+    float loudSquareAt (float levelDb, int i)
+    {
+        return (i / 240) % 2 == 0 ? juce::Decibels::decibelsToGain (levelDb) : -juce::Decibels::decibelsToGain (levelDb);
+    }
 
     const Signal signals[] {
         { "noise with level steps", 2, [] (int, int i, juce::Random& r)
@@ -107,6 +114,15 @@ namespace
           {
               return noiseAt (i < 12 * 48000 ? 0.25f : 0.05f, r);
           } },
+        // Levels above +30 LUFS, each step of the programme held for the whole 3 s window.
+        { "square waves at +45, then +30 dBFS", 2, [] (int, int i, juce::Random&)
+          {
+              return loudSquareAt (i < 12 * 48000 ? 45.0f : 30.0f, i);
+          }, 0.1 },
+        { "square waves at +40, then +50 dBFS", 2, [] (int, int i, juce::Random&)
+          {
+              return loudSquareAt (i < 12 * 48000 ? 40.0f : 50.0f, i);
+          }, 0.1 },
     };
 }
 
@@ -126,7 +142,7 @@ TEST (LoudnessAgainstLibebur128, AgreesOnLoudnessRangeAndPeaks)
         lastThreeSeconds.add (buffer, buffer.getNumSamples() - 30 * meterBlock, 30 * meterBlock);
 
         EXPECT_NEAR (meter.getIntegratedLufs(), whole.read (ebur128_loudness_global), 0.1);
-        EXPECT_NEAR (meter.getLoudnessRange(), whole.read (ebur128_loudness_range), 1.0);
+        EXPECT_NEAR (meter.getLoudnessRange(), whole.read (ebur128_loudness_range), signal.rangeTolerance);
         EXPECT_NEAR (meter.getMomentaryLufs(), whole.read (ebur128_loudness_momentary), 0.1);
         EXPECT_NEAR (meter.getShortTermLufs(), whole.read (ebur128_loudness_shortterm), 0.1);
         EXPECT_NEAR (meter.getMaxPeakDb(), whole.samplePeakDb(), 1.0e-4);

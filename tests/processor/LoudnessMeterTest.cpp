@@ -466,3 +466,11 @@ TEST (LoudnessMeter, GatedMeasurementsCoverTheWholeProgramme)
     EXPECT_NEAR (m.meter.getLoudnessRange(), loudLufs - quietLufs, 0.01);
     EXPECT_NEAR (loudLufs - quietLufs, 20.0, 0.1);
 }
+
+// All the meter's storage, its histograms included, stays within half a megabyte, which leaves an
+// instance of the plug-in room for the rest within 0.8 MB.
+TEST (LoudnessMeter, TakesAtMostHalfAMegabyte)
+{
+    const auto meter = std::make_unique<LoudnessMeter>();
+    EXPECT_LE (meter->bytes(), 512u * 1024u);
+}

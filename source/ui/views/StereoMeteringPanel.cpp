@@ -12,6 +12,7 @@
 namespace
 {
     constexpr int fftSize = StereoMeteringPanel::historyLength;
+    constexpr int mainLobeBins = 4;   // the Hann window's main lobe: two bins on each side
     constexpr int sectionTitleHeight = 20;
     constexpr int correlationHeight = 62;
     constexpr int belowGoniometer = 158;   // correlation and width sections together
@@ -173,7 +174,15 @@ void StereoMeteringPanel::analyseWidth()
     fft.performFrequencyOnlyForwardTransform (sideBuffer.data(), true);
 
     const auto binWidth = sampleRate / fftSize;
+    const auto binEnergy = [this] (int k)
+    {
+        const auto mid = static_cast<double> (midBuffer[static_cast<size_t> (k)]);
+        const auto side = static_cast<double> (sideBuffer[static_cast<size_t> (k)]);
+        return mid * mid + side * side;
+    };
+
     std::array<double, numBands> sideEnergy {}, midEnergy {};
+    std::array<bool, numBands> onlyLeakage {};
 
     for (size_t band = 0; band < width.size(); ++band)
     {
@@ -185,6 +194,20 @@ void StereoMeteringPanel::analyseWidth()
         {
             sideEnergy[band] += static_cast<double> (sideBuffer[static_cast<size_t> (k)]) * sideBuffer[static_cast<size_t> (k)];
             midEnergy[band] += static_cast<double> (midBuffer[static_cast<size_t> (k)]) * midBuffer[static_cast<size_t> (k)];
+        }
+
+        // A band narrower than the window's main lobe may hold nothing but what leaks in from the
+        // bins beside it: it counts as holding its own signal only when it has more energy than
+        // they have (the DC bin below the lowest band holds that band's own content).
+        if (hi >= lo && hi - lo + 1 < mainLobeBins)
+        {
+            double beside = 0.0;
+
+            for (int k = lo - mainLobeBins / 2; k <= hi + mainLobeBins / 2; ++k)
+                if (k >= 1 && k <= fftSize / 2 && (k < lo || k > hi))
+                    beside += binEnergy (k);
+
+            onlyLeakage[band] = sideEnergy[band] + midEnergy[band] <= beside;
         }
     }
 
@@ -206,7 +229,7 @@ void StereoMeteringPanel::analyseWidth()
         // A band far below the loudest holds only the window's leakage from other bands, which
         // carries their width: it shows none.
         const auto energy = sideEnergy[band] + midEnergy[band];
-        const auto w = energy > floorEnergy ? sideEnergy[band] / (energy + 1e-10) : 0.0;
+        const auto w = energy > floorEnergy && ! onlyLeakage[band] ? sideEnergy[band] / (energy + 1e-10) : 0.0;
         width[band] = width[band] * 0.8f + static_cast<float> (w) * 0.2f;
     }
 }

@@ -25,7 +25,9 @@ class HintManager;
     below the loudest band's moves toward no width, so its bar empties. The floor lies above the
     Hann window's leakage from a tone into the bands beyond its main lobe (56 dB down or more);
     that leakage carries the tone's own width, so without the floor one narrow tone would light
-    every band.
+    every band. A band narrower than the window's main lobe (the lowest octaves, one to three
+    bins wide at 48 kHz) also shows no width while its energy is no more than that of the two bins
+    on either side of it, which is all that can leak into it from its neighbours' content.
 */
 class StereoMeteringPanel : public AudioVisualizerBase,
                             public IAudioDataSink

@@ -32,6 +32,22 @@ namespace
         return stereo (numFrames, [&] (int i) { return leftGain * value (i); }, [&] (int i) { return rightGain * value (i); });
     }
 
+    /** Bands and the width each should read, with its tolerance. */
+    using ExpectedBandWidths = std::vector<std::pair<int, std::pair<float, float>>>;
+
+    /** Feeds a signal to a fresh panel at 48 kHz and checks the widths of some bands. */
+    void expectBandWidths (const char* name, const juce::AudioBuffer<float>& signal, const ExpectedBandWidths& bands)
+    {
+        StereoMeteringPanel fresh;
+        fresh.stopTimer();
+        fresh.setSampleRate (rate);
+        feed (fresh, signal);
+
+        for (const auto& [band, expectation] : bands)
+            EXPECT_NEAR (fresh.getBandWidth (band), expectation.first, expectation.second)
+                << name << ", band " << StereoMeteringPanel::bandLabels[static_cast<size_t> (band)];
+    }
+
     /** Noise whose two channels are the same noise times the gains, plus independent noise. */
     juce::AudioBuffer<float> noisePair (int numFrames, float leftGain, float rightGain, float independent)
     {
@@ -85,7 +101,7 @@ TEST_F (StereoMeteringPanelTest, WidthPerOctaveBand)
     const auto broadband = TestSignals::noise (1, second, 0.05f, 6);
     const auto side = octaveNoise();
 
-    struct Case { const char* name; juce::AudioBuffer<float> signal; std::vector<std::pair<int, std::pair<float, float>>> bands; };
+    struct Case { const char* name; juce::AudioBuffer<float> signal; ExpectedBandWidths bands; };
     const Case cases[] {
         { "mono noise", noisePair (second, 1.0f, 1.0f, 0.0f),
           { { 0, { 0.0f, 0.01f } }, { 3, { 0.0f, 0.01f } }, { 5, { 0.0f, 0.01f } }, { 9, { 0.0f, 0.01f } } } },
@@ -98,16 +114,7 @@ TEST_F (StereoMeteringPanelTest, WidthPerOctaveBand)
     };
 
     for (const auto& c : cases)
-    {
-        StereoMeteringPanel fresh;
-        fresh.stopTimer();
-        fresh.setSampleRate (rate);
-        feed (fresh, c.signal);
-
-        for (const auto& [band, expectation] : c.bands)
-            EXPECT_NEAR (fresh.getBandWidth (band), expectation.first, expectation.second)
-                << c.name << ", band " << StereoMeteringPanel::bandLabels[static_cast<size_t> (band)];
-    }
+        expectBandWidths (c.name, c.signal, c.bands);
 }
 
 // The window's leakage from a tone carries the tone's width into every band; only the bands
@@ -139,6 +146,56 @@ TEST_F (StereoMeteringPanelTest, WidthShowsOnlyInBandsThatHoldSignal)
             }
         }
     }
+}
+
+// The 31 and 63 Hz bands are one and two bins wide at 48 kHz, inside the window's main lobe
+// from the bins above them: wide content above them leaks in but is not theirs, while a tone of
+// their own shows its width.
+TEST_F (StereoMeteringPanelTest, NarrowLowBandsShowOnlyTheirOwnContent)
+{
+    // Wide noise (independent channels) high-passed at 120 Hz, or phase-inverted noise band-passed
+    // to 200-2000 Hz, each filter run twice (fourth order).
+    const auto filtered = [] (const std::vector<juce::IIRCoefficients>& sections, bool inverted)
+    {
+        auto signal = TestSignals::noise (2, 2 * second, 0.5f, 8);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (const auto& coefficients : sections)
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    juce::IIRFilter filter;
+                    filter.setCoefficients (coefficients);
+                    filter.processSamples (signal.getWritePointer (channel), signal.getNumSamples());
+                }
+
+        if (inverted)
+            for (int i = 0; i < signal.getNumSamples(); ++i)
+                signal.setSample (1, i, -signal.getSample (0, i));
+
+        return signal;
+    };
+
+    // A tone in a band, its right channel a quarter period later: mid and side of equal energy.
+    const auto shiftedTone = [] (double frequency)
+    {
+        const auto phase = [frequency] (int i) { return juce::MathConstants<double>::twoPi * frequency * i / rate; };
+        return stereo (second, [&] (int i) { return 0.5f * static_cast<float> (std::sin (phase (i))); },
+                               [&] (int i) { return -0.5f * static_cast<float> (std::cos (phase (i))); });
+    };
+
+    struct Case { const char* name; juce::AudioBuffer<float> signal; ExpectedBandWidths bands; };
+    const Case cases[] {
+        { "wide mix high-passed at 120 Hz", filtered ({ juce::IIRCoefficients::makeHighPass (rate, 120.0) }, false),
+          { { 0, { 0.0f, 0.05f } }, { 1, { 0.0f, 0.05f } } } },
+        { "inverted 200-2000 Hz", filtered ({ juce::IIRCoefficients::makeHighPass (rate, 200.0),
+                                              juce::IIRCoefficients::makeLowPass (rate, 2000.0) }, true),
+          { { 0, { 0.0f, 0.05f } }, { 1, { 0.0f, 0.05f } } } },
+        { "31.5 Hz tone", shiftedTone (31.5), { { 0, { 0.5f, 0.05f } } } },
+        { "63 Hz tone", shiftedTone (63.0), { { 1, { 0.5f, 0.05f } } } },
+    };
+
+    for (const auto& c : cases)
+        expectBandWidths (c.name, c.signal, c.bands);
 }
 
 TEST_F (StereoMeteringPanelTest, GoniometerDrawsMidUpAndEachSideTowardItsLabel)
