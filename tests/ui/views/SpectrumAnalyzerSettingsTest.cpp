@@ -102,7 +102,7 @@ TEST_F (SpectrumSettings, FrequencyRangeKeepsAtLeastOneHertzAndOneBinAndNeverClo
     // With a plot the lowest frequency is at least one bin (48000 / 8192 Hz), and a maximum
     // below that floor is raised above it.
     auto& plotted = makeView (1100, 600);
-    const auto binWidth = static_cast<float> (SpectrumTest::sampleRate / 8192.0);
+    const auto binWidth = static_cast<float> (sampleRate / 8192.0);
     plotted.setFrequencyRange (1.0f, 2.0f);
     EXPECT_FLOAT_EQ (plotted.getMinFrequency(), binWidth);
     EXPECT_FLOAT_EQ (plotted.getMaxFrequency(), binWidth + 1.0f);
