@@ -91,6 +91,12 @@ namespace HostStateValidation
         return SettingsValue::parseLeadingInteger (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
     }
 
+    int readChannelMode (const juce::var& value)
+    {
+        const auto number = DecimalNumber::toDouble (value);
+        return std::isfinite (number) ? static_cast<int> (juce::jlimit (0.0, 3.0, number)) : 0;
+    }
+
     int readVersion (const juce::ValueTree& state)
     {
         return SettingsValue::parseLeadingInteger (state.getProperty (StateIds::version).toString());

@@ -38,6 +38,11 @@ namespace HostStateValidation
     */
     bool toBool (const juce::var& value);
 
+    /** A stored channel mode as the editor's footer takes it: the number limited to 0 .. 3 (Mid/Side,
+        Left/Right, Tonal/Transient, Mono sum); anything that is not a finite number reads as 0.
+    */
+    int readChannelMode (const juce::var& value);
+
     /** The state's "version" as the integer its text starts with (0 when it has none), read
         without JUCE's conversion, which overflows on the text of the lowest int.
     */

@@ -349,14 +349,20 @@ void QuarvaneAudioProcessor::takeDisplayStateSnapshot()
 
 void QuarvaneAudioProcessor::restoreDisplayState (const juce::ValueTree& restored)
 {
-    // Any thread: the copy for hosts, the tree the message thread installs and the generation
-    // move together, so a write-back checked under the same lock can never land after them.
+    // Any thread: the copy for hosts, the tree the message thread installs, the channel mode the
+    // chain plays and the generation move together, so a write-back checked under the same lock
+    // can never land after them, and of two restores the chain plays the later one's mode.
     auto copy = restored.isValid() ? restored.createCopy() : juce::ValueTree();
     auto toInstall = copy.createCopy();
     const juce::ScopedLock sl (snapshotLock);
 
     if (copy.isValid())
     {
+        // What the chain outputs follows the restore at once, as in a new instance: it never
+        // waits for an editor to show the mode. A restore without a mode keeps the one playing.
+        if (copy.hasProperty (StateIds::channelMode))
+            dsp.setChannelModeStrategy (HostStateValidation::readChannelMode (copy[StateIds::channelMode]));
+
         displayStateSnapshot = std::move (copy);
         restoredDisplayState = std::move (toInstall);
     }
@@ -434,7 +440,9 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     // A restored state never starts the test signal, not even for one block.
     bool restoredTestSignalWasOn = false;
-    const auto parameterState = HostStateValidation::prepareParameterState (state.getChildWithName (parameters.state.getType()),
+    // The parameter tree's type is a constant: the live tree is not read here, as a preset load
+    // or another restore may be replacing it.
+    const auto parameterState = HostStateValidation::prepareParameterState (state.getChildWithName (StateIds::parameters),
                                                                             restoredTestSignalWasOn);
 
     if (! parameterState.isValid())

@@ -78,10 +78,13 @@ void QuarvaneDSP::prepare (const juce::dsp::ProcessSpec& newSpec)
     auditionA.prepare (internal);
     auditionB.prepare (internal);
 
-    delete pendingStrategy.exchange (nullptr);
-    delete retiredStrategy.exchange (nullptr);
-    activeStrategy = createStrategy (mode.load());
-    activeStrategy->prepare (spec);
+    {
+        const std::lock_guard<std::mutex> changing (strategyChange);
+        delete pendingStrategy.exchange (nullptr);
+        delete retiredStrategy.exchange (nullptr);
+        activeStrategy = createStrategy (mode.load());
+        activeStrategy->prepare (spec);
+    }
 
     fastEnvelope = slowEnvelope = 0.0f;
     transientLengthInEffect = transientLengthMs.load();
@@ -106,6 +109,7 @@ void QuarvaneDSP::reset()
 //==============================================================================
 void QuarvaneDSP::setChannelModeStrategy (int newMode)
 {
+    const std::lock_guard<std::mutex> changing (strategyChange);
     mode.store (newMode);
     auto next = createStrategy (newMode);
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 /** The listening chain: output gain with a dry/wet mix, the two audition stages of the
     spectrum's probe, and the channel-mode strategy that lets the listener hear only the
@@ -15,9 +16,10 @@
 
     Setters store atomics; the audio thread takes them up at the start of each block and alone
     advances the ramps and derives the envelope coefficient. A new channel-mode strategy is made
-    on the message thread and handed over through an atomic pending slot; the audio thread parks
-    the one it replaces in an atomic retired slot, and the message thread frees it at its next
-    change (or the destructor), so the audio thread never allocates or frees.
+    on the thread that changes the mode (the message thread, or a host's restore on any thread
+    but the audio thread) and handed over through an atomic pending slot; the audio thread parks
+    the one it replaces in an atomic retired slot, and the next change (or the destructor) frees
+    it, so the audio thread never allocates or frees.
 
     A mix or transient length that is not a number reads as its lower limit, as the audition
     settings do.
@@ -84,6 +86,10 @@ private:
     std::atomic<bool> secondaryOn { true };
     std::atomic<int> mode { 0 };
 
+    // Serialises the threads that change the mode (the message thread, a host's restore on
+    // another thread, a host's prepare), so the mode recorded is always the one published.
+    // The audio thread never takes it.
+    std::mutex strategyChange;
     std::unique_ptr<IChannelModeStrategy> activeStrategy;
     std::atomic<IChannelModeStrategy*> pendingStrategy { nullptr };
     std::atomic<IChannelModeStrategy*> retiredStrategy { nullptr };

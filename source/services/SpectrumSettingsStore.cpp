@@ -1,10 +1,12 @@
 #include "services/UserSettings.h"
 
 #include "services/ScopedSettings.h"
+#include "services/SettingsChanges.h"
 #include "services/SettingsValue.h"
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/ReferenceLine.h"
 
+#include <algorithm>
 #include <optional>
 
 // The spectrum group: the analyser's settings, written together and read once at start.
@@ -51,65 +53,102 @@ namespace
     }
 
     //==============================================================================
-    void saveRange (juce::PropertySet& file, const IRangeSettings& range)
+    // The savers list the group as the analyser shows it: each key with its text as the file
+    // holds it, or without one when the key is to be removed.
+    void put (SettingsChanges& group, const juce::String& key, const juce::var& value)
     {
-        file.setValue ("minDb", static_cast<double> (range.getMinDb()));
-        file.setValue ("maxDb", static_cast<double> (range.getMaxDb()));
-        // The user's own range: the one in effect follows the FFT size.
-        file.setValue ("minFreq", static_cast<double> (range.getUserMinFrequency()));
-        file.setValue ("maxFreq", static_cast<double> (range.getUserMaxFrequency()));
+        group.emplace_back (key, value.toString());
     }
 
-    void saveCurveColours (juce::PropertySet& file, const IColorSettings& colours)
+    std::pair<juce::String, std::optional<juce::String>> themeColourEntry (int themeIndex, const juce::String& stem,
+                                                                          juce::Colour colour, juce::Colour defaultColour)
+    {
+        const auto key = indexedKey (stem, themeIndex);
+
+        if (colour == defaultColour)
+            return { key, std::nullopt };
+
+        return { key, juce::var (toInt (colour)).toString() };
+    }
+
+    void saveRange (SettingsChanges& group, const IRangeSettings& range)
+    {
+        put (group, "minDb", static_cast<double> (range.getMinDb()));
+        put (group, "maxDb", static_cast<double> (range.getMaxDb()));
+        // The user's own range: the one in effect follows the FFT size.
+        put (group, "minFreq", static_cast<double> (range.getUserMinFrequency()));
+        put (group, "maxFreq", static_cast<double> (range.getUserMaxFrequency()));
+    }
+
+    void saveCurveColours (SettingsChanges& group, const IColorSettings& colours)
     {
         const auto theme = ThemePalette::themeIndex;
         const auto defaults = curveColourDefaults (theme);
 
-        saveThemeColour (file, theme, "midColour", colours.getPrimaryColour(), defaults.primary);
-        saveThemeColour (file, theme, "sideColour", colours.getSecondaryColour(), defaults.secondary);
-        saveThemeColour (file, theme, "refMidColour", colours.getReferencePrimaryColour(), defaults.referencePrimary);
-        saveThemeColour (file, theme, "refSideColour", colours.getReferenceSecondaryColour(), defaults.referenceSecondary);
+        group.push_back (themeColourEntry (theme, "midColour", colours.getPrimaryColour(), defaults.primary));
+        group.push_back (themeColourEntry (theme, "sideColour", colours.getSecondaryColour(), defaults.secondary));
+        group.push_back (themeColourEntry (theme, "refMidColour", colours.getReferencePrimaryColour(), defaults.referencePrimary));
+        group.push_back (themeColourEntry (theme, "refSideColour", colours.getReferenceSecondaryColour(), defaults.referenceSecondary));
     }
 
-    void saveAnalysis (juce::PropertySet& file, const IFftSettings& fft)
+    void saveDisplay (SettingsChanges& group, const ISpectrumDisplaySettings& display)
     {
-        file.setValue ("smoothingMode", fft.getSmoothingMode());
-        file.setValue ("fftOrder", fft.getFftOrder());
-        file.setValue ("overlapFactor", fft.getOverlapFactor());
-        file.setValue ("curveDecay", static_cast<double> (fft.getCurveDecay()));
-        file.setValue ("slopeDb", static_cast<double> (fft.getSlope()));
+        put (group, "fillMode", display.getFillMode());
+        put (group, "showTooltip", display.getShowTooltip());
+        put (group, "interpolation", display.getInterpolation());
+        put (group, "curveSimplify", display.getCurveSimplify());
+        put (group, "frequencyScale", display.isLinearFrequencyScale() ? 1 : 0);
     }
 
-    void saveDisplay (juce::PropertySet& file, const ISpectrumDisplaySettings& display)
-    {
-        file.setValue ("fillMode", display.getFillMode());
-        file.setValue ("showTooltip", display.getShowTooltip());
-        file.setValue ("interpolation", display.getInterpolation());
-        file.setValue ("curveSimplify", display.getCurveSimplify());
-        file.setValue ("frequencyScale", display.isLinearFrequencyScale() ? 1 : 0);
-    }
-
-    void saveGuidelines (juce::PropertySet& file, const IReferenceLineSettings& lines)
+    void saveGuidelines (SettingsChanges& group, const IReferenceLineSettings& lines)
     {
         const auto count = lines.getLineCount();
-        file.setValue ("refLineCount", count);
+        put (group, "refLineCount", count);
 
         for (int i = 0; i < maxReferenceLines; ++i)
         {
             if (i < count)
             {
-                file.setValue (referenceLineKey (i, "Enabled"), lines.isLineEnabled (i));
-                file.setValue (referenceLineKey (i, "Slope"), static_cast<double> (lines.getLineSlope (i)));
-                file.setValue (referenceLineKey (i, "AnchorDb"), static_cast<double> (lines.getLineAnchorDb (i)));
-                file.setValue (referenceLineKey (i, "Colour"), toInt (lines.getLineColour (i)));
-                file.setValue (referenceLineKey (i, "Label"), clampReferenceLabel (lines.getLineLabel (i)));
+                put (group, referenceLineKey (i, "Enabled"), lines.isLineEnabled (i));
+                put (group, referenceLineKey (i, "Slope"), static_cast<double> (lines.getLineSlope (i)));
+                put (group, referenceLineKey (i, "AnchorDb"), static_cast<double> (lines.getLineAnchorDb (i)));
+                put (group, referenceLineKey (i, "Colour"), toInt (lines.getLineColour (i)));
+                put (group, referenceLineKey (i, "Label"), clampReferenceLabel (lines.getLineLabel (i)));
             }
             else
             {
                 for (const auto* suffix : referenceLineSuffixes)
-                    file.removeValue (referenceLineKey (i, suffix));
+                    group.emplace_back (referenceLineKey (i, suffix), std::nullopt);
             }
         }
+    }
+
+    void write (juce::PropertySet& file, const SettingsChanges& entries)
+    {
+        for (const auto& [key, value] : entries)
+        {
+            if (value.has_value())
+                file.setValue (key, *value);
+            else
+                file.removeValue (key);
+        }
+    }
+
+    /** Curve colours of the current theme whose keys the entries remove go back to the theme's. */
+    void applyRemovedCurveColours (const SettingsChanges& entries, IColorSettings& colours)
+    {
+        const auto theme = ThemePalette::themeIndex;
+        const auto defaults = curveColourDefaults (theme);
+        const auto removed = [&] (const char* stem)
+        {
+            const auto key = indexedKey (stem, theme);
+            return std::any_of (entries.begin(), entries.end(), [&key] (const auto& entry) { return entry.first == key && ! entry.second.has_value(); });
+        };
+
+        if (removed ("midColour"))     colours.setPrimaryColour (defaults.primary);
+        if (removed ("sideColour"))    colours.setSecondaryColour (defaults.secondary);
+        if (removed ("refMidColour"))  colours.setReferencePrimaryColour (defaults.referencePrimary);
+        if (removed ("refSideColour")) colours.setReferenceSecondaryColour (defaults.referenceSecondary);
     }
 
     //==============================================================================
@@ -193,16 +232,40 @@ namespace
 }
 
 //==============================================================================
+SettingsChanges spectrumSettingsOf (const SpectrumSettingsInterfaces& spectrum)
+{
+    SettingsChanges group;
+    saveRange (group, spectrum.display);
+    saveCurveColours (group, spectrum.colours);
+
+    for (auto& entry : analysisSettingsOf (spectrum.fft))
+        group.push_back (std::move (entry));
+
+    saveDisplay (group, spectrum.display);
+    saveGuidelines (group, spectrum.lines);
+    return group;
+}
+
+SettingsChanges analysisSettingsOf (const IFftSettings& fft)
+{
+    SettingsChanges group;
+    put (group, "smoothingMode", fft.getSmoothingMode());
+    put (group, "fftOrder", fft.getFftOrder());
+    put (group, "overlapFactor", fft.getOverlapFactor());
+    put (group, "curveDecay", static_cast<double> (fft.getCurveDecay()));
+    put (group, "slopeDb", static_cast<double> (fft.getSlope()));
+    return group;
+}
+
 void saveSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
 {
-    const ScopedSettings settings;
-    auto& file = *settings.getFile();
+    storeSpectrumSettings (spectrumSettingsOf (spectrum));
+}
 
-    saveRange (file, spectrum.display);
-    saveCurveColours (file, spectrum.colours);
-    saveAnalysis (file, spectrum.fft);
-    saveDisplay (file, spectrum.display);
-    saveGuidelines (file, spectrum.lines);
+void storeSpectrumSettings (const SettingsChanges& entries)
+{
+    const ScopedSettings settings;
+    write (*settings.getFile(), entries);
 }
 
 void loadSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
@@ -217,15 +280,27 @@ void loadSpectrumSettings (const SpectrumSettingsInterfaces& spectrum)
     loadGuidelines (file, spectrum.lines);
 }
 
+void applySpectrumSettings (const SettingsChanges& entries, const SpectrumSettingsInterfaces& spectrum)
+{
+    juce::PropertySet given (false);
+    write (given, entries);
+
+    loadRange (given, spectrum.display);
+    applyRemovedCurveColours (entries, spectrum.colours);
+    loadThemeColours (given, spectrum.colours);
+    loadAnalysis (given, spectrum.fft);
+    loadDisplay (given, spectrum.display);
+
+    // Without their count the guidelines are not among the entries (the loader would take a
+    // file that lacks the count for one from before it was stored).
+    if (given.containsKey ("refLineCount"))
+        loadGuidelines (given, spectrum.lines);
+}
+
 void saveThemeColour (juce::PropertySet& file, int themeIndex, const juce::String& stem,
                       juce::Colour colour, juce::Colour defaultColour)
 {
-    const auto key = indexedKey (stem, themeIndex);
-
-    if (colour == defaultColour)
-        file.removeValue (key);
-    else
-        file.setValue (key, toInt (colour));
+    write (file, { themeColourEntry (themeIndex, stem, colour, defaultColour) });
 }
 
 void loadThemeColours (const juce::PropertySet& file, IColorSettings& colours)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/SettingsChanges.h"
 #include "services/SpectrumSettingsInterfaces.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -39,6 +40,27 @@ namespace UserSettings
         settings and guidelines, then saves.
     */
     void saveSpectrumSettings (const SpectrumSettingsInterfaces& spectrum);
+
+    /** The spectrum group as the analyser shows it, in the order saveSpectrumSettings writes it:
+        each key with the text the file holds for it, or without text for a key the save removes
+        (a curve colour at its theme's default, the keys of guideline slots beyond the count).
+    */
+    SettingsChanges spectrumSettingsOf (const SpectrumSettingsInterfaces& spectrum);
+
+    /** The part of the group that an instance's display state carries too: smoothing, FFT order,
+        overlap, decay and slope.
+    */
+    SettingsChanges analysisSettingsOf (const IFftSettings& fft);
+
+    /** Stores the given keys of the group (entries of spectrumSettingsOf), and nothing else. */
+    void storeSpectrumSettings (const SettingsChanges& entries);
+
+    /** Hands the given keys of the group to the analyser's setters, as loadSpectrumSettings does
+        with a file that holds them; a removed curve colour of the current theme goes back to the
+        theme's default. A range (both its ends) or the guidelines (the count with every slot)
+        are applied only as a whole.
+    */
+    void applySpectrumSettings (const SettingsChanges& entries, const SpectrumSettingsInterfaces& spectrum);
 
     /** Hands every stored key of the spectrum group to the analyser's setter; absent keys leave
         the analyser's own values, except the tilts of guidelines 0 .. 3 on a file that has never

@@ -6,7 +6,7 @@
 
 namespace
 {
-    constexpr auto message = "No audio: the audio device is stopped or missing, so the views are not live. "
+    constexpr auto noAudioMessage = "No audio: the audio device is stopped or missing, so the views are not live. "
                              "Choose a device in Audio Settings.";
     constexpr int stripHeight = 30;
     constexpr int buttonWidth = 150;
@@ -46,7 +46,7 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (ThemePalette::text));
     g.setFont (getMonoFont (fontHeight));
-    g.drawFittedText (message, strip.withTrimmedRight (buttonWidth + margin).reduced (margin, 0),
+    g.drawFittedText (noAudioMessage, strip.withTrimmedRight (buttonWidth + margin).reduced (margin, 0),
                       juce::Justification::centredLeft, 1, 0.7f);
 }
 

@@ -25,4 +25,17 @@ namespace HostStateChunk
         juce::AudioProcessor::copyXmlToBinary (xml, hostState);
         return hostState;
     }
+
+    std::unique_ptr<juce::XmlElement> readPluginState (const juce::MemoryBlock& hostState)
+    {
+        const auto chunk = extract (hostState);
+        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    }
+
+    juce::MemoryBlock wrapPluginState (const juce::XmlElement& pluginState)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (pluginState, chunk);
+        return wrap (chunk);
+    }
 }

@@ -13,4 +13,10 @@ namespace HostStateChunk
 
     /** A host state that carries the given bytes as the component chunk (and nothing else). */
     juce::MemoryBlock wrap (const juce::MemoryBlock& componentChunk);
+
+    /** The plug-in's own state ("PluginState") inside a state saved by the host, or null. */
+    std::unique_ptr<juce::XmlElement> readPluginState (const juce::MemoryBlock& hostState);
+
+    /** A host state that carries the given plug-in state, written as the plug-in writes it. */
+    juce::MemoryBlock wrapPluginState (const juce::XmlElement& pluginState);
 }

@@ -182,6 +182,7 @@ QuarvaneAudioProcessorEditor::~QuarvaneAudioProcessorEditor()
     hintManager.setOnHintChanged ({});
     hintManager.setKeyNamer ({});
     spectrumAnalyzer.onFullscreenToggled = {};
+    spectrumAnalyzer.getSharedSettings().onChangedElsewhere = {};
     spectrumAnalyzer.onAuditionBandPass = {};
     spectrumAnalyzer.onAuditionFilter = {};
     footerBar.onViewModeChanged = {};
@@ -213,11 +214,20 @@ void QuarvaneAudioProcessorEditor::watchStandaloneAudio()
 void QuarvaneAudioProcessorEditor::setUpSpectrum()
 {
     auto& spectrum = spectrumAnalyzer;
-    const auto save = [&spectrum] { UserSettings::saveSpectrumSettings (spectrum); };
+    auto& shared = spectrum.getSharedSettings();
+    const auto save = [&shared] { shared.store(); };
 
-    UserSettings::loadSpectrumSettings (spectrum);
+    shared.load();
     hintBar.showSettingsOf (spectrum);
     hintBar.controlSettingsOf (spectrum, save);
+
+    // Another editor of the process stored a change: this one shows it too.
+    shared.onChangedElsewhere = [this]
+    {
+        hintBar.showSettingsOf (spectrumAnalyzer);
+        hintBar.repaint();
+        syncScopeColours();
+    };
 
     spectrum.setBrightness (UserSettings::getDisplayBrightness());
     spectrum.setBandHints (UserSettings::getBandHints());
@@ -426,6 +436,9 @@ void QuarvaneAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
         footerBar.setViewMode (static_cast<int> (shown));
         setViewMode (shown);
     });
+
+    // The analysis settings of a display state are the instance's: not for the user settings.
+    spectrumAnalyzer.getSharedSettings().takeShownAnalysis();
 }
 
 void QuarvaneAudioProcessorEditor::wirePreferences()

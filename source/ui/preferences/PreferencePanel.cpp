@@ -79,7 +79,7 @@ void PreferencePanel::forEachPage (void (PreferenceTab::*operation)())
 void PreferencePanel::storeSpectrumAndTheme()
 {
     if (spectrum != nullptr)
-        UserSettings::saveSpectrumSettings (*spectrum);
+        spectrum->getSharedSettings().store();
 
     UserSettings::saveUiTheme (ThemePalette::themeIndex);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/SharedSpectrumSettings.h"
 #include "ui/kit/HintToken.h"
 #include "ui/kit/ToggleButton.h"
 #include "ui/preferences/CurveOrder.h"
@@ -243,6 +244,11 @@ public:
     const TargetCurve& getTargetCurve() const noexcept         { return targetCurve; }
     ToggleButton& getFullscreenButton() noexcept               { return fullscreenButton; }
 
+    /** This analyser's part in the spectrum group of the user settings, shared with every other
+        analyser of the process: load and store the group through it.
+    */
+    SharedSpectrumSettings& getSharedSettings() noexcept       { return sharedSettings; }
+
     /** The pixel scale of the cached curve layer: the view's own (UI scale times display scale)
         with high-DPI drawing, the UI scale alone without.
     */
@@ -396,6 +402,9 @@ private:
 
     std::unique_ptr<juce::FileChooser> fileChooser;     // the target-curve dialog in progress
     GestureEnd wheelZoom { 500 };                       // a Ctrl+wheel zoom in progress
+
+    // Last, so that no other analyser's change reaches this one while it is made or destroyed.
+    SharedSpectrumSettings sharedSettings { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

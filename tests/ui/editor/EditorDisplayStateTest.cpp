@@ -315,27 +315,35 @@ namespace
 }
 
 // A host may restore a state on any thread while the editor opens, works and closes on the
-// message thread. Nothing may race (the thread build checks), and the last restore wins: no
-// write-back of older controls lands after it.
+// message thread, and while the person loads presets there. Nothing may race (the thread build
+// checks), and the last restore wins: no write-back of older controls lands after it.
 TEST_F (EditorDisplayState, ConcurrencyStatesRestoredOnAnotherThreadEndInTheOpenEditorAsTheLastOne)
 {
     constexpr int count = 40;
     const auto states = makeRestoredStates (count);
-    std::atomic<bool> restoring { true };
+    std::atomic<bool> restoring { true }, loadingPresets { true }, presetsStopped { false };
 
     open();
+    ASSERT_TRUE (editor->getPresetManager().savePreset ("Between restores"));
 
-    std::thread host ([this, &states, &restoring]
+    std::thread host ([this, &states, &restoring, &loadingPresets, &presetsStopped]
     {
         for (int round = 0; round < 8; ++round)
             for (const auto& state : states)
                 restore (processor, state);
 
+        // The last restore comes after the last preset load, so that it is the one to show.
+        loadingPresets = false;
+
+        while (! presetsStopped)
+            std::this_thread::yield();
+
+        restore (processor, states.back());
         restoring = false;
     });
 
     // Meanwhile the editor reads the display as its footer and waterfall do, writes its controls
-    // back and shows or hides a curve, and it is closed and opened again.
+    // back, shows or hides a curve and loads a preset, and it is closed and opened again.
     for (int step = 0; restoring; ++step)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
@@ -351,6 +359,16 @@ TEST_F (EditorDisplayState, ConcurrencyStatesRestoredOnAnotherThreadEndInTheOpen
 
         editor->flushUiStateToProcessor();
         processor.setPrimaryVisible (step % 2 == 0);
+
+        if (loadingPresets)
+        {
+            auto& presets = editor->getPresetManager();
+            presets.loadPreset (*presets.findPreset ("Between restores"));
+        }
+        else
+        {
+            presetsStopped = true;
+        }
 
         if (step % 7 == 6)
             editor.reset();

@@ -148,8 +148,8 @@ TEST_F (SpectrumTabTest, CancelPutsBackWhatThePanelFoundAndStoresItAgain)
 {
     auto& page = openPage();
     changeEvery (page);
-    // Something else (a shortcut) stores the changed group meanwhile.
-    UserSettings::saveSpectrumSettings (editor->getSpectrum());
+    // Something else (a shortcut) stores the changed group meanwhile, as the editor stores it.
+    editor->getSpectrum().getSharedSettings().store();
 
     panel->cancel();
     EXPECT_FALSE (panel->isVisible());
