@@ -4,6 +4,7 @@
 #include "ui/kit/ThemePalette.h"
 #include "ui/views/IColorSettings.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 namespace
 {
