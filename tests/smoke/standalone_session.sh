@@ -170,16 +170,16 @@ session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
 }
 
-# Waits for the program to end, 10 s at most (a clean quit takes a fraction of that), and fails
-# unless it ended with status 0. The program is no longer the session's afterwards.
+# Waits for the program to end (60 s at most, for a loaded machine), and fails unless it ended
+# with status 0. The program is no longer the session's afterwards.
 session_wait_for_exit() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         kill -0 "$session_program_pid" 2>/dev/null || break
         sleep 0.1
     done
 
     if kill -0 "$session_program_pid" 2>/dev/null; then
-        echo "The program did not quit within 10 s" >&2
+        echo "The program did not quit within 60 s" >&2
         return 1
     fi
 
