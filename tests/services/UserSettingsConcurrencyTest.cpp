@@ -160,7 +160,7 @@ TEST_F (UserSettingsConcurrency, AProcessHoldingTheLockStopsNoAccessAndKeepsTheF
     EXPECT_FALSE (bandHints);
 
     // The writer tries again every few milliseconds; it must not give up and write regardless.
-    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (1500));
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilRefusedByTheLock (10, 60000));
     EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
 
     // The process ends, so does its lock: the value reaches the file, beside the other key.

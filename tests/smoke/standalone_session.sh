@@ -90,9 +90,10 @@ SETTINGS
 }
 
 # session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
-# as long as the process that is to make it runs (60 s at most, for a loaded machine).
+# as long as the process that is to make it runs (120 s at most: a machine loaded on every core
+# may take more than a minute to start the program).
 session_wait_for_port() {
-    local until=$((SECONDS + 60))   # each look takes jack_lsp's own time too
+    local until=$((SECONDS + 120))   # each look takes jack_lsp's own time too
 
     while [ "$SECONDS" -lt "$until" ]; do
         jack_lsp 2>/dev/null | grep -q "$1" && return 0
