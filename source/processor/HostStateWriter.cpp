@@ -27,9 +27,12 @@ namespace
 
 namespace HostStateWriter
 {
-    void write (const juce::ValueTree& state, juce::MemoryBlock& destData)
+    bool write (const juce::ValueTree& state, juce::MemoryBlock& destData)
     {
-        if (! writeIfReadBack (state, destData))
-            writeIfReadBack (KnownStateContent::of (state), destData);
+        if (writeIfReadBack (state, destData))
+            return true;
+
+        writeIfReadBack (KnownStateContent::of (state), destData);
+        return false;
     }
 }

@@ -13,6 +13,9 @@
 */
 namespace HostStateWriter
 {
-    /** Replaces destData with the written state; leaves it as it is when no form reads back. */
-    void write (const juce::ValueTree& state, juce::MemoryBlock& destData);
+    /** Replaces destData with the written state; leaves it as it is when no form reads back.
+        Returns whether the state was written whole: false when it was written with only what the
+        program reads, or not at all.
+    */
+    bool write (const juce::ValueTree& state, juce::MemoryBlock& destData);
 }

@@ -2,15 +2,27 @@
 
 #include "processor/HostStateValidation.h"
 #include "processor/HostStateWriter.h"
+#include "processor/KnownStateContent.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateIds.h"
 #include "ui/editor/QuarvaneAudioProcessorEditor.h"
+
+#include <utility>
 
 namespace
 {
     float load (const std::atomic<float>* value, float fallback) noexcept
     {
         return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+    }
+
+    /** The tree with only what the program reads of it; a tree of no type the program saves, as
+        it is.
+    */
+    juce::ValueTree knownContentOf (const juce::ValueTree& tree)
+    {
+        auto known = KnownStateContent::of (tree);
+        return known.isValid() ? known : tree;
     }
 
     /** Ticks of the high-resolution clock as milliseconds. */
@@ -284,6 +296,7 @@ int QuarvaneAudioProcessor::copyLufsHistory (float* destination, int count) cons
 // restore replaces the whole tree when it is installed, so it wins over every write made before.
 void QuarvaneAudioProcessor::setDisplayProperty (const juce::Identifier& property, const juce::var& value)
 {
+    dropLiveDisplayContentNotWrittenBack();
     displayState.setProperty (property, value, nullptr);
     takeDisplayStateSnapshot();
 }
@@ -318,6 +331,7 @@ const juce::ValueTree& QuarvaneAudioProcessor::getDisplayState()
 
 void QuarvaneAudioProcessor::setDisplayState (const juce::ValueTree& newState)
 {
+    dropLiveDisplayContentNotWrittenBack();
     displayState = newState.createCopy();
     takeDisplayStateSnapshot();
 }
@@ -382,6 +396,48 @@ void QuarvaneAudioProcessor::installRestoredDisplayState()
 
     if (restored.isValid())
         displayState = std::move (restored);
+
+    dropLiveDisplayContentNotWrittenBack();
+}
+
+// Content kept from a read that cannot be written back within the bound goes at the first save
+// that finds so, and later saves cost what an ordinary state costs. Only while no restore has
+// come since that save: what a restore brings is judged by the save after it. The parameters go
+// through their own lock, taken again here, so that no value moved since the save goes back;
+// the copy for hosts and a restore not yet installed go under the snapshot lock; the live
+// display tree is the message thread's, which drops its content the next time it takes it up.
+void QuarvaneAudioProcessor::dropContentNotWrittenBack (int savedGeneration)
+{
+    {
+        const juce::ScopedLock sl (snapshotLock);
+
+        if (stateGeneration.load() != savedGeneration)
+            return;
+
+        if (const auto held = parameters.copyState(), known = KnownStateContent::of (held); ! known.isEquivalentTo (held))
+            parameters.replaceState (known);
+
+        displayStateSnapshot = knownContentOf (displayStateSnapshot);
+        restoredDisplayState = knownContentOf (restoredDisplayState);
+        liveDisplayToDropGeneration = savedGeneration;
+    }
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        dropLiveDisplayContentNotWrittenBack();
+}
+
+void QuarvaneAudioProcessor::dropLiveDisplayContentNotWrittenBack()
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+
+    {
+        const juce::ScopedLock sl (snapshotLock);
+
+        if (std::exchange (liveDisplayToDropGeneration, -1) != stateGeneration.load())
+            return;
+    }
+
+    displayState = knownContentOf (displayState);
 }
 
 void QuarvaneAudioProcessor::handleAsyncUpdate()
@@ -413,6 +469,9 @@ void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (auto* editor = dynamic_cast<QuarvaneAudioProcessorEditor*> (getActiveEditor()))
             editor->flushUiStateToProcessor();
 
+    // The generation before the copies: a restore after it is not this save's to judge.
+    const auto savedGeneration = stateGeneration.load();
+
     juce::ValueTree state (StateIds::pluginState);
     state.setProperty (StateIds::version, StateIds::currentVersion, nullptr);
     state.appendChild (parameters.copyState(), nullptr);
@@ -420,7 +479,8 @@ void QuarvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (auto display = getDisplayStateForSaving(); display.isValid())
         state.appendChild (display, nullptr);
 
-    HostStateWriter::write (state, destData);
+    if (! HostStateWriter::write (state, destData))
+        dropContentNotWrittenBack (savedGeneration);
 }
 
 void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

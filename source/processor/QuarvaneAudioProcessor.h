@@ -186,6 +186,8 @@ private:
     juce::ValueTree getDisplayStateForSaving();
     void restoreDisplayState (const juce::ValueTree& restored);
     void installRestoredDisplayState();
+    void dropContentNotWrittenBack (int savedGeneration);
+    void dropLiveDisplayContentNotWrittenBack();
     void handleAsyncUpdate() override;
 
     // What prepareToPlay was given: blocks are processed in pieces of at most this size.
@@ -204,6 +206,10 @@ private:
     juce::ValueTree displayStateSnapshot;
     juce::ValueTree restoredDisplayState;
     juce::CriticalSection snapshotLock;
+
+    // The generation whose display content a save found it could not write back, until the
+    // message thread has dropped it from the live tree (-1: none); guarded by the lock.
+    int liveDisplayToDropGeneration = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarvaneAudioProcessor)
 };

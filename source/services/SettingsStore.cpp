@@ -102,6 +102,13 @@ bool SettingsStore::waitUntilWritten (int timeoutMs)
                          [lastChange] (const auto& change) { return change.second <= lastChange; });
 }
 
+bool SettingsStore::waitUntilRefusedByTheLock (int times, int timeoutMs)
+{
+    std::unique_lock<std::recursive_mutex> held (mutex);
+    const auto until = lockRefusals + static_cast<juce::uint64> (times);
+    return written.wait_for (held, std::chrono::milliseconds (timeoutMs), [this, until] { return lockRefusals >= until; });
+}
+
 //==============================================================================
 void SettingsStore::followSettingsFile()
 {
@@ -217,6 +224,8 @@ SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive
     if (state == SettingsFileLock::State::heldElsewhere && ! evenWithoutLock)
     {
         writing = false;
+        ++lockRefusals;
+        written.notify_all();
         return Attempt::lockHeldElsewhere;
     }
 

@@ -51,6 +51,11 @@ public:
     */
     bool waitUntilWritten (int timeoutMs);
 
+    /** Waits until the writer has found the lock held by another holder the given number of
+        times more, trying again each time, and tells whether it has within the limit.
+    */
+    bool waitUntilRefusedByTheLock (int times, int timeoutMs);
+
 private:
     SettingsStore() = default;
 
@@ -87,7 +92,7 @@ private:
     juce::StringPairArray onDisk { false }, copy { false };
     SettingsChanges pending;
     std::map<juce::String, juce::uint64> pendingGenerations;
-    juce::uint64 nextGeneration = 1, triedThrough = 0;
+    juce::uint64 nextGeneration = 1, triedThrough = 0, lockRefusals = 0;
     bool damagedFileSeen = false, writing = false, closing = false;
     std::thread writer;
 

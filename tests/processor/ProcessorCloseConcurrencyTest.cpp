@@ -6,23 +6,23 @@
 
 namespace
 {
-    /** The figure the helper gave for one step ("<step> in <ms> ms"), or nothing without it. */
-    std::optional<double> millisecondsOf (const juce::String& output, const juce::String& step)
+    /** The lookups the helper saw ended when a step was done ("<step> with <n> lookups ended"),
+        or nothing without it.
+    */
+    std::optional<int> lookupsEndedAt (const juce::String& output, const juce::String& step)
     {
         for (const auto& line : juce::StringArray::fromLines (output))
-            if (line.startsWith (step + " in ") && line.endsWith (" ms"))
-                return line.fromFirstOccurrenceOf (" in ", false, false).getDoubleValue();
+            if (line.startsWith (step + " with ") && line.endsWith (" lookups ended"))
+                return line.fromFirstOccurrenceOf (" with ", false, false).getIntValue();
 
         return std::nullopt;
     }
 }
 
-TEST (ProcessorCloseConcurrency, ClosingDuringATenSecondNameLookupWaitsForNeitherRequest)
+// Both requests hang in their name lookups until the helper lets them end, after the close: a
+// close that waited for either would end only when the stand-in lookup gives up on its own.
+TEST (ProcessorCloseConcurrency, ClosingDuringAHangingNameLookupWaitsForNeitherRequest)
 {
-    // Far from the ten seconds the lookups take, and far above what closing really takes, so that
-    // a loaded machine cannot fail it.
-    constexpr double closeLimitMs = 1000.0;
-
     const TemporaryUserHome home;
     home.writeStoredValues ({ { "analyticsConsent", "1" } });
 
@@ -37,8 +37,8 @@ TEST (ProcessorCloseConcurrency, ClosingDuringATenSecondNameLookupWaitsForNeithe
 
     for (const auto* step : { "editor closed", "processor destroyed" })
     {
-        const auto taken = millisecondsOf (output, step);
-        ASSERT_TRUE (taken.has_value()) << step << "\n" << output;
-        EXPECT_LT (*taken, closeLimitMs) << step;
+        const auto ended = lookupsEndedAt (output, step);
+        ASSERT_TRUE (ended.has_value()) << step << "\n" << output;
+        EXPECT_EQ (*ended, 0) << step;
     }
 }

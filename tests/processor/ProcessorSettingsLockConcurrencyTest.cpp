@@ -17,16 +17,12 @@ TEST (ProcessorSettingsLockConcurrency, BuildingAndDestroyingTheProcessorWaitsFo
     UserSettings::saveAnalyticsConsent (true);
     ASSERT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));
 
-    const HeldSettingsLock lock;
+    HeldSettingsLock lock;
     ASSERT_TRUE (lock.isHeld());
 
-    for (int round = 0; round < 3; ++round)
+    EXPECT_TRUE (lock.actionEndsWhileHeld ([]
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        std::make_unique<QuarvaneAudioProcessor> (NetworkEndpoints::Services::offline()).reset();
-        const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
-
-        // Far below a wait for a lock that stays held for the rest of the run.
-        EXPECT_LT (elapsedMs, 1000.0) << "round " << round;
-    }
+        for (int round = 0; round < 3; ++round)
+            std::make_unique<QuarvaneAudioProcessor> (NetworkEndpoints::Services::offline()).reset();
+    }));
 }

@@ -1,9 +1,11 @@
 #include "processor/HostStateValidation.h"
+#include "processor/KnownStateContent.h"
 #include "processor/StateIds.h"
 #include "services/PresetManager.h"
 #include "services/TemporaryUserHome.h"
 #include "services/XmlMarkupGate.h"
 #include "support/BoundedTexts.h"
+#include "support/ForeignHostState.h"
 #include "support/ProcessorFixture.h"
 #include "support/StateFromText.h"
 
@@ -496,6 +498,49 @@ TEST_F (QuarvaneAudioProcessorTest, StateSavedOnTheMessageThreadHoldsTheLiveDisp
     ASSERT_NE (xml, nullptr);
     ASSERT_NE (xml->getChildByName ("Display"), nullptr);
     EXPECT_EQ (xml->getChildByName ("Display")->getIntAttribute ("viewMode"), 2);
+}
+
+// A state of another version keeps content this version does not use, too long to write back
+// within a host state's bound: the first save leaves it out and the processor lets it go, so no
+// later save pays for it, whichever thread the host saves on. Every value the program reads stays.
+TEST_F (QuarvaneAudioProcessorTest, ContentThatCannotBeWrittenBackIsDroppedAtTheFirstSave)
+{
+    const auto savedTree = [] (const juce::MemoryBlock& saved)
+    {
+        const auto xml = HostStateValidation::readStateXml (saved.getData(), static_cast<int> (saved.getSize()));
+        return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    };
+
+    for (const bool onAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (onAnotherThread ? "saved on another thread" : "saved on the message thread");
+        restoreState (foreignHostState (800 * 1024));
+
+        juce::MemoryBlock first;
+        if (onAnotherThread)
+            std::thread ([&] { processor.getStateInformation (first); }).join();
+        else
+            first = saveState();
+
+        const auto parameterState = processor.parameters.copyState();
+        const auto& display = processor.getDisplayState();
+        EXPECT_FALSE (parameterState.getChildWithName ("Automation").isValid());
+        EXPECT_FALSE (display.hasProperty ("notes"));
+        EXPECT_FALSE (display.getChildWithName ("Layout").isValid());
+
+        const auto second = savedTree (saveState());
+        ASSERT_TRUE (second.isValid());
+        EXPECT_TRUE (second.isEquivalentTo (KnownStateContent::of (second))) << "written in the form of what the program reads";
+        EXPECT_TRUE (second.isEquivalentTo (savedTree (first)));
+
+        EXPECT_FLOAT_EQ (getParameter (ParameterIds::gain), -6.0f);
+        EXPECT_FLOAT_EQ (getParameter (ParameterIds::dryWet), 75.0f);
+        EXPECT_EQ (static_cast<int> (display[StateIds::channelMode]), 2);
+        EXPECT_EQ (static_cast<int> (display[StateIds::viewMode]), 1);
+        EXPECT_EQ (display[StateIds::presetName].toString(), "Foreign mix");
+        EXPECT_FLOAT_EQ (second.getChildWithName (StateIds::parameters).getChildWithProperty ("id", "gain")["value"], -6.0f);
+        EXPECT_EQ (second.getChildWithName (StateIds::display)[StateIds::presetName].toString(), "Foreign mix");
+    }
 }
 
 TEST_F (QuarvaneAudioProcessorTest, ChannelDisplayState)

@@ -174,10 +174,12 @@ TEST_F (Analytics, AFailedRequestIsNotRetriedAndHoldsUpNoOtherEvent)
     manager.trackEvent (UsageEvents::viewModeChanged (1));
     manager.trackEvent (UsageEvents::viewModeChanged (2));
 
+    // One event more, once the three are in: a retry of the failed one would come before it.
     ASSERT_TRUE (failingFirst.waitForRequests (3));
-    juce::Thread::sleep (100);
+    manager.trackEvent (UsageEvents::presetSaved ("marker"));
+    ASSERT_TRUE (failingFirst.waitForRequests (4));
     EXPECT_EQ (namesOf (failingFirst.getRequests()),
-               (std::vector<juce::String> { "plugin_loaded", "view_mode_changed", "view_mode_changed" }));
+               (std::vector<juce::String> { "plugin_loaded", "view_mode_changed", "view_mode_changed", "preset_saved" }));
 }
 
 TEST_F (Analytics, WithdrawnConsentDropsWhatIsQueuedConcurrency)
@@ -201,8 +203,8 @@ TEST_F (Analytics, WithdrawnConsentDropsWhatIsQueuedConcurrency)
     hold.release();
     manager.trackEvent (UsageEvents::presetSaved ("marker"));
 
+    // The events are sent in their order: any of the dropped ones would come before the marker.
     ASSERT_TRUE (heldFirst.waitForRequests (2));
-    juce::Thread::sleep (100);
     EXPECT_EQ (namesOf (heldFirst.getRequests()), (std::vector<juce::String> { "plugin_loaded", "preset_saved" }));
 }
 

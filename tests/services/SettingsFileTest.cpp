@@ -451,7 +451,8 @@ TEST_P (LinkedSettingsFileTest, WritesLandInTheFileTheSystemReachesUnderItsLock)
         ASSERT_TRUE (othersLock.isHeld());
 
         UserSettings::saveUiTheme (1);
-        EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (1500)) << "written while the lock was held";
+        EXPECT_TRUE (SettingsStore::getInstance().waitUntilRefusedByTheLock (10, 60000));
+        EXPECT_FALSE (linked.target.loadFileAsString().contains ("uiTheme")) << "written while the lock was held";
     }
 
     EXPECT_TRUE (SettingsStore::getInstance().waitUntilWritten (60000));

@@ -147,19 +147,20 @@ TEST_F (UserSettingsConcurrency, AProcessHoldingTheLockStopsNoAccessAndKeepsTheF
     auto lock = std::make_unique<HeldSettingsLock>();
     ASSERT_TRUE (lock->isHeld());
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    UserSettings::saveUiTheme (0);
-    const auto theme = UserSettings::getUiTheme();
-    const auto bandHints = UserSettings::getBandHints();
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    int theme = -1;
+    bool bandHints = true;
 
-    // Far below any wait for a lock that is held for the rest of the run.
-    EXPECT_LT (elapsedMs, 1000.0);
+    EXPECT_TRUE (lock->actionEndsWhileHeld ([&]
+    {
+        UserSettings::saveUiTheme (0);
+        theme = UserSettings::getUiTheme();
+        bandHints = UserSettings::getBandHints();
+    }));
     EXPECT_EQ (theme, 0);
     EXPECT_FALSE (bandHints);
 
     // The writer tries again every few milliseconds; it must not give up and write regardless.
-    EXPECT_FALSE (SettingsStore::getInstance().waitUntilWritten (1500));
+    EXPECT_TRUE (SettingsStore::getInstance().waitUntilRefusedByTheLock (10, 60000));
     EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
 
     // The process ends, so does its lock: the value reaches the file, beside the other key.

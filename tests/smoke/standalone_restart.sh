@@ -13,18 +13,12 @@ source "$(dirname "$0")/standalone_session.sh"
 trap session_cleanup EXIT
 session_require_display
 
-# run_once: starts the program, lets the editor take up the state, closes the window as a
-# person would and waits for the program to save and quit.
+# run_once: starts the program, waits for its window (the editor has taken up the state before
+# the window shows), closes it as a person would and waits for the program to save and quit.
 run_once() {
     session_start_program "$program"
-    sleep 3
-
-    local closed=""
-    for _ in $(seq 1 20); do
-        "$wm" close Quarvane 2>/dev/null && { closed=1; break; }
-        sleep 0.5
-    done
-    [ -n "$closed" ] || { echo "No window titled Quarvane" >&2; return 1; }
+    session_window >/dev/null || return 1
+    "$wm" close Quarvane || { echo "No window titled Quarvane" >&2; return 1; }
 
     session_wait_for_exit || return 1
 

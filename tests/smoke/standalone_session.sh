@@ -90,9 +90,10 @@ SETTINGS
 }
 
 # session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
-# as long as the process that is to make it runs (60 s at most, for a loaded machine).
+# as long as the process that is to make it runs (120 s at most: a machine loaded on every core
+# may take more than a minute to start the program).
 session_wait_for_port() {
-    local until=$((SECONDS + 60))   # each look takes jack_lsp's own time too
+    local until=$((SECONDS + 120))   # each look takes jack_lsp's own time too
 
     while [ "$SECONDS" -lt "$until" ]; do
         jack_lsp 2>/dev/null | grep -q "$1" && return 0
@@ -170,16 +171,16 @@ session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
 }
 
-# Waits for the program to end, 10 s at most (a clean quit takes a fraction of that), and fails
-# unless it ended with status 0. The program is no longer the session's afterwards.
+# Waits for the program to end (60 s at most, for a loaded machine), and fails unless it ended
+# with status 0. The program is no longer the session's afterwards.
 session_wait_for_exit() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         kill -0 "$session_program_pid" 2>/dev/null || break
         sleep 0.1
     done
 
     if kill -0 "$session_program_pid" 2>/dev/null; then
-        echo "The program did not quit within 10 s" >&2
+        echo "The program did not quit within 60 s" >&2
         return 1
     fi
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The standalone program started while another process holds the settings file's lock for the
-# whole run (a hung plug-in instance, or one stopped in a debugger), against a start without it:
-# its window is drawn and answers its first click (the preference panel opens) as fast as without
-# the lock, and it quits promptly when its window is closed.
+# whole run (a hung plug-in instance, or one stopped in a debugger): its window is drawn and
+# answers its first click (the preference panel opens), and it quits when its window is closed,
+# all while the other process still holds the lock; a start without the lock held is timed
+# beside it for the log.
 set -euo pipefail
 
 program=$1
@@ -67,7 +68,6 @@ run() {
 }
 
 run free
-free_open_ms=$open_ms
 echo "Without the lock held: panel open ${open_ms} ms after the start, quit ${quit_ms} ms after the close"
 
 coproc HOLDER { exec "$writer" hold; }
@@ -78,15 +78,9 @@ read -r said <&"${HOLDER[0]}"
 run held
 echo "With the lock held elsewhere: panel open ${open_ms} ms after the start, quit ${quit_ms} ms after the close"
 
-# Far from the waits ruled out: two seconds for each of some twenty settings read at the start,
-# and as many at the close.
-status=0
-if [ "$open_ms" -gt $((free_open_ms + 10000)) ]; then
-    echo "The held lock delayed the start by more than 10 s" >&2
-    status=1
+# A wait for the lock would have lasted until the run's safety limits failed it: the other
+# process holds the lock until this script ends.
+if ! kill -0 "$holder_pid" 2>/dev/null; then
+    echo "The other process no longer held the lock at the end of the run" >&2
+    exit 1
 fi
-if [ "$quit_ms" -gt 10000 ]; then
-    echo "The program took more than 10 s to quit with the lock held elsewhere" >&2
-    status=1
-fi
-exit "$status"

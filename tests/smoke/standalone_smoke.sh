@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the standalone program on JACK's dummy backend under the current X display, lets it
-# run, closes its window as a person would and checks that it quit cleanly after saving its
+# Starts the standalone program on JACK's dummy backend under the current X display, waits for
+# its ports and its window, closes its window as a person would and checks that it quit cleanly after saving its
 # state.
 set -euo pipefail
 
@@ -12,20 +12,9 @@ trap session_cleanup EXIT
 session_require_display
 session_start "$wm"
 
-"$program" >"$session_work/program.log" 2>&1 &
-session_program_pid=$!
-sleep 6
-
-if ! kill -0 "$session_program_pid" 2>/dev/null; then
-    echo "The program exited during start-up:" >&2
-    cat "$session_work/program.log" >&2
-    exit 1
-fi
-
-if ! jack_lsp 2>/dev/null | grep -q "^Quarvane:"; then
-    echo "The program has no ports on the JACK server" >&2
-    exit 1
-fi
+# Its ports on the JACK server, then its window, for as long as it runs (60 s at most each).
+session_start_program "$program" || { echo "The program has no ports on the JACK server" >&2; exit 1; }
+session_window >/dev/null || { cat "$session_work/program.log" >&2; exit 1; }
 
 "$wm" close Quarvane || { echo "No window titled Quarvane" >&2; exit 1; }
 session_wait_for_exit

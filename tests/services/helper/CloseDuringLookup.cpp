@@ -10,12 +10,15 @@
 // Usage: quarvane_close_during_lookup
 // Run with HOME at a fresh folder whose settings give analytics consent. It starts itself again
 // with the slow name lookup preloaded, builds the processor with both network services at names
-// whose lookup takes ten seconds, opens the editor, waits until both requests are inside their
-// lookups, then closes the editor and destroys the processor and says how long each took:
-//   editor closed in <ms> ms
-//   processor destroyed in <ms> ms
+// whose lookup hangs until this program lets it end, opens the editor, waits until both requests
+// are inside their lookups, then closes the editor and destroys the processor and says how many
+// lookups had ended by then, before it lets them end:
+//   editor closed with <n> lookups ended
+//   processor destroyed with <n> lookups ended
 //   finished
-// "finished" comes only when the whole program, JUCE's shutdown included, reached its end.
+// A close that waits for a request ends only after its lookup, which the stand-in ends on its own
+// after a minute. "finished" comes only when the whole program, JUCE's shutdown included, reached
+// its end.
 namespace
 {
     constexpr int lookupsToWaitFor = 2;     // the update check and "plugin_loaded"
@@ -29,13 +32,26 @@ namespace
         if (const auto* earlier = std::getenv ("LD_PRELOAD"))
             preload = juce::String (earlier) + ":" + preload;
 
-        const auto log = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("lookups.txt");
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         ::setenv ("LD_PRELOAD", preload.toRawUTF8(), 1);
-        ::setenv ("QUARVANE_LOOKUP_LOG", log.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("QUARVANE_LOOKUP_LOG", home.getChildFile ("lookups.txt").getFullPathName().toRawUTF8(), 1);
+        ::setenv ("QUARVANE_LOOKUP_RELEASE", home.getChildFile ("lookups-released").getFullPathName().toRawUTF8(), 1);
         ::execv ("/proc/self/exe", argv);
 
         std::cout << "cannot start again with the slow lookup\n";
         return 2;
+    }
+
+    int lookupsLogged (const juce::File& log, const juce::String& event)
+    {
+        juce::StringArray lines;
+        log.readLines (lines);
+        int count = 0;
+
+        for (const auto& line : lines)
+            count += line.startsWith (event + " ") ? 1 : 0;
+
+        return count;
     }
 
     bool waitForLookups (const juce::File& log)
@@ -44,11 +60,7 @@ namespace
 
         for (;;)
         {
-            juce::StringArray started;
-            log.readLines (started);
-            started.removeEmptyStrings();
-
-            if (started.size() >= lookupsToWaitFor)
+            if (lookupsLogged (log, "started") >= lookupsToWaitFor)
                 return true;
 
             if (juce::Time::getMillisecondCounter() > end)
@@ -56,14 +68,6 @@ namespace
 
             juce::Thread::sleep (5);
         }
-    }
-
-    template <typename Step>
-    double millisecondsTakenBy (Step&& step)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        step();
-        return juce::Time::getMillisecondCounterHiRes() - start;
     }
 
     NetworkEndpoints::Services servicesBehindTheSlowLookup()
@@ -86,11 +90,12 @@ namespace
             return 3;
         }
 
-        const auto editorClosed = millisecondsTakenBy ([&] { editor.reset(); });
-        const auto processorDestroyed = millisecondsTakenBy ([&] { processor.reset(); });
+        editor.reset();
+        std::cout << "editor closed with " << lookupsLogged (log, "ended") << " lookups ended" << std::endl;
+        processor.reset();
+        std::cout << "processor destroyed with " << lookupsLogged (log, "ended") << " lookups ended" << std::endl;
 
-        std::cout << "editor closed in " << editorClosed << " ms\n"
-                  << "processor destroyed in " << processorDestroyed << " ms" << std::endl;
+        juce::File (std::getenv ("QUARVANE_LOOKUP_RELEASE")).create();
         return 0;
     }
 }

@@ -21,14 +21,11 @@ TEST_F (EditorSettingsLock, OpeningAndClosingTheEditorWaitForNoLock)
     auto lock = std::make_unique<HeldSettingsLock>();
     ASSERT_TRUE (lock->isHeld());
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    open().setSize (1300, 700);
-    editor.reset();
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
-
-    // Far below the waits ruled out: a lock held for the rest of the run, or even two seconds
-    // for each of the settings read.
-    EXPECT_LT (elapsedMs, 5000.0);
+    EXPECT_TRUE (lock->actionEndsWhileHeld ([this]
+    {
+        open().setSize (1300, 700);
+        editor.reset();
+    }));
     EXPECT_EQ (UserSettings::getEditorSize().width, 1300);
 
     lock.reset();

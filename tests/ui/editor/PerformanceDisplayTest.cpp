@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace KitTest;
 
@@ -40,13 +41,33 @@ namespace
         return seconds (usage.ru_utime) + seconds (usage.ru_stime);
     }
 
-    void spin (std::chrono::milliseconds span)
+    double steadySeconds()
     {
-        const auto end = std::chrono::steady_clock::now() + span;
-        volatile double sink = 0.0;
+        return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 
-        while (std::chrono::steady_clock::now() < end)
-            sink = sink + 1.0;
+    /** The process's CPU and wall clocks read together. */
+    struct PerformanceClockReading
+    {
+        double cpu = rusageSeconds(), wall = steadySeconds();
+    };
+
+    /** Keeps a thread other than the caller's busy until the process has used the given CPU time
+        more than it had, however long the machine takes to give it that.
+    */
+    void spinAnotherThreadFor (double cpuSeconds)
+    {
+        const auto until = rusageSeconds() + cpuSeconds;
+
+        std::thread worker ([until]
+        {
+            volatile double sink = 0.0;
+
+            while (rusageSeconds() < until)
+                for (int i = 0; i < 10000; ++i)
+                    sink = sink + 1.0;
+        });
+        worker.join();
     }
 }
 
@@ -120,21 +141,31 @@ TEST_F (PerformanceDisplayTest, ClickSetsTheStatisticsToZero)
     EXPECT_DOUBLE_EQ (processor.stats.averageMs.load(), 0.99 * 0.01 * elapsedMs + 0.01 * elapsedMs);
 }
 
+// The reading is the CPU time of the whole process (another thread does the work) over the wall
+// time between two ticks. Both are read around each tick, so the reading has to lie between the
+// least and the most CPU time over the most and the least wall time the ticks can have seen,
+// however loaded the machine is.
 TEST_F (PerformanceDisplayTest, CpuLoadAgreesWithTheProcessTimesOverTheSameInterval)
 {
     ASSERT_TRUE (processCpuSeconds().has_value());
 
+    const PerformanceClockReading beforeFirst;
     display.timerCallback();
+    const PerformanceClockReading afterFirst;
     EXPECT_EQ (display.getProcessCpuPercent(), -1.0) << "the first tick only takes a sample";
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    const auto cpuStart = rusageSeconds();
-    spin (std::chrono::milliseconds (300));
-    display.timerCallback();
-    const auto cpuEnd = rusageSeconds();
-    const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    spinAnotherThreadFor (0.2);
 
-    const auto independent = (cpuEnd - cpuStart) / wall * 100.0;
-    EXPECT_GT (display.getProcessCpuPercent(), 1.0) << "a thread spun through the interval";
-    EXPECT_NEAR (display.getProcessCpuPercent(), independent, 5.0);
+    const PerformanceClockReading beforeSecond;
+    display.timerCallback();
+    const PerformanceClockReading afterSecond;
+
+    // The two clocks of the process's CPU time round apart by a few microseconds.
+    constexpr double cpuRounding = 1.0e-4;
+    const auto least = (beforeSecond.cpu - afterFirst.cpu - cpuRounding) / (afterSecond.wall - beforeFirst.wall) * 100.0;
+    const auto most = (afterSecond.cpu - beforeFirst.cpu + cpuRounding) / (beforeSecond.wall - afterFirst.wall) * 100.0;
+
+    ASSERT_GT (least, 0.0);
+    EXPECT_GE (display.getProcessCpuPercent(), least);
+    EXPECT_LE (display.getProcessCpuPercent(), most);
 }
