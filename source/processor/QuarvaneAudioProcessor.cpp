@@ -508,7 +508,12 @@ void QuarvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! parameterState.isValid())
         return;
 
-    parameters.replaceState (parameterState);
+    // Under the snapshot lock, as a save drops what it could not write back under it: a save
+    // that judged the older state never puts its parameters back over these.
+    {
+        const juce::ScopedLock sl (snapshotLock);
+        parameters.replaceState (parameterState);
+    }
 
     auto display = state.getChildWithName (StateIds::display);
 
