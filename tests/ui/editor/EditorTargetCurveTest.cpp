@@ -48,18 +48,23 @@ namespace
         if (browser == nullptr || button == nullptr)
             return testing::AssertionFailure() << "no file browser or no button " << buttonText.quoted();
 
+        // The button follows the typed name through a posted message.
         if (file != juce::File())
+        {
             browser->setFileName (file.getFullPathName());
 
-        // The button follows the typed name through a posted message.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            if (! runPostedMessages())
+                return testing::AssertionFailure() << "the typed name never reached the button";
+        }
+
         const juce::Component::SafePointer<juce::Component> window (dialog);
         button->triggerClick();
 
-        if (! runUntil ([&] { return window == nullptr || ! window->isCurrentlyModal(); }))
+        // The file chooser deletes its dialog as it finishes, just before it calls back; a dialog
+        // that asks before replacing a file stays open under its question.
+        if (! runUntil ([&] { return window == nullptr || (window->isCurrentlyModal (false) && ! window->isCurrentlyModal()); }))
             return testing::AssertionFailure() << "the file dialog stays open";
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         return testing::AssertionSuccess();
     }
 
@@ -111,7 +116,7 @@ TEST_F (EditorTargetCurve, TheFooterSavesAndLoadsThroughTheFileDialog)
     footer.savePill.triggerClick();
     ASSERT_TRUE (answerFileDialog (saved, "Save"));
     EXPECT_TRUE (DialogTest::answerAlert ("File already exists", "Overwrite"));
-    runUntil ([&] { return saved.getSize() > 1000; });
+    ASSERT_TRUE (runUntil ([&] { return saved.getSize() > 1000; }));
 
     const auto broken = folder.getChildFile ("broken.json");
     ASSERT_TRUE (broken.replaceWithText ("{\"type\": \"target_curve\"}"));
@@ -143,6 +148,6 @@ TEST_F (EditorTargetCurve, TheFooterSavesAndLoadsThroughTheFileDialog)
     footer.loadPill.triggerClick();
     ASSERT_NE (waitForFileDialog(), nullptr);
     editor.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (runPostedMessages());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }

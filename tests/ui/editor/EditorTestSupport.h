@@ -21,6 +21,7 @@ namespace EditorTest
 
         ~EditorFixture() override
         {
+            KitTest::closeModalComponents();
             editor.reset();
         }
 

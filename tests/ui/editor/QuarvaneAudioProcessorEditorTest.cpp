@@ -25,11 +25,6 @@ namespace
     {
         return { area.getX() + area.getWidth() / 2 - 180, area.getY() + area.getHeight() / 2 - 150, 360, 300 };
     }
-
-    void runPostedMessages()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    }
 }
 
 TEST_F (EditorFirstStart, OpensAtTheDefaultSizeThemeAndHint)

@@ -9,7 +9,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 // Helpers for the interface-kit tests: offscreen rendering, pixel probes and synthetic events.
 namespace KitTest
@@ -114,6 +116,25 @@ namespace KitTest
     bool runUntil (Condition condition, int timeoutMs = 5000)
     {
         return TestSupport::runMessageLoopUntil (condition, timeoutMs);
+    }
+
+    /** Runs the message loop until every message posted before the call has been handled: a
+        marker posted now comes after them.
+    */
+    inline bool runPostedMessages()
+    {
+        const auto handled = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([handled] { handled->store (true); });
+        return runUntil ([&handled] { return handled->load(); });
+    }
+
+    /** Closes every dialog and alert still open, as their Cancel would, and lets their endings
+        run: one that a failed test left open would take the clicks and keys of the tests after it.
+    */
+    inline void closeModalComponents()
+    {
+        while (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+            runPostedMessages();
     }
 
     using ::ScopedXErrorTolerance;
