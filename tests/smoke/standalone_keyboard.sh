@@ -28,17 +28,6 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="sho
 session_start_program "$program"
 window=$(session_window)
 
-# until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
-# seconds (a loaded machine may take long to draw or write).
-until_within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 # click CONTROL: a left click at the centre the editor gives the control.
 click() {
     session_click "$probe" "$window" "$1"
@@ -100,7 +89,7 @@ view_is_not() { [ "$(view_shown)" != "$1" ]; }
 # A menu opened by a click on a pill, once it shows.
 open_menu() {
     click "$1"
-    until_within 30 menu_shows
+    session_until_within 30 menu_shows
 }
 
 # choose_item PILL N: the N-th item of the pill's menu, chosen with the keyboard.
@@ -108,7 +97,7 @@ choose_item() {
     open_menu "$1" || return 1
     xdotool key --repeat "$2" Down
     xdotool key Return
-    until_within 30 no_menu
+    session_until_within 30 no_menu
 }
 
 # shortcuts 0|1: the switch as the Keys page stores it; the program reads its settings file again
@@ -123,7 +112,7 @@ view_key() {
     local before
     before=$(view_shown) || return 1
     xdotool key v
-    until_within 30 view_is_not "$before"
+    session_until_within 30 view_is_not "$before"
 }
 
 # The first start: nothing clicked, V works at once.
@@ -133,7 +122,7 @@ first_start_view_key() {
 
 # The first start: the whole window, its title bar included, lies on the screen.
 first_start() {
-    until_within 30 whole_on_screen
+    session_until_within 30 whole_on_screen
 }
 
 # A bare Tab while the shortcuts are off (the settings open, no text field focused), then Return:
@@ -143,27 +132,27 @@ first_start() {
 bare_tab() {
     shortcuts 0
     click settings
-    until_within 30 overlay preferences shows || return 1
+    session_until_within 30 overlay preferences shows || return 1
     xdotool key Tab Return Escape
-    until_within 30 overlay preferences absent && no_menu && shortcuts 1
+    session_until_within 30 overlay preferences absent && no_menu && shortcuts 1
 }
 
 # Save Preset, a name typed, Return: the preset is written.
 save_preset() {
     choose_item preset 2 || return 1
-    until_within 30 window_named "Save Preset" || return 1
+    session_until_within 30 window_named "Save Preset" || return 1
     xdotool type MyPreset
     xdotool key Return
-    until_within 30 test -f "$folder/Presets/MyPreset.xml"
+    session_until_within 30 test -f "$folder/Presets/MyPreset.xml"
 }
 
 # The Delete question for the current preset (the last item of the preset menu: Init, MyPreset,
 # Save, Delete), answered with Escape: the preset stays, and V works right after.
 delete_question() {
     choose_item preset 4 || return 1
-    until_within 30 window_named "Delete Preset" || return 1
+    session_until_within 30 window_named "Delete Preset" || return 1
     xdotool key Escape
-    until_within 30 no_window_named "Delete Preset" && test -f "$folder/Presets/MyPreset.xml" && view_key
+    session_until_within 30 no_window_named "Delete Preset" && test -f "$folder/Presets/MyPreset.xml" && view_key
 }
 
 # A damaged preset chosen from the menu (Init, Broken, MyPreset): its alert, closed with
@@ -171,29 +160,29 @@ delete_question() {
 alert() {
     echo "not a preset" >"$folder/Presets/Broken.xml"
     choose_item preset 2 || return 1
-    until_within 30 window_named "Preset Not Loaded" || return 1
+    session_until_within 30 window_named "Preset Not Loaded" || return 1
     xdotool key Return
-    until_within 30 no_window_named "Preset Not Loaded" && view_key
+    session_until_within 30 no_window_named "Preset Not Loaded" && view_key
 }
 
 # Tab from the last guideline's label, then Escape: the settings close.
 guideline_tab() {
     click settings
-    until_within 30 overlay preferences shows || return 1
+    session_until_within 30 overlay preferences shows || return 1
     click guidelines
     click guideline-label
     xdotool key Tab Escape
-    until_within 30 overlay preferences absent
+    session_until_within 30 overlay preferences absent
 }
 
 # The lowest frequency's value box: a value typed, Return, then Escape: the settings close.
 min_hz_box() {
     click settings
-    until_within 30 overlay preferences shows || return 1
+    session_until_within 30 overlay preferences shows || return 1
     click min-hz
     xdotool type 25
     xdotool key Return Escape
-    until_within 30 overlay preferences absent
+    session_until_within 30 overlay preferences absent
 }
 
 # level_box KEYS...: the calibration panel (the help menu's fourth item: About, Updates, Manual,
@@ -201,13 +190,13 @@ min_hz_box() {
 # was, and Escape closes the panel.
 level_box() {
     choose_item help 4 || return 1
-    until_within 30 overlay calibration shows || return 1
+    session_until_within 30 overlay calibration shows || return 1
     click level
     xdotool key ctrl+a BackSpace "$@" Return
     xdotool mousemove --window "$window" 1 1
-    until_within 30 level_as_drawn || return 1
+    session_until_within 30 level_as_drawn || return 1
     xdotool key Escape
-    until_within 30 overlay calibration absent
+    session_until_within 30 overlay calibration absent
 }
 
 level_as_drawn() { photo && "$probe" drawn "$session_work/photo.png" level; }
@@ -222,9 +211,9 @@ about_by_mouse() {
     id=$(window_named menu)
     read -r x y _ < <(geometry "$id")
     xdotool mousemove $((x + 20)) $((y + $("$probe" menu-item))) click 1
-    until_within 30 overlay about shows || return 1
+    session_until_within 30 overlay about shows || return 1
     xdotool key Escape
-    until_within 30 overlay about absent
+    session_until_within 30 overlay about absent
 }
 
 # UI scale 200% on a screen too small for it: the window grows, as far as the screen allows, and
@@ -233,12 +222,12 @@ ui_scale_200() {
     local width
     read -r _ _ width _ < <(geometry "$window")
     click settings
-    until_within 30 overlay preferences shows || return 1
+    session_until_within 30 overlay preferences shows || return 1
     click display
     open_menu ui-scale || return 1
     xdotool key --repeat 3 Down
     xdotool key Return
-    until_within 30 grown_on_screen "$width"
+    session_until_within 30 grown_on_screen "$width"
 }
 
 grown_on_screen() {

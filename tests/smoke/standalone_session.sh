@@ -124,6 +124,17 @@ session_play_tone() {
     jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
 
+# session_until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
+# seconds (a loaded machine may take long to draw or write).
+session_until_within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Ends the script when there is no X display to start the program on.
 session_require_display() {
     if [ -z "${DISPLAY:-}" ]; then

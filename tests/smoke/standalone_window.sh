@@ -35,17 +35,6 @@ wrapper="$HOME/.config/Quarvane.settings"
 own="$HOME/.config/Pellucorde/Quarvane/Quarvane.settings"
 window=""
 
-# until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
-# seconds (a loaded machine may take long to draw or write).
-until_within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 # geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -79,7 +68,7 @@ whole_on_screen() {
 start() {
     session_start_program "$program" || return 1
     window=$(session_window) || return 1
-    until_within 30 frame
+    session_until_within 30 frame
 }
 
 # Ends the program with SIGTERM; it must quit with status 0.
@@ -132,14 +121,14 @@ maximize() {
     # A double-click that openbox took as two clicks (a loaded machine) is made again.
     for _ in 1 2 3; do
         double_click_title_bar
-        until_within 15 maximized && break
+        session_until_within 15 maximized && break
     done
     maximized || { echo "openbox did not maximize the window" >&2; return 1; }
 
     local before width
     before=$(view_shown) || return 1
     xdotool key v
-    until_within 30 view_is_not "$before" || { echo "V did nothing in the maximized window" >&2; return 1; }
+    session_until_within 30 view_is_not "$before" || { echo "V did nothing in the maximized window" >&2; return 1; }
     maximized || { echo "The window did not keep the window manager's size" >&2; return 1; }
     photo maximized
     read -r _ _ width _ < <(geometry "$window")
@@ -162,7 +151,7 @@ large_size_muted() {
     rm -f "$wrapper"    # a first start: the input muted, its bar above the editor
     sed -i 's|</PROPERTIES>|  <VALUE name="editorWidth" val="2200"/>\n  <VALUE name="editorHeight" val="1200"/>\n</PROPERTIES>|' "$own"
     start || return 1
-    until_within 30 whole_on_screen || { whole_on_screen >&2; return 1; }
+    session_until_within 30 whole_on_screen || { whole_on_screen >&2; return 1; }
     photo large-muted
     term
 }
@@ -236,7 +225,7 @@ term_at_start() {
     kill -STOP "$session_jack_pid"
     "$program" >"$session_work/program.log" 2>&1 &
     session_program_pid=$!
-    until_within 30 catches_term || { kill -CONT "$session_jack_pid"; echo "SIGTERM not caught while starting" >&2; return 1; }
+    session_until_within 30 catches_term || { kill -CONT "$session_jack_pid"; echo "SIGTERM not caught while starting" >&2; return 1; }
     kill -TERM "$session_program_pid"
     kill -CONT "$session_jack_pid"
     session_wait_for_exit || return 1
