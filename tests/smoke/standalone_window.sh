@@ -64,11 +64,16 @@ whole_on_screen() {
         && [ $((x + w + right)) -le "$screen_w" ] && [ $((y + h + bottom)) -le "$screen_h" ]
 }
 
+# The program's viewable window, once openbox has framed it (taken afresh at each look: a window
+# that JUCE replaced while it started is never framed).
+framed_window() {
+    window=$(session_window) && frame
+}
+
 # Starts the program and waits for its window, framed by openbox.
 start() {
     session_start_program "$program" || return 1
-    window=$(session_window) || return 1
-    session_until_within 30 frame
+    session_until_within 60 framed_window || { echo "No window of the program was framed by openbox" >&2; return 1; }
 }
 
 # Ends the program with SIGTERM; it must quit with status 0.
