@@ -33,14 +33,7 @@ click() {
     session_click "$probe" "$window" "$1"
 }
 
-# The id of the viewable top-level window of that name, when there is one.
-window_named() {
-    local id
-    id=$(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{ print $1 }' | head -n 1)
-    [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && echo "$id"
-}
-
-no_window_named() { [ -z "$(window_named "$1")" ]; }
+no_window_named() { [ -z "$(session_window_named "$1")" ]; }
 
 # geometry WINDOW: its place on the screen and its size, as "X Y WIDTH HEIGHT".
 geometry() {
@@ -67,8 +60,7 @@ whole_on_screen() {
         && [ $((x + w + right)) -le "$screen_w" ] && [ $((y + h + bottom)) -le "$screen_h" ]
 }
 
-menu_shows() { [ -n "$(window_named menu)" ]; }
-no_menu() { ! menu_shows; }
+no_menu() { ! session_menu_shows; }
 
 photo() {
     session_photo "$window" "$session_work/photo.png"
@@ -89,7 +81,7 @@ view_is_not() { [ "$(view_shown)" != "$1" ]; }
 # A menu opened by a click on a pill, once it shows.
 open_menu() {
     click "$1"
-    session_until_within 30 menu_shows
+    session_until_within 30 session_menu_shows
 }
 
 # choose_item PILL N: the N-th item of the pill's menu, chosen with the keyboard.
@@ -140,7 +132,7 @@ bare_tab() {
 # Save Preset, a name typed, Return: the preset is written.
 save_preset() {
     choose_item preset 2 || return 1
-    session_until_within 30 window_named "Save Preset" || return 1
+    session_until_within 30 session_window_named "Save Preset" || return 1
     xdotool type MyPreset
     xdotool key Return
     session_until_within 30 test -f "$folder/Presets/MyPreset.xml"
@@ -150,7 +142,7 @@ save_preset() {
 # Save, Delete), answered with Escape: the preset stays, and V works right after.
 delete_question() {
     choose_item preset 4 || return 1
-    session_until_within 30 window_named "Delete Preset" || return 1
+    session_until_within 30 session_window_named "Delete Preset" || return 1
     xdotool key Escape
     session_until_within 30 no_window_named "Delete Preset" && test -f "$folder/Presets/MyPreset.xml" && view_key
 }
@@ -160,7 +152,7 @@ delete_question() {
 alert() {
     echo "not a preset" >"$folder/Presets/Broken.xml"
     choose_item preset 2 || return 1
-    session_until_within 30 window_named "Preset Not Loaded" || return 1
+    session_until_within 30 session_window_named "Preset Not Loaded" || return 1
     xdotool key Return
     session_until_within 30 no_window_named "Preset Not Loaded" && view_key
 }
@@ -208,7 +200,7 @@ level_empty() { level_box; }
 about_by_mouse() {
     open_menu help || return 1
     local id x y
-    id=$(window_named menu)
+    id=$(session_window_named menu)
     read -r x y _ < <(geometry "$id")
     xdotool mousemove $((x + 20)) $((y + $("$probe" menu-item))) click 1
     session_until_within 30 overlay about shows || return 1

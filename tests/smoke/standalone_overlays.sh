@@ -26,7 +26,7 @@ click() {
 # help_item N: opens the help menu and chooses its Nth item with the arrow keys.
 help_item() {
     click help
-    sleep 0.5
+    session_until_within 30 session_menu_shows || { echo "The help menu did not open" >&2; return 1; }
     local downs=()
     for _ in $(seq 1 "$1"); do downs+=(Down); done
     xdotool key "${downs[@]}" Return
@@ -53,7 +53,7 @@ status=0
 
 # name, how it opens; Escape closes each but the performance readout, which its key hides again
 while read -r name opening; do
-    $opening
+    $opening || status=1
     photo_shows "$name" shows || status=1
     if [ "$name" = performance ]; then $opening; else xdotool key Escape; fi
     photo_shows "$name" absent || status=1

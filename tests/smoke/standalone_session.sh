@@ -135,6 +135,16 @@ session_until_within() {
     done
 }
 
+# The id of the viewable top-level window of that name, when there is one.
+session_window_named() {
+    local id
+    id=$(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{ print $1 }' | head -n 1)
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable && echo "$id"
+}
+
+# A menu of the program's pops up now.
+session_menu_shows() { [ -n "$(session_window_named menu)" ]; }
+
 # Ends the script when there is no X display to start the program on.
 session_require_display() {
     if [ -z "${DISPLAY:-}" ]; then
