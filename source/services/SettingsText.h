@@ -30,7 +30,7 @@
     is read cut before the first reference beyond them (see XmlMarkupGate::admitHandEditedCut),
     and every other key is kept.
 
-    Reading admits what people add by hand (see XmlMarkupGate::admitsHandEdited): a UTF-8
+    Reading admits what people add by hand (see XmlMarkupGate::admitHandEditedCut): a UTF-8
     byte-order mark, comments, a DOCTYPE without an internal subset and processing instructions
     outside the root element. A text beyond maxBytes or holding more than maxKeys values, or
     anything else the gate or JUCE's reader refuses, is damaged.

@@ -441,11 +441,6 @@ bool admits (const unsigned char* text, std::size_t length, bool textAdmitted)
     return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, textAdmitted).admitsDocument();
 }
 
-bool admitsHandEdited (const unsigned char* text, std::size_t length)
-{
-    return text != nullptr && Utf8Text::isWellFormed (text, length) && Scanner (text, length, true, true).admitsDocument();
-}
-
 std::optional<std::string> admitHandEditedCut (const unsigned char* text, std::size_t length)
 {
     std::vector<Cut> cuts;

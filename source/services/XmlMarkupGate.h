@@ -26,7 +26,7 @@
       run of text;
     - between tags only blanks, or text when admitted (JUCE writes text for a text element, as a
       settings value that is itself XML may hold); no comments, CDATA, DOCTYPE or processing
-      instructions, except in a hand-edited file (see admitsHandEdited).
+      instructions, except in a hand-edited file (see admitHandEditedCut).
 */
 namespace XmlMarkupGate
 {
@@ -57,20 +57,17 @@ namespace XmlMarkupGate
     /** Whether the text passes the gate. */
     bool admits (const unsigned char* text, std::size_t length, bool textAdmitted);
 
-    /** Whether a file that people edit by hand (the settings file) passes: the gate with text
-        admitted, and also comments between tags, and before and after the root element
+    /** The text of a file that people edit by hand (the settings file) as it passes: the gate
+        with text admitted, and also comments between tags, and before and after the root element
         processing instructions and, after the declaration, a DOCTYPE without an internal subset
         (a name, then at most an external identifier). JUCE's reader skips all of these. A
         processing instruction inside an element stays refused: JUCE's reader loops forever on
         one that text follows.
-    */
-    bool admitsHandEdited (const unsigned char* text, std::size_t length);
 
-    /** A hand-edited file's text as admitsHandEdited admits it, but where a value or run of text
-        holds more than maxReferences references (an older version of the program wrote every
-        non-ASCII character as one), it is cut before the first reference beyond them: a
-        reference is never split, and the characters before it stay whole. Nothing when the gate
-        refuses the text for any other reason.
+        Where a value or run of text holds more than maxReferences references (an older version
+        of the program wrote every non-ASCII character as one), it is cut before the first
+        reference beyond them: a reference is never split, and the characters before it stay
+        whole. Nothing when the gate refuses the text for any other reason.
     */
     std::optional<std::string> admitHandEditedCut (const unsigned char* text, std::size_t length);
 }
