@@ -94,9 +94,12 @@ void SharedSpectrumSettings::store()
     missingUnits.insert (changedUnits.begin(), changedUnits.end());
     UserSettings::storeSpectrumSettings (entriesOf (missingUnits));
 
+    if (changes.empty())
+        return;
+
     // A copy: an editor that a change reaches may open or close another meanwhile.
     for (auto* other : std::vector<SharedSpectrumSettings*> (sharedSpectrumSettings()))
-        if (other != this && ! changes.empty()
+        if (other != this
             && std::find (sharedSpectrumSettings().begin(), sharedSpectrumSettings().end(), other) != sharedSpectrumSettings().end())
             other->take (changes);
 }
