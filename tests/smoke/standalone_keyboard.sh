@@ -202,6 +202,10 @@ about_by_mouse() {
     local id x y
     id=$(session_window_named menu)
     read -r x y _ < <(geometry "$id")
+    # A menu takes no click in the first quarter second after it is made (the release of the click
+    # that opened it would otherwise choose an item); a person is never that quick, a script on an
+    # idle machine is. The menu is made before it shows, so this wait is a lower bound, not a guess.
+    sleep 0.3
     xdotool mousemove $((x + 20)) $((y + $("$probe" menu-item))) click 1
     session_until_within 30 overlay about shows || return 1
     xdotool key Escape
