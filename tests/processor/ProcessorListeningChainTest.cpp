@@ -244,8 +244,9 @@ TEST_F (ProcessorMeteringTest, BurstsLeaveNoLastingTrace)
             EXPECT_GT (shown, sineLufs + 10.0) << "the burst shows";
         }
 
+        // After a Reset the meter reads as a fresh one: a range needs 6 s of it.
         processor.requestLufsReset();
-        playSine (4.0);
+        playSine (6.0);
 
         for (const float reading : { processor.getMomentaryLufs(), processor.getShortTermLufs(), processor.getIntegratedLufs(),
                                      processor.getMaxMomentaryLufs(), processor.getMaxShortTermLufs() })
