@@ -6,6 +6,7 @@
 namespace
 {
     constexpr int fewestSamples = 128;   // the main lobe then stays within half a band's lower edge
+    constexpr int measuringStep = OctaveBandEnergies::transformSize / 16;
 
     /** One of the halving low-pass's two biquads (Butterworth, corner at an eighth of the rate). */
     struct Section
@@ -89,6 +90,7 @@ void OctaveBandEnergies::prepare (double sampleRate, const std::array<float, num
 
     input.assign (transformSize, {});
     output.assign (transformSize, {});
+    latest = {};
 }
 
 void OctaveBandEnergies::push (const float* left, const float* right, int numFrames) noexcept
@@ -118,6 +120,7 @@ void OctaveBandEnergies::pushFrame (double mid, double side) noexcept
         stage.side[static_cast<size_t> (stage.write)] = static_cast<float> (side);
         stage.write = (stage.write + 1) % transformSize;
         stage.filled = juce::jmin (stage.filled + 1, transformSize);
+        ++stage.sinceAnalysis;
     }
 }
 
@@ -126,33 +129,35 @@ bool OctaveBandEnergies::measure (Energies& energies) noexcept
     if (std::any_of (stages.begin(), stages.end(), [] (const Stage& stage) { return stage.filled < fewestSamples; }))
         return false;
 
-    energies = {};
-
     for (size_t s = 0; s < stages.size(); ++s)
     {
         const auto inStage = [s] (const Band& band) { return band.stage == static_cast<int> (s); };
 
-        if (std::none_of (bands.begin(), bands.end(), inStage))
+        if (stages[s].sinceAnalysis < measuringStep || std::none_of (bands.begin(), bands.end(), inStage))
             continue;
 
         analyse (stages[s]);
+        stages[s].sinceAnalysis = 0;
 
         for (size_t b = 0; b < bands.size(); ++b)
         {
             if (! inStage (bands[b]))
                 continue;
 
+            latest.mid[b] = latest.side[b] = 0.0;
+
             // Mid went in as the real part and side as the imaginary part of one transform.
             for (int k = bands[b].lowBin; k <= bands[b].highBin; ++k)
             {
                 const std::complex<double> z = output[static_cast<size_t> (k)];
                 const std::complex<double> mirrored = std::conj (output[static_cast<size_t> ((transformSize - k) % transformSize)]);
-                energies.mid[b] += std::norm (z + mirrored);
-                energies.side[b] += std::norm (z - mirrored);
+                latest.mid[b] += std::norm (z + mirrored);
+                latest.side[b] += std::norm (z - mirrored);
             }
         }
     }
 
+    energies = latest;
     return true;
 }
 

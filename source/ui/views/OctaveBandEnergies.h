@@ -42,7 +42,9 @@ public:
     void push (const float* left, const float* right, int numFrames) noexcept;
 
     /** The bands' energies over each one's newest span; false (and nothing measured) while a
-        stage holds too few samples to tell its bands apart. */
+        stage holds too few samples to tell its bands apart. A stage's bands are measured again
+        once it has taken a sixteenth of a span since they last were, so the slow stages of the
+        low bands cost little. */
     bool measure (Energies& energies) noexcept;
 
 private:
@@ -57,6 +59,7 @@ private:
         bool keepNext = false;
         std::vector<float> mid, side;
         int write = 0, filled = 0;
+        int sinceAnalysis = 0;   // samples taken since its bands were last measured
     };
 
     struct Band
@@ -69,6 +72,7 @@ private:
 
     std::vector<Stage> stages;
     std::array<Band, numBands> bands {};
+    Energies latest;
     std::vector<float> window;
     std::vector<std::complex<float>> input, output;
     juce::dsp::FFT fft { transformOrder };
