@@ -55,18 +55,14 @@ void LoudnessMeter::prepare (double newSampleRate)
                   2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
     }
 
-    // ...then the RLB high-pass, its numerator normalised like the rest.
+    // ...then the RLB high-pass, whose numerator stays 1, -2, 1 as BS.1770 gives it: dividing it
+    // by a0 like the denominator would read every level 0.04 LU low.
     {
         const double k = std::tan (juce::MathConstants<double>::pi * 38.13547087602444 / sampleRate);
         const double q = 0.5003270373238773;
         const double a0 = 1.0 + k / q + k * k;
-        highPass = { 1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+        highPass = { 1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
     }
-
-    leftShelf = leftHighPass = rightShelf = rightHighPass = {};
-    blockFill = 0;
-    blockSum = 0.0;
-    blockPeak = 0.0f;
 
     energyRing.fill (0.0);
     energyIndex = energyCount = 0;
@@ -76,21 +72,29 @@ void LoudnessMeter::prepare (double newSampleRate)
     momentary.store (none);
     shortTerm.store (none);
     shortTermPeak.store (none);
-    peakToShortTerm.store (0.0f);
-    clearMeasurements();
+    startAfresh();
     resetRequested.store (false);
 
     for (int i = 0; i < displayCapacity; ++i)
         displayHistory[static_cast<size_t> (i)].store (none, std::memory_order_relaxed);
 }
 
-void LoudnessMeter::clearMeasurements() noexcept
+void LoudnessMeter::startAfresh() noexcept
 {
+    // The filters and the unfinished block hold audio from before: they start from silence, as
+    // a freshly prepared meter's do.
+    leftShelf = leftHighPass = rightShelf = rightHighPass = {};
+    blockFill = 0;
+    blockSum = 0.0;
+    blockPeak = 0.0f;
+    freshBlocks = 0;
+
     integrated.store (none);
     range.store (none);
     maxMomentary.store (none);
     maxShortTerm.store (none);
     maxPeak.store (none);
+    peakToShortTerm.store (0.0f);
     peakToLoudness.store (0.0f);
 
     gatingHistogram.clear();
@@ -104,7 +108,7 @@ void LoudnessMeter::clearMeasurements() noexcept
 void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (resetRequested.exchange (false))
-        clearMeasurements();
+        startAfresh();
 
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
@@ -222,24 +226,27 @@ void LoudnessMeter::finishBlock() noexcept
     energyRing[static_cast<size_t> (energyIndex)] = meanSquare;
     energyIndex = (energyIndex + 1) % ringSize;
     energyCount = juce::jmin (energyCount + 1, ringSize);
+    freshBlocks = juce::jmin (freshBlocks + 1, ringSize);
 
-    // The windows are summed afresh each block: a running sum that adds and later subtracts a
-    // burst keeps an offset of the burst's rounding for good.
-    const int momentaryCount = juce::jmin (energyCount, momentaryBlocks);
-    const double momentaryMs = sumOfNewestEnergies (momentaryCount) / momentaryCount;
-    const double shortMs = sumOfNewestEnergies (energyCount) / energyCount;
-    const float momentaryLufs = toLufs (momentaryMs);
+    // The live readouts take every block they have; the measurements only the blocks since the
+    // last prepare or reset (the same blocks unless a reset came since). The windows are summed
+    // afresh each block: a running sum that adds and later subtracts a burst keeps an offset of
+    // the burst's rounding for good.
+    const auto meanOfNewest = [this] (int count) { return sumOfNewestEnergies (count) / count; };
+    momentary.store (toLufs (meanOfNewest (juce::jmin (energyCount, momentaryBlocks))));
+    shortTerm.store (toLufs (meanOfNewest (energyCount)));
+
+    const double momentaryMs = meanOfNewest (juce::jmin (freshBlocks, momentaryBlocks));
+    const double shortMs = meanOfNewest (freshBlocks);
     const float shortTermLufs = toLufs (shortMs);
-    momentary.store (momentaryLufs);
-    shortTerm.store (shortTermLufs);
 
     // The maxima take full windows only: a loud start-up block alone is no 400 ms or 3 s level.
-    if (energyCount >= momentaryBlocks)
-        storeMaximum (maxMomentary, momentaryLufs);
+    if (freshBlocks >= momentaryBlocks)
+        storeMaximum (maxMomentary, toLufs (momentaryMs));
 
     if (shortTermLufs > none)
     {
-        if (energyCount == ringSize)
+        if (freshBlocks == ringSize)
             storeMaximum (maxShortTerm, shortTermLufs);
 
         appendDisplayValue (shortTermLufs);
@@ -249,16 +256,16 @@ void LoudnessMeter::finishBlock() noexcept
     peakRing[static_cast<size_t> (peakIndex)] = blockPeak;
     peakIndex = (peakIndex + 1) % ringSize;
     peakCount = juce::jmin (peakCount + 1, ringSize);
-    const float recentPeak = toDb (*std::max_element (peakRing.begin(), peakRing.begin() + peakCount));
-    shortTermPeak.store (recentPeak);
+    shortTermPeak.store (toDb (newestPeak (peakCount)));
 
     if (blockPeak > silenceFloor)
         storeMaximum (maxPeak, toDb (blockPeak));
 
-    peakToShortTerm.store (recentPeak > none && shortTermLufs > none ? recentPeak - shortTermLufs : 0.0f);
+    const float freshPeak = toDb (newestPeak (freshBlocks));
+    peakToShortTerm.store (freshPeak > none && shortTermLufs > none ? freshPeak - shortTermLufs : 0.0f);
 
     // The gated measurements only every tenth value, over the whole programme.
-    if (energyCount >= momentaryBlocks)
+    if (freshBlocks >= momentaryBlocks)
     {
         gatingHistogram.add (momentaryMs);
 
@@ -271,7 +278,7 @@ void LoudnessMeter::finishBlock() noexcept
         }
     }
 
-    if (energyCount == ringSize)
+    if (freshBlocks == ringSize)
     {
         rangeHistogram.add (shortMs);
 
@@ -292,6 +299,16 @@ double LoudnessMeter::sumOfNewestEnergies (int count) const noexcept
         sum += energyRing[static_cast<size_t> ((energyIndex + ringSize - i) % ringSize)];
 
     return sum;
+}
+
+float LoudnessMeter::newestPeak (int count) const noexcept
+{
+    float peak = 0.0f;
+
+    for (int i = 1; i <= count; ++i)
+        peak = std::max (peak, peakRing[static_cast<size_t> ((peakIndex + ringSize - i) % ringSize)]);
+
+    return peak;
 }
 
 void LoudnessMeter::updateIntegrated() noexcept

@@ -17,7 +17,7 @@
     from any thread. -100 means that no value exists yet; the two ratios read 0 then.
 
     Integrated loudness and loudness range cover the whole programme since the last prepare or
-    reset, at any length and any finite level: their values are kept as histograms of fine steps
+    reset (no window that holds audio from before a reset counts), at any length and any finite level: their values are kept as histograms of fine steps
     (LoudnessHistogram), about 0.2 MB each. Their walks and a Reset touch a few hundred entries.
     Block energies are held in double precision and the windows are summed afresh from them at
     every block, so no finite input, however loud, can overflow them or leave an offset behind.
@@ -54,7 +54,10 @@ public:
     /** The bytes the meter takes, its own size and what it allocated. */
     std::size_t bytes() const noexcept;
 
-    /** Any thread: the next measured block clears integrated, range, the maxima and histories. */
+    /** Any thread: from the start of the next buffer that process() is given, integrated
+        loudness, range, the maxima, both ratios and the history read as a meter prepared there
+        would; the live momentary and short-term readouts keep their full windows.
+    */
     void requestLufsReset() noexcept                   { resetRequested.store (true); }
 
 private:
@@ -79,9 +82,12 @@ private:
     bool weigh (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
     double sumOfNewestEnergies (int count) const noexcept;
+    float newestPeak (int count) const noexcept;
     void updateIntegrated() noexcept;
     void updateRange() noexcept;
-    void clearMeasurements() noexcept;
+    /** Clears the measurements, the filters and the unfinished block: what follows is measured
+        as by a meter prepared now. The live windows keep their blocks. */
+    void startAfresh() noexcept;
     void appendDisplayValue (float lufs) noexcept;
 
     static constexpr int ringSize = 30;          // 3 s of 100 ms blocks
@@ -99,6 +105,7 @@ private:
 
     std::array<double, ringSize> energyRing {};
     int energyIndex = 0, energyCount = 0;
+    int freshBlocks = 0;   // blocks since the last prepare or reset, up to ringSize
 
     std::array<float, ringSize> peakRing {};
     int peakIndex = 0, peakCount = 0;

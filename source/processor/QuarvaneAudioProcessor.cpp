@@ -197,6 +197,7 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
 
     double ppqEnd = 0.0, loopLength = 0.0, loopStart = 0.0;
     bool isPlaying = false, hasMusicalPosition = false;
+    HostMetre metre;
 
     if (position.hasValue())
     {
@@ -219,10 +220,22 @@ void QuarvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
                 loopLength = loop->ppqEnd - loop->ppqStart;
                 loopStart = loop->ppqStart;
             }
+
+        if (const auto signature = position->getTimeSignature())
+        {
+            metre.numerator = signature->numerator;
+            metre.denominator = signature->denominator;
+        }
+
+        if (const auto barStart = position->getPpqPositionOfLastBarStart())
+            metre.lastBarStartPpq = *barStart;
+
+        if (const auto bars = position->getBarCount())
+            metre.barCount = *bars;
     }
 
     sinkRegistry.pushSamples (mainInput);
-    sinkRegistry.pushTransport (ppqEnd, isPlaying, loopLength, hasMusicalPosition, loopStart);
+    sinkRegistry.pushTransport (ppqEnd, isPlaying, loopLength, hasMusicalPosition, loopStart, metre);
 
     if (sidechainPresent)
     {

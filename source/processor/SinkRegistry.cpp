@@ -59,11 +59,12 @@ void SinkRegistry::pushSamples (const juce::AudioBuffer<float>& buffer) noexcept
 }
 
 void SinkRegistry::pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq,
-                                  bool hasMusicalPosition, double loopStartPpq) noexcept
+                                  bool hasMusicalPosition, double loopStartPpq, const HostMetre& metre) noexcept
 {
     tryForEachSink ([=] (IAudioDataSink& sink)
     {
         sink.setTransportTimeline (hasMusicalPosition, loopStartPpq);
+        sink.setTransportMetre (metre);
         sink.setTransportState (ppqPosition, isPlaying, loopLengthPpq);
     });
 }

@@ -30,7 +30,7 @@ public:
     // Audio thread (one attempt each)
     void pushSamples (const juce::AudioBuffer<float>& buffer) noexcept;
     void pushTransport (double ppqPosition, bool isPlaying, double loopLengthPpq,
-                        bool hasMusicalPosition = true, double loopStartPpq = 0.0) noexcept;
+                        bool hasMusicalPosition = true, double loopStartPpq = 0.0, const HostMetre& metre = {}) noexcept;
     void pushGhost (const juce::AudioBuffer<float>& buffer) noexcept;
 
     /** The lock, for tests that need to hold it as the message thread would. */

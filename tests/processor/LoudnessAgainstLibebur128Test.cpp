@@ -5,6 +5,7 @@
 #include <ebur128.h>
 
 #include <functional>
+#include <iostream>
 
 // The meter against libebur128, an independent implementation, on the same signals.
 namespace
@@ -141,10 +142,10 @@ TEST (LoudnessAgainstLibebur128, AgreesOnLoudnessRangeAndPeaks)
         whole.add (buffer, 0, buffer.getNumSamples());
         lastThreeSeconds.add (buffer, buffer.getNumSamples() - 30 * meterBlock, 30 * meterBlock);
 
-        EXPECT_NEAR (meter.getIntegratedLufs(), whole.read (ebur128_loudness_global), 0.1);
+        EXPECT_NEAR (meter.getIntegratedLufs(), whole.read (ebur128_loudness_global), 0.01);
         EXPECT_NEAR (meter.getLoudnessRange(), whole.read (ebur128_loudness_range), signal.rangeTolerance);
-        EXPECT_NEAR (meter.getMomentaryLufs(), whole.read (ebur128_loudness_momentary), 0.1);
-        EXPECT_NEAR (meter.getShortTermLufs(), whole.read (ebur128_loudness_shortterm), 0.1);
+        EXPECT_NEAR (meter.getMomentaryLufs(), whole.read (ebur128_loudness_momentary), 0.01);
+        EXPECT_NEAR (meter.getShortTermLufs(), whole.read (ebur128_loudness_shortterm), 0.01);
         EXPECT_NEAR (meter.getMaxPeakDb(), whole.samplePeakDb(), 1.0e-4);
         EXPECT_NEAR (meter.getShortTermPeakDb(), lastThreeSeconds.samplePeakDb(), 1.0e-4);
     }
@@ -191,8 +192,42 @@ TEST (LoudnessAgainstLibebur128, WholeProgrammesOfAnyLength)
         ebur128_loudness_range (reference, &loudnessRange);
         ebur128_destroy (&reference);
 
-        EXPECT_NEAR (meter.getIntegratedLufs(), integrated, 0.1);
+        EXPECT_NEAR (meter.getIntegratedLufs(), integrated, 0.01);
         EXPECT_NEAR (meter.getLoudnessRange(), loudnessRange, 0.1);
         EXPECT_NEAR (loudnessRange, 10.0, 0.1) << "the programme's range";
+    }
+}
+
+// The calibration tone of BS.1770: a 0 dBFS 997 Hz sine in one channel reads -3.01 LUFS. At 44.1
+// and 48 kHz the filters are the standard's own; at higher rates the bilinear filters read a
+// little lower, as libebur128's do.
+TEST (LoudnessAgainstLibebur128, FullScaleToneInOneChannelReadsMinusThreePointZeroOne)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto tone = TestSignals::toneSegments (rate, 997.0, { { 3.0, 0.0 } });
+        tone.clear (1, 0, tone.getNumSamples());
+
+        LoudnessMeter meter;
+        meter.prepare (rate);
+        TestSignals::forEachBlock (tone, 512, [&meter] (const juce::AudioBuffer<float>& block) { meter.process (block); });
+
+        auto* reference = ebur128_init (2, static_cast<unsigned long> (rate), EBUR128_MODE_S);
+        std::vector<float> interleaved (static_cast<size_t> (2 * tone.getNumSamples()));
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            interleaved[static_cast<size_t> (2 * i)] = tone.getSample (0, i);
+        ebur128_add_frames_float (reference, interleaved.data(), static_cast<size_t> (tone.getNumSamples()));
+        double expected = 0.0;
+        ebur128_loudness_shortterm (reference, &expected);
+        ebur128_destroy (&reference);
+
+        const double reading = meter.getShortTermLufs();
+        std::cout << "997 Hz at " << rate << " Hz: " << reading << " LUFS, libebur128 " << expected << "\n";
+
+        if (rate <= 48000.0)
+            EXPECT_NEAR (reading, -3.01, 0.005);
+        else
+            EXPECT_LT (std::min (std::abs (reading + 3.01), std::abs (reading - expected)), 0.01);
     }
 }

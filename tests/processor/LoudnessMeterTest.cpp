@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iostream>
 #include <numeric>
 
 namespace
@@ -143,8 +144,7 @@ namespace
     }
 }
 
-// Steady tones read the K-weighted power of the published 48 kHz filter, among them the figure
-// of a 997 Hz sine at -18 dBFS: -18.04 LUFS (the high-pass numerator is normalised too).
+// Steady tones read the K-weighted power of the published 48 kHz filter.
 TEST (LoudnessMeter, SteadyTonesReadTheKWeightedLevel)
 {
     const double frequencies[] { 25.0, 60.0, 150.0, 997.0, 3000.0, 8000.0, 16000.0 };
@@ -158,9 +158,6 @@ TEST (LoudnessMeter, SteadyTonesReadTheKWeightedLevel)
         EXPECT_NEAR (m.meter.getMomentaryLufs(), stereoSineLufsAt48k (frequency, -18.0), 0.01);
     }
 
-    Meter m;
-    feed (m.meter, TestSignals::toneSegments (48000.0, 997.0, { { 3.5, -18.0 } }));
-    EXPECT_NEAR (m.meter.getShortTermLufs(), -18.04, 0.005);
 }
 
 // Until four blocks exist the momentary window is shorter; short-term likewise until thirty.
@@ -233,37 +230,65 @@ TEST (LoudnessMeter, AbsoluteGateIgnoresQuietAndSilentBlocks)
     EXPECT_EQ (loudThenSilent.meter.getMomentaryLufs(), -100.0f);
 }
 
-// A reset request clears the gated measurements, maxima and history at the next block, while
-// momentary and short-term go on over the blocks that came before it.
-TEST (LoudnessMeter, ResetRequestStartsTheGatedMeasurementsAfresh)
+// A reset request clears the measurements at the start of the next buffer: from there on
+// integrated loudness, range, the maxima, both ratios and the history read as a meter prepared
+// at that moment does for the same audio, while momentary and short-term go on over the blocks
+// that came before it. Loud noise, then 25 dB quieter noise; the reset falls inside a 100 ms block.
+TEST (LoudnessMeter, ResetReadsAsAMeterPreparedAtThatMoment)
 {
     Meter m;
     auto& meter = m.meter;
-    feed (meter, TestSignals::toneSegments (48000.0, 1000.0, { { 5.0, -20.0 } }), 4800);
+    constexpr int hostBlock = 1000;
+    const auto loud = TestSignals::noise (2, 30 * 48000 + 7 * hostBlock, 0.9f, 21);
+    feed (meter, loud, hostBlock);
     const float momentaryBefore = meter.getMomentaryLufs();
 
     meter.requestLufsReset();
-    EXPECT_GT (meter.getIntegratedLufs(), -100.0f);   // nothing happens before the next block
+    EXPECT_GT (meter.getIntegratedLufs(), -100.0f);   // nothing happens before the next buffer
 
     meter.process (juce::AudioBuffer<float> (2, 0));
     for (const float reading : { meter.getIntegratedLufs(), meter.getLoudnessRange(), meter.getMaxMomentaryLufs(),
                                  meter.getMaxShortTermLufs(), meter.getMaxPeakDb() })
         EXPECT_EQ (reading, -100.0f);
     EXPECT_EQ (meter.getPeakToLoudnessRatio(), 0.0f);
+    EXPECT_EQ (meter.getPeakToShortTermRatio(), 0.0f);
     EXPECT_EQ (meter.getMomentaryLufs(), momentaryBefore);
     float history[4];
     EXPECT_EQ (meter.copyLufsHistory (history, 4), 0);
 
-    // Three seconds at -30 dBFS: the first momentary windows still hold the -20 dBFS blocks.
-    feed (meter, TestSignals::toneSegments (48000.0, 1000.0, { { 3.0, -30.0 } }), 4800);
-    const double quiet = std::pow (10.0, (stereoSineLufsAt48k (1000.0, -30.0) + 0.691) / 10.0);
-    std::vector<double> momentaryEnergies;
-    for (int k = 1; k <= 30; ++k)
-        momentaryEnergies.push_back (quiet * (std::max (0, 4 - k) * 10.0 + std::min (k, 4)) / 4.0);
+    Meter fresh;
+    const auto quiet = TestSignals::noise (2, 30 * 48000, 0.05f, 22);
+    int checks = 0;
 
-    const double integrated = std::accumulate (momentaryEnergies.begin(), momentaryEnergies.end(), 0.0) / 30.0;
-    EXPECT_NEAR (meter.getIntegratedLufs(), toLufs (integrated), 0.05);
-    EXPECT_NEAR (meter.getMaxMomentaryLufs(), toLufs (momentaryEnergies.front()), 0.05);
+    TestSignals::forEachBlock (quiet, hostBlock, [&] (const juce::AudioBuffer<float>& block)
+    {
+        meter.process (block);
+        fresh.meter.process (block);
+
+        if (++checks % 50 != 0)
+            return;
+
+        SCOPED_TRACE (juce::String (checks * hostBlock / 48000.0, 2) + " s after the reset");
+        EXPECT_FLOAT_EQ (meter.getIntegratedLufs(), fresh.meter.getIntegratedLufs());
+        EXPECT_FLOAT_EQ (meter.getLoudnessRange(), fresh.meter.getLoudnessRange());
+        EXPECT_FLOAT_EQ (meter.getMaxMomentaryLufs(), fresh.meter.getMaxMomentaryLufs());
+        EXPECT_FLOAT_EQ (meter.getMaxShortTermLufs(), fresh.meter.getMaxShortTermLufs());
+        EXPECT_FLOAT_EQ (meter.getMaxPeakDb(), fresh.meter.getMaxPeakDb());
+        EXPECT_FLOAT_EQ (meter.getPeakToLoudnessRatio(), fresh.meter.getPeakToLoudnessRatio());
+        EXPECT_FLOAT_EQ (meter.getPeakToShortTermRatio(), fresh.meter.getPeakToShortTermRatio());
+
+        std::vector<float> afterReset (400), fromFresh (400);
+        const int n = meter.copyLufsHistory (afterReset.data(), 400);
+        ASSERT_EQ (n, fresh.meter.copyLufsHistory (fromFresh.data(), 400));
+        for (int i = 0; i < n; ++i)
+            EXPECT_FLOAT_EQ (afterReset[static_cast<size_t> (i)], fromFresh[static_cast<size_t> (i)]) << i;
+    });
+
+    std::cout << "30 s after the reset: integrated " << meter.getIntegratedLufs() << " (fresh " << fresh.meter.getIntegratedLufs()
+              << "), range " << meter.getLoudnessRange() << " (" << fresh.meter.getLoudnessRange() << "), max momentary "
+              << meter.getMaxMomentaryLufs() << " (" << fresh.meter.getMaxMomentaryLufs() << "), max short-term "
+              << meter.getMaxShortTermLufs() << " (" << fresh.meter.getMaxShortTermLufs() << "), PLR "
+              << meter.getPeakToLoudnessRatio() << " (" << fresh.meter.getPeakToLoudnessRatio() << ")\n";
 }
 
 TEST (LoudnessMeter, OneChannelBufferCountsOnBothSides)

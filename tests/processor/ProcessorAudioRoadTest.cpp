@@ -195,6 +195,10 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     EXPECT_FALSE (view.isPlaying);
     EXPECT_EQ (view.loopLengthPpq, 0.0);
     EXPECT_FALSE (view.hasMusicalPosition);
+    EXPECT_EQ (view.metre.numerator, 4);
+    EXPECT_EQ (view.metre.denominator, 4);
+    EXPECT_EQ (view.metre.lastBarStartPpq, 0.0);
+    EXPECT_EQ (view.metre.barCount, -1);
 
     FixedPlayHead playHead;
     juce::AudioPlayHead::PositionInfo info;
@@ -203,6 +207,9 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     info.setIsPlaying (true);
     info.setIsLooping (true);
     info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 12.0 });
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 6, 8 });
+    info.setPpqPositionOfLastBarStart (6.0);
+    info.setBarCount (2);
     playHead.info = info;
     processor.setPlayHead (&playHead);
 
@@ -213,6 +220,10 @@ TEST_F (ProcessorAudioRoadTest, TransportComesFromThePlayHead)
     EXPECT_EQ (view.loopLengthPpq, 8.0);
     EXPECT_EQ (view.loopStartPpq, 4.0);
     EXPECT_TRUE (view.hasMusicalPosition);
+    EXPECT_EQ (view.metre.numerator, 6);
+    EXPECT_EQ (view.metre.denominator, 8);
+    EXPECT_EQ (view.metre.lastBarStartPpq, 6.0);
+    EXPECT_EQ (view.metre.barCount, 2);
 
     // Without a tempo the position cannot be extended and the last tempo stays.
     info.setBpm ({});

@@ -115,10 +115,10 @@ TEST_F (ProcessorListeningChainTest, PeaksAndLoudnessAreReadThroughTheProcessor)
     EXPECT_EQ (processor.getShortTermLufs(), -100.0f);
 
     prepare();
-    // A 997 Hz sine at -18 dBFS on both channels reads -18.04 LUFS short-term.
+    // A 997 Hz sine at -18 dBFS on both channels reads -18.00 LUFS short-term.
     play (3.5, 997.0, std::pow (10.0f, -18.0f / 20.0f));
 
-    EXPECT_NEAR (processor.getShortTermLufs(), -18.04f, 0.05f);
+    EXPECT_NEAR (processor.getShortTermLufs(), -18.0f, 0.05f);
     EXPECT_NEAR (processor.getMidPeakDb(), -18.0f, 0.05f);
     EXPECT_LT (processor.getSidePeakDb(), -90.0f);
 
@@ -127,12 +127,12 @@ TEST_F (ProcessorListeningChainTest, PeaksAndLoudnessAreReadThroughTheProcessor)
 
     // After a quieter passage the maximum still holds the loud one, until a reset.
     play (4.0, 997.0, std::pow (10.0f, -30.0f / 20.0f));
-    EXPECT_NEAR (processor.getMaxShortTermLufs(), -18.04f, 0.1f);
+    EXPECT_NEAR (processor.getMaxShortTermLufs(), -18.0f, 0.1f);
 
     processor.requestLufsReset();
-    play (1.2, 997.0, std::pow (10.0f, -30.0f / 20.0f));
-    EXPECT_NEAR (processor.getMaxShortTermLufs(), -30.04f, 0.1f);
-    EXPECT_NEAR (processor.getIntegratedLufs(), -30.04f, 0.1f);
+    play (3.2, 997.0, std::pow (10.0f, -30.0f / 20.0f));
+    EXPECT_NEAR (processor.getMaxShortTermLufs(), -30.0f, 0.1f);
+    EXPECT_NEAR (processor.getIntegratedLufs(), -30.0f, 0.1f);
 }
 
 TEST_F (ProcessorListeningChainTest, RestoredGainReachesTheChain)
@@ -244,8 +244,9 @@ TEST_F (ProcessorMeteringTest, BurstsLeaveNoLastingTrace)
             EXPECT_GT (shown, sineLufs + 10.0) << "the burst shows";
         }
 
+        // After a Reset the meter reads as a fresh one: a range needs 6 s of it.
         processor.requestLufsReset();
-        playSine (4.0);
+        playSine (6.0);
 
         for (const float reading : { processor.getMomentaryLufs(), processor.getShortTermLufs(), processor.getIntegratedLufs(),
                                      processor.getMaxMomentaryLufs(), processor.getMaxShortTermLufs() })

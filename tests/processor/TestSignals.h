@@ -124,8 +124,7 @@ namespace TestSignals
         double s1 = 0, s2 = 0;
     };
 
-    /** The published K-weighting at 48 kHz: the shelf, then the high-pass (its numerator
-        normalised like the rest). */
+    /** The published K-weighting at 48 kHz: the shelf, then the high-pass (numerator 1, -2, 1). */
     inline ReferenceBiquad kWeightingShelfAt48k()
     {
         return { 1.5351248595869127, -2.6916961894062723, 1.1983928108527993, -1.6906592931824103, 0.7324807742158501 };
@@ -133,7 +132,7 @@ namespace TestSignals
 
     inline ReferenceBiquad kWeightingHighPassAt48k()
     {
-        return { 0.9950299263000474, -1.9900598526000948, 0.9950299263000474, -1.9900474548339797, 0.9900722503662099 };
+        return { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
     }
 
     /** |H|^2 of the K-weighting at 48 kHz, from the same published coefficients. */
@@ -146,7 +145,7 @@ namespace TestSignals
         };
 
         const auto h = biquad (1.5351248595869127, -2.6916961894062723, 1.1983928108527993, -1.6906592931824103, 0.7324807742158501)
-                     * biquad (0.9950299263000474, -1.9900598526000948, 0.9950299263000474, -1.9900474548339797, 0.9900722503662099);
+                     * biquad (1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
         return std::norm (h);
     }
 

@@ -40,6 +40,8 @@ struct RecordingSink final : IAudioDataSink, IGhostDataSink
         loopStartPpq = loopStart;
     }
 
+    void setTransportMetre (const HostMetre& hostMetre) override { metre = hostMetre; }
+
     void pushGhostSamples (const juce::AudioBuffer<float>& buffer) override
     {
         ++ghostBlocks;
@@ -56,6 +58,7 @@ struct RecordingSink final : IAudioDataSink, IGhostDataSink
     int blocks = 0, ghostBlocks = 0, transportCalls = 0;
     double sampleRate = 0.0, ppqPosition = -1.0, loopLengthPpq = -1.0, loopStartPpq = -1.0;
     bool isPlaying = false, hasMusicalPosition = false;
+    HostMetre metre { 0, 0, -1.0, -2 };
 
 private:
     static void append (const juce::AudioBuffer<float>& buffer, std::vector<float>& l, std::vector<float>& r)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/views/HostMetre.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** A view that receives every analysed block from the audio thread.
@@ -23,5 +25,13 @@ struct IAudioDataSink
     virtual void setTransportTimeline (bool hasMusicalPosition, double loopStartPpq)
     {
         juce::ignoreUnused (hasMusicalPosition, loopStartPpq);
+    }
+
+    /** Audio thread, with setTransportTimeline: the host's metre for the block. Only views that
+        follow the host's bars need it.
+    */
+    virtual void setTransportMetre (const HostMetre& metre)
+    {
+        juce::ignoreUnused (metre);
     }
 };

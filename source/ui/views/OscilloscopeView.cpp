@@ -92,6 +92,13 @@ void OscilloscopeView::setTransportTimeline (bool hasMusicalPosition, double loo
     loopStartQuarterNotes.store (loopStart);
 }
 
+void OscilloscopeView::setTransportMetre (const HostMetre& metre)
+{
+    hostBarLength.store (ScopeTimeline::barLengthOf (metre.numerator, metre.denominator));
+    lastBarStartQuarterNotes.store (metre.lastBarStartPpq);
+    hostBarCount.store (metre.barCount);
+}
+
 //==============================================================================
 void OscilloscopeView::setPrimaryVisible (bool visible)
 {
@@ -247,20 +254,20 @@ void OscilloscopeView::markTracesDirty()
 
 void OscilloscopeView::updateWindowLength()
 {
-    windowMs = ScopeTimeline::windowLengthMs (tempoBpm, timeDivision);
+    windowMs = ScopeTimeline::windowLengthMs (tempoBpm, timeDivision, barLength);
     renderBackground();
     repaint();
 }
 
 int OscilloscopeView::shownDivision() const noexcept
 {
-    return ScopeTimeline::fittingDivision (tempoBpm, timeDivision, sampleRate, fifo.getHistoryLength());
+    return ScopeTimeline::fittingDivision (tempoBpm, timeDivision, sampleRate, fifo.getHistoryLength(), barLength);
 }
 
 float OscilloscopeView::getCapturedSpanMs() const noexcept
 {
     const int history = fifo.getHistoryLength();
-    const float shownMs = ScopeTimeline::windowLengthMs (tempoBpm, shownDivision());
+    const float shownMs = ScopeTimeline::windowLengthMs (tempoBpm, shownDivision(), barLength);
 
     if (static_cast<double> (shownMs) * sampleRate / 1000.0 > history)
         return ScopeTimeline::spanMs (history, sampleRate);
@@ -283,7 +290,14 @@ void OscilloscopeView::processNewSamples (int numNewFrames)
     if (framesAvailable < historyLength)
         framesAvailable += numNewFrames;
 
-    if (! resizeWindow (ScopeTimeline::windowFrames (ScopeTimeline::windowLengthMs (tempoBpm, shownDivision()), fs, historyLength)))
+    // A new metre from the host changes the bar divisions' length as a new tempo does.
+    if (const double bars = hostBarLength.load(); bars != barLength)
+    {
+        barLength = bars;
+        updateWindowLength();
+    }
+
+    if (! resizeWindow (ScopeTimeline::windowFrames (ScopeTimeline::windowLengthMs (tempoBpm, shownDivision(), barLength), fs, historyLength)))
         return;
 
     keepRecentFrames (numNewFrames);
@@ -362,7 +376,8 @@ void OscilloscopeView::keepRecentFrames (int newFrames)
 void OscilloscopeView::captureSynchronised (int newFrames)
 {
     const double fs = sampleRate;
-    const ScopeTimeline::HostPosition position { ppqPosition.load(), loopStartQuarterNotes.load(), loopLengthQuarterNotes.load() };
+    const ScopeTimeline::HostPosition position { ppqPosition.load(), loopStartQuarterNotes.load(), loopLengthQuarterNotes.load(),
+                                                 barLength, lastBarStartQuarterNotes.load(), hostBarCount.load() };
     const int historyLength = fifo.getHistoryLength();
 
     // Where the newest frame belongs, which below the tempo range lies past the window's end (the

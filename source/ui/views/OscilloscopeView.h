@@ -18,7 +18,8 @@
 class HintManager;
 
 /** The waveform of the analysed input over a window whose length follows the host tempo and a
-    musical division ("1/16" .. "8bar").
+    musical division ("1/16" .. "8bar"; the bar divisions span bars of the host's time signature,
+    4/4 when it gives none, and start at its bar starts).
 
     While the host plays with a musical position the window is locked to the beat: each block's
     play position, converted at the host's own tempo, says where in the window its samples belong,
@@ -52,6 +53,7 @@ public:
     void setSampleRate (double newSampleRate) override;
     void setTransportState (double ppqPositionAtBlockEnd, bool isPlaying, double loopLengthQuarterNotes) override;
     void setTransportTimeline (bool hasMusicalPosition, double loopStartQuarterNotes) override;
+    void setTransportMetre (const HostMetre& metre) override;
 
     //==============================================================================
     // IVisualizerControls
@@ -196,6 +198,7 @@ private:
 
     double tempoBpm = 120.0;        // the window's, clamped to the tempo range
     double hostTempoBpm = 120.0;    // as the host gives it: converts its positions
+    double barLength = 4.0;         // quarter notes in the host's bar, which bar divisions span
     int timeDivision = 2;
     float windowMs = 500.0f;
     float verticalScale = 0.75f;
@@ -222,6 +225,9 @@ private:
     std::atomic<double> loopLengthQuarterNotes { 0.0 };
     std::atomic<bool> hostHasPosition { true };
     std::atomic<double> loopStartQuarterNotes { 0.0 };
+    std::atomic<double> hostBarLength { 4.0 };
+    std::atomic<double> lastBarStartQuarterNotes { 0.0 };
+    std::atomic<std::int64_t> hostBarCount { -1 };
     bool hasPlayed = false;
 
     // More frames than one tick takes from the queue: a position that stands this long stands.

@@ -22,14 +22,24 @@ namespace ScopeTimeline
         return std::isfinite (tempoBpm) && tempoBpm > 0.0 && std::isfinite (sampleRate) && sampleRate > 0.0;
     }
 
-    double beatsOf (int division) noexcept
+    double barLengthOf (int numerator, int denominator) noexcept
     {
-        return beatsPerDivision[static_cast<size_t> (juce::jlimit (0, numDivisions - 1, division))];
+        if (numerator < 1 || denominator < 1)
+            return 4.0;
+
+        return juce::jlimit (0.25, 64.0, 4.0 * numerator / denominator);
     }
 
-    float windowLengthMs (double tempoBpm, int division) noexcept
+    double beatsOf (int division, double barLength) noexcept
     {
-        return static_cast<float> (60000.0 / tempoBpm) * static_cast<float> (beatsOf (division));
+        const int index = juce::jlimit (0, numDivisions - 1, division);
+        const double beats = beatsPerDivision[static_cast<size_t> (index)];
+        return index < firstBarDivision ? beats : beats / 4.0 * barLength;
+    }
+
+    float windowLengthMs (double tempoBpm, int division, double barLength) noexcept
+    {
+        return static_cast<float> (60000.0 / tempoBpm) * static_cast<float> (beatsOf (division, barLength));
     }
 
     int toFrames (double frames, int limit) noexcept
@@ -48,11 +58,11 @@ namespace ScopeTimeline
         return toFrames (static_cast<double> (windowMs) * sampleRate / 1000.0, historyLength);
     }
 
-    int fittingDivision (double tempoBpm, int division, double sampleRate, int historyLength) noexcept
+    int fittingDivision (double tempoBpm, int division, double sampleRate, int historyLength, double barLength) noexcept
     {
         int fitting = juce::jlimit (0, numDivisions - 1, division);
 
-        while (fitting > 0 && static_cast<double> (windowLengthMs (tempoBpm, fitting)) * sampleRate / 1000.0 > historyLength)
+        while (fitting > 0 && static_cast<double> (windowLengthMs (tempoBpm, fitting, barLength)) * sampleRate / 1000.0 > historyLength)
             --fitting;
 
         return fitting;
@@ -71,8 +81,20 @@ namespace ScopeTimeline
 
         const bool looping = std::isfinite (position.loopLengthPpq) && position.loopLengthPpq > 0.0
                           && std::isfinite (position.loopStartPpq);
-        const double origin = looping ? position.loopStartPpq : 0.0;
-        const double beats = beatsOf (division);
+        const double barLength = std::isfinite (position.barLength) ? juce::jlimit (0.25, 64.0, position.barLength) : 4.0;
+        const double beats = beatsOf (division, barLength);
+        double origin = 0.0;
+
+        if (looping)
+        {
+            origin = position.loopStartPpq;
+        }
+        else if (division >= firstBarDivision && std::isfinite (position.lastBarStartPpq))
+        {
+            const double bar = position.barCount >= 0 ? static_cast<double> (position.barCount)
+                                                      : std::round (position.lastBarStartPpq / barLength);
+            origin = position.lastBarStartPpq - std::fmod (bar, beats / barLength) * barLength;
+        }
 
         double phase = std::fmod (position.ppq - origin, beats);
 

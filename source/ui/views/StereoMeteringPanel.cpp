@@ -11,8 +11,6 @@
 
 namespace
 {
-    constexpr int fftSize = StereoMeteringPanel::historyLength;
-    constexpr int mainLobeBins = 4;   // the Hann window's main lobe: two bins on each side
     constexpr int sectionTitleHeight = 20;
     constexpr int correlationHeight = 62;
     constexpr int belowGoniometer = 158;   // correlation and width sections together
@@ -20,26 +18,6 @@ namespace
     constexpr int dotStride = 4;
     constexpr float fadeAlpha = 38.0f / 255.0f;
     constexpr juce::uint32 negativeRed = 0xffcc4444;
-
-    /** The symmetric Hann window, scaled to a mean of 1. */
-    std::vector<float> makeWindow()
-    {
-        std::vector<float> values (static_cast<size_t> (fftSize));
-        double sum = 0.0;
-
-        for (size_t i = 0; i < values.size(); ++i)
-        {
-            values[i] = static_cast<float> (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * static_cast<double> (i)
-                                                                  / static_cast<double> (fftSize - 1)));
-            sum += values[i];
-        }
-
-        const auto mean = static_cast<float> (sum / fftSize);
-        for (auto& v : values)
-            v /= mean;
-
-        return values;
-    }
 
     /** Blends a 3 x 3 dot into the image: full weight at the centre, less at the edges, none
         outside the image.
@@ -64,11 +42,11 @@ const std::array<const char*, StereoMeteringPanel::numBands> StereoMeteringPanel
 };
 
 StereoMeteringPanel::StereoMeteringPanel()
-    : AudioVisualizerBase (queueCapacity, historyLength),
-      window (makeWindow()),
-      midBuffer (static_cast<size_t> (2 * fftSize)),
-      sideBuffer (static_cast<size_t> (2 * fftSize))
+    : AudioVisualizerBase (queueCapacity, queueCapacity),   // every frame a tick brings stays in the history
+      measurableLeft (static_cast<size_t> (queueCapacity)),
+      measurableRight (static_cast<size_t> (queueCapacity))
 {
+    bandEnergies.prepare (sampleRate, bandCentres);
 }
 
 StereoMeteringPanel::~StereoMeteringPanel()
@@ -95,7 +73,20 @@ void StereoMeteringPanel::processNewSamples (int numNewFrames)
 
     plotGoniometer();
     measureCorrelation();
-    analyseWidth();
+
+    if (takeNewFrames (numNewFrames))
+        updateWidths();
+}
+
+void StereoMeteringPanel::sampleRateChanged()
+{
+    bandEnergies.prepare (sampleRate, bandCentres);
+}
+
+int StereoMeteringPanel::shownIndex (int i) const noexcept
+{
+    const int length = fifo.getHistoryLength();
+    return (fifo.getHistoryWritePosition() - shownFrames + i + length) % length;
 }
 
 void StereoMeteringPanel::plotGoniometer()
@@ -119,9 +110,10 @@ void StereoMeteringPanel::plotGoniometer()
     const auto ink = juce::Colour (ThemePalette::accentGreen);
     juce::Image::BitmapData pixels (goniometerImage, juce::Image::BitmapData::readWrite);
 
-    for (int i = 0; i < historyLength; i += dotStride)
+    for (int i = 0; i < shownFrames; i += dotStride)
     {
-        const auto p = goniometerPoint (left[i], right[i], w, h);
+        const int index = shownIndex (i);
+        const auto p = goniometerPoint (left[index], right[index], w, h);
 
         // Points whose dot would miss the image (or that are not numbers) are skipped before
         // they are rounded to pixels.
@@ -138,9 +130,10 @@ void StereoMeteringPanel::measureCorrelation()
     const auto* right = fifo.getHistory (1);
     double sumLR = 0.0, sumLL = 0.0, sumRR = 0.0;
 
-    for (int i = 0; i < historyLength; ++i)
+    for (int i = 0; i < shownFrames; ++i)
     {
-        const double l = left[i], r = right[i];
+        const int index = shownIndex (i);
+        const double l = left[index], r = right[index];
         sumLR += l * r;
         sumLL += l * l;
         sumRR += r * r;
@@ -154,82 +147,49 @@ void StereoMeteringPanel::measureCorrelation()
     correlation = correlation * 0.85f + static_cast<float> (r) * 0.15f;
 }
 
-void StereoMeteringPanel::analyseWidth()
+bool StereoMeteringPanel::takeNewFrames (int numNewFrames)
 {
     const auto* left = fifo.getHistory (0);
     const auto* right = fifo.getHistory (1);
-    const int oldest = fifo.getHistoryWritePosition();
+    const int length = fifo.getHistoryLength();
+    const int count = juce::jmin (numNewFrames, length);
+    const int first = fifo.getHistoryWritePosition() - count + length;
+    bool measurable = true;
 
-    for (int i = 0; i < fftSize; ++i)
+    // The analysis squares the frames: one whose square float cannot hold goes in as silence.
+    for (int i = 0; i < count; ++i)
     {
-        const int index = (oldest + i) % historyLength;
-        const auto w = window[static_cast<size_t> (i)];
-        midBuffer[static_cast<size_t> (i)] = (left[index] + right[index]) * 0.5f * w;
-        sideBuffer[static_cast<size_t> (i)] = (left[index] - right[index]) * 0.5f * w;
+        const int index = (first + i) % length;
+        const float l = left[index], r = right[index];
+        const bool fine = std::isfinite (l * l) && std::isfinite (r * r);
+        measurable = measurable && fine;
+        measurableLeft[static_cast<size_t> (i)] = fine ? l : 0.0f;
+        measurableRight[static_cast<size_t> (i)] = fine ? r : 0.0f;
     }
 
-    std::fill (midBuffer.begin() + fftSize, midBuffer.end(), 0.0f);
-    std::fill (sideBuffer.begin() + fftSize, sideBuffer.end(), 0.0f);
-    fft.performFrequencyOnlyForwardTransform (midBuffer.data(), true);
-    fft.performFrequencyOnlyForwardTransform (sideBuffer.data(), true);
+    bandEnergies.push (measurableLeft.data(), measurableRight.data(), count);
+    return measurable;
+}
 
-    const auto binWidth = sampleRate / fftSize;
-    const auto binEnergy = [this] (int k)
-    {
-        const auto mid = static_cast<double> (midBuffer[static_cast<size_t> (k)]);
-        const auto side = static_cast<double> (sideBuffer[static_cast<size_t> (k)]);
-        return mid * mid + side * side;
-    };
+void StereoMeteringPanel::updateWidths()
+{
+    OctaveBandEnergies::Energies energies;
 
-    std::array<double, numBands> sideEnergy {}, midEnergy {};
-    std::array<bool, numBands> onlyLeakage {};
-
-    for (size_t band = 0; band < width.size(); ++band)
-    {
-        const auto centre = static_cast<double> (bandCentres[band]);
-        const int lo = juce::jmax (1, juce::roundToInt (centre * 0.70710677 / binWidth));
-        const int hi = juce::jmin (fftSize / 2, juce::roundToInt (centre * 1.4142135 / binWidth));
-
-        for (int k = lo; k <= hi; ++k)
-        {
-            sideEnergy[band] += static_cast<double> (sideBuffer[static_cast<size_t> (k)]) * sideBuffer[static_cast<size_t> (k)];
-            midEnergy[band] += static_cast<double> (midBuffer[static_cast<size_t> (k)]) * midBuffer[static_cast<size_t> (k)];
-        }
-
-        // A band narrower than the window's main lobe may hold nothing but what leaks in from the
-        // bins beside it: it counts as holding its own signal only when it has more energy than
-        // they have (the DC bin below the lowest band holds that band's own content).
-        if (hi >= lo && hi - lo + 1 < mainLobeBins)
-        {
-            double beside = 0.0;
-
-            for (int k = lo - mainLobeBins / 2; k <= hi + mainLobeBins / 2; ++k)
-                if (k >= 1 && k <= fftSize / 2 && (k < lo || k > hi))
-                    beside += binEnergy (k);
-
-            onlyLeakage[band] = sideEnergy[band] + midEnergy[band] <= beside;
-        }
-    }
+    if (! bandEnergies.measure (energies))
+        return;
 
     double loudest = 0.0;
 
     for (size_t band = 0; band < width.size(); ++band)
-    {
-        // A sample that is not finite spoils every bin of the transform: no band is updated.
-        if (! std::isfinite (sideEnergy[band] + midEnergy[band]))
-            return;
-
-        loudest = std::max (loudest, sideEnergy[band] + midEnergy[band]);
-    }
+        loudest = std::max (loudest, energies.mid[band] + energies.side[band]);
 
     const auto floorEnergy = loudest * std::pow (10.0, -widthFloorDb / 10.0);
 
     for (size_t band = 0; band < width.size(); ++band)
     {
-        // A band far below the loudest holds only the window's leakage from other bands, which
-        // carries their width: it shows none.
-        const auto energy = sideEnergy[band] + midEnergy[band];
-        const auto w = energy > floorEnergy && ! onlyLeakage[band] ? sideEnergy[band] / (energy + 1e-10) : 0.0;
+        // A band far below the loudest holds next to nothing of its own: it shows no width.
+        const auto energy = energies.mid[band] + energies.side[band];
+        const auto w = energy > floorEnergy ? energies.side[band] / energy : 0.0;
         width[band] = width[band] * 0.8f + static_cast<float> (w) * 0.2f;
     }
 }

@@ -4,8 +4,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/CachedLayer.h"
 #include "ui/views/IAudioDataSink.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "ui/views/OctaveBandEnergies.h"
 
 #include <array>
 #include <vector>
@@ -16,29 +15,32 @@ class HintManager;
     phosphor-like picture of mid against side), a phase-correlation bar and the stereo width of
     ten octave bands.
 
-    Every tick that brings frames, the newest 1024 frames of the history are analysed on the
-    message thread: 256 new dots are drawn into the goniometer image after it has faded a
-    little, and the correlation and band widths move toward their new values. The goniometer
-    image is kept at the display's pixel scale and survives resizing.
+    Every tick that brings frames, the message thread draws 256 dots of the newest 1024 frames
+    into the goniometer image after it has faded a little and measures their correlation; every
+    new frame also goes to the band analysis (OctaveBandEnergies), which measures each octave
+    from its own frequencies at any rate. The correlation and band widths move toward their new
+    values. The goniometer image is kept at the display's pixel scale and survives resizing.
 
     Width shows only where there is signal: a band whose energy lies more than widthFloorDb
-    below the loudest band's moves toward no width, so its bar empties. The floor lies above the
-    Hann window's leakage from a tone into the bands beyond its main lobe (56 dB down or more);
-    that leakage carries the tone's own width, so without the floor one narrow tone would light
-    every band. A band narrower than the window's main lobe (the lowest octaves, one to three
-    bins wide at 48 kHz) also shows no width while its energy is no more than that of the two bins
-    on either side of it, which is all that can leak into it from its neighbours' content.
+    below the loudest band's moves toward no width, so its bar empties. The analysis lets far
+    less than that leak from one band into another, so a band shows the width of its own
+    content only, whatever lies beside it.
+
+    A tick whose frames hold a value that is not finite (or whose square is not) updates no
+    correlation or width; those frames go to the band analysis as silence.
 */
 class StereoMeteringPanel : public AudioVisualizerBase,
                             public IAudioDataSink
 {
 public:
     static constexpr int queueCapacity = 8192;
-    static constexpr int historyLength = 1024;
-    static constexpr int numBands = 10;
+    static constexpr int numBands = OctaveBandEnergies::numBands;
+
+    /** The frames the goniometer and the correlation take each tick, the newest ones. */
+    static constexpr int shownFrames = 1024;
 
     /** How far (dB) a band's energy may lie below the loudest band's and still show width. */
-    static constexpr double widthFloorDb = 50.0;
+    static constexpr double widthFloorDb = 40.0;
 
     /** The octave bands' centre frequencies (Hz) and labels. */
     static const std::array<float, numBands> bandCentres;
@@ -90,11 +92,18 @@ public:
 protected:
     void paintContent (juce::Graphics&) override;
     void processNewSamples (int numNewFrames) override;
+    void sampleRateChanged() override;
 
 private:
     void plotGoniometer();
     void measureCorrelation();
-    void analyseWidth();
+
+    /** Passes the new frames to the band analysis; false when one of them is not measurable. */
+    bool takeNewFrames (int numNewFrames);
+    void updateWidths();
+
+    /** The history index of the i-th of the newest shownFrames frames, oldest first. */
+    int shownIndex (int i) const noexcept;
 
     /** Makes the image again when the square's size or the render scale changed, stretching
         the old picture into it.
@@ -108,9 +117,8 @@ private:
     /** Titles, axes, labels and separators: the cached layer over the moving parts. */
     void paintFrame (juce::Graphics&) const;
 
-    juce::dsp::FFT fft { 10 };
-    std::vector<float> window;
-    std::vector<float> midBuffer, sideBuffer;
+    OctaveBandEnergies bandEnergies;
+    std::vector<float> measurableLeft, measurableRight;
 
     juce::Image goniometerImage;
     int imageSize = 0;

@@ -70,6 +70,50 @@ TEST_F (OscilloscopeHostLock, ARampRunsOnFrameByFrameThroughEveryBlock)
     }
 }
 
+// "1bar" spans a bar of the host's time signature from the host's bar starts: a pulse on each
+// bar's first beat lands at the window's start on every pass, in 3/4 (also after a one-beat
+// pickup, whose bars start a beat later) and in 7/8.
+TEST_F (OscilloscopeHostLock, BarDivisionsFollowTheHostsMetre)
+{
+    struct Case { const char* name; int numerator, denominator; double firstBarPpq; };
+    const Case cases[] { { "3/4", 3, 4, 0.0 }, { "3/4 after a pickup", 3, 4, 1.0 }, { "7/8", 7, 8, 0.0 } };
+    constexpr double framesPerBeat = sampleRate / 2.0;   // 120 BPM
+    constexpr int pulseFrames = 200;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        makeView();
+        useTiming (120.0, ScopeTimeline::firstBarDivision);
+
+        const double barLength = 4.0 * c.numerator / c.denominator;
+        const auto barPhase = [&] (double ppq) { return ppq - c.firstBarPpq - std::floor ((ppq - c.firstBarPpq) / barLength) * barLength; };
+        const auto pulse = [&] (int i) { return barPhase (i / framesPerBeat) * framesPerBeat < pulseFrames ? 0.9f : 0.05f; };
+        const int blocks = static_cast<int> ((c.firstBarPpq + 4.6 * barLength) * framesPerBeat) / blockFrames;
+        const auto signal = stereo (blocks * blockFrames, pulse, pulse);
+        int checked = 0;
+
+        for (int block = 0; block < blocks; ++block)
+        {
+            const double startPpq = block * blockFrames / framesPerBeat, endPpq = (block + 1) * blockFrames / framesPerBeat;
+            Transport transport { endPpq, true };
+            transport.metre = { c.numerator, c.denominator, startPpq - barPhase (startPpq), -1 };
+            feed (signal, block * blockFrames, (block + 1) * blockFrames, transport);
+
+            // Half a beat into each bar after the first, the bar's pulse starts the window.
+            if (const double phase = barPhase (endPpq); endPpq > c.firstBarPpq + barLength && phase >= 0.5 && phase < 0.5 + blockFrames / framesPerBeat)
+            {
+                ASSERT_EQ (view->getWindowFrames(), juce::roundToInt (barLength * framesPerBeat));
+                EXPECT_GT (view->getPrimaryTrace()[pulseFrames / 2], 0.5f) << "at " << endPpq;
+                EXPECT_LT (view->getPrimaryTrace()[2 * pulseFrames], 0.1f) << "at " << endPpq;
+                ++checked;
+            }
+        }
+
+        EXPECT_EQ (checked, 4);
+    }
+}
+
 // Below the tempo range the window is that of 20 BPM ("1/16": 36000 frames), and the host's
 // position, converted at the host's own 5 BPM, moves on a frame for every frame played: the window
 // fills with one input frame after another, without a gap.

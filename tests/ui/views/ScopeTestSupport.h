@@ -49,6 +49,7 @@ namespace ScopeTest
         double loopLength = 0.0;
         double loopStart = 0.0;
         bool hasPosition = true;
+        HostMetre metre {};
     };
 
     /** A view of the given size, visible, at 48 kHz, with its timer stopped (the tests tick it),
@@ -77,6 +78,7 @@ namespace ScopeTest
             const juce::AudioBuffer<float> block (const_cast<float* const*> (buffer.getArrayOfReadPointers()), 2, from, to - from);
             view->pushSamples (block);
             view->setTransportTimeline (transport.hasPosition, transport.loopStart);
+            view->setTransportMetre (transport.metre);
             view->setTransportState (transport.ppq, transport.playing, transport.loopLength);
             view->timerCallback();
         }

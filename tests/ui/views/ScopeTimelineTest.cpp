@@ -124,6 +124,25 @@ TEST (ScopeTimeline, HostNumbersBecomeFrameCountsOnlyWhenFiniteAndInRange)
     EXPECT_EQ (ScopeTimeline::toFrames (-5.0, 100), 0);
     EXPECT_EQ (ScopeTimeline::toFrames (1.0e12, 100), 100);
     EXPECT_EQ (ScopeTimeline::toFrames (42.9, 100), 42);
+
+    // A time signature becomes a bar length only when both parts are at least 1, within 0.25 .. 64.
+    EXPECT_EQ (ScopeTimeline::barLengthOf (3, 4), 3.0);
+    EXPECT_EQ (ScopeTimeline::barLengthOf (0, 4), 4.0);
+    EXPECT_EQ (ScopeTimeline::barLengthOf (3, -8), 4.0);
+    EXPECT_EQ (ScopeTimeline::barLengthOf (1, 1 << 30), 0.25);
+    EXPECT_EQ (ScopeTimeline::barLengthOf (1 << 30, 1), 64.0);
+
+    // A bar start that is not finite leaves bars from the timeline's start, a bar length that is
+    // not finite 4/4 (at 120 BPM a quarter note is 24000 frames).
+    struct Case { double barStart, barLength; int expected; };
+    for (const auto& c : { Case { notFinite, 3.0, 12000 }, Case { infinity, 3.0, 12000 }, Case { 1.0, notFinite, 36000 } })
+    {
+        ScopeTimeline::HostPosition position;
+        position.ppq = 6.5;
+        position.lastBarStartPpq = c.barStart;
+        position.barLength = c.barLength;
+        EXPECT_EQ (ScopeTimeline::syncPosition (position, ScopeTimeline::firstBarDivision, 120.0, 48000.0, 1 << 20), c.expected);
+    }
 }
 
 // A new tempo stretches the window: position p then holds what position p x old / new held.

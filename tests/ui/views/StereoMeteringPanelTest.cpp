@@ -3,6 +3,8 @@
 #include "ui/kit/KitTestSupport.h"
 #include "MeteringTestSupport.h"
 
+#include <iostream>
+
 using namespace KitTest;
 using namespace MeteringTest;
 
@@ -422,4 +424,93 @@ TEST_F (StereoMeteringPanelTest, GoniometerImageFollowsTheRenderScaleAndKeepsIts
     EXPECT_EQ (panel.getGoniometerImage().getWidth(), 2 * panel.getLayout().goniometer.getWidth());
     EXPECT_TRUE (inkAt (0.4f, 0.4f));
     EXPECT_FALSE (inkAt (0.4f, -0.4f));
+}
+
+// Each band reads the width of its own octave at any rate: decorrelated content low in the
+// spectrum shows its width under louder mono content above it, and bands without content of
+// their own read none, whatever wide content lies beside them. The decorrelated content is
+// partials whose right channel runs a quarter period behind the left (mid and side of equal
+// energy: width 0.5), the mono content partials the same in both channels, 20 dB louder. Above
+// 48 kHz every bar still shows its own octave.
+TEST_F (StereoMeteringPanelTest, EveryBandReadsItsOwnOctaveAtEveryRate)
+{
+    struct Content { double lowHz, highHz, stepHz; bool decorrelated; float level; };
+    struct Case { const char* name; std::vector<Content> content; ExpectedBandWidths bands; };
+
+    const auto render = [] (double sampleRate, const std::vector<Content>& content)
+    {
+        const int numFrames = static_cast<int> (2.0 * sampleRate);
+        juce::AudioBuffer<float> buffer (2, numFrames);
+        buffer.clear();
+        juce::Random random (17);
+
+        for (const auto& part : content)
+        {
+            const auto numPartials = static_cast<int> ((part.highHz - part.lowHz) / part.stepHz) + 1;
+            const auto amplitude = part.level / std::sqrt (static_cast<float> (numPartials));
+
+            for (int p = 0; p < numPartials; ++p)
+            {
+                // A phasor turned a step each frame: left is its imaginary part, right the
+                // imaginary part a quarter turn back (or the same for mono content).
+                const auto turn = std::polar (1.0, juce::MathConstants<double>::twoPi * (part.lowHz + p * part.stepHz) / sampleRate);
+                auto phasor = std::polar (static_cast<double> (amplitude), random.nextDouble() * juce::MathConstants<double>::twoPi);
+                auto* left = buffer.getWritePointer (0);
+                auto* right = buffer.getWritePointer (1);
+
+                for (int i = 0; i < numFrames; ++i, phasor *= turn)
+                {
+                    left[i] += static_cast<float> (phasor.imag());
+                    right[i] += static_cast<float> (part.decorrelated ? -phasor.real() : phasor.imag());
+                }
+            }
+        }
+
+        return buffer;
+    };
+
+    const auto wide = [] (double lowHz, double highHz, double stepHz) { return Content { lowHz, highHz, stepHz, true, 0.05f }; };
+    const auto tone = [] (double hz) { return Content { hz, hz, 1.0, true, 0.05f }; };
+    const auto mono = [] (double lowHz, double highHz, double stepHz) { return Content { lowHz, highHz, stepHz, false, 0.5f }; };
+    const auto reads = [] (float expected, std::initializer_list<int> bands)
+    {
+        ExpectedBandWidths expectations;
+        for (const int band : bands)
+            expectations.push_back ({ band, { expected, expected > 0.0f ? 0.05f : 0.01f } });
+        return expectations;
+    };
+    const auto join = [] (ExpectedBandWidths a, const ExpectedBandWidths& b) { a.insert (a.end(), b.begin(), b.end()); return a; };
+
+    const Case cases[] {
+        { "25-42 Hz under 150-2000 Hz", { wide (25.0, 42.0, 0.7), mono (150.0, 2000.0, 13.0) }, reads (0.5f, { 0 }) },
+        { "50-85 Hz under 250-4000 Hz", { wide (50.0, 85.0, 1.3), mono (250.0, 4000.0, 23.0) }, reads (0.5f, { 1 }) },
+        { "100-170 Hz under 300-4000 Hz", { wide (100.0, 170.0, 2.9), mono (300.0, 4000.0, 23.0) }, reads (0.5f, { 2 }) },
+        { "25-42 Hz alone", { wide (25.0, 42.0, 0.7) }, join (reads (0.5f, { 0 }), reads (0.0f, { 2, 3, 4, 5, 6, 7, 8, 9 })) },
+        { "200-4500 Hz", { wide (200.0, 4500.0, 23.0) }, join (reads (0.5f, { 3, 4, 5, 6 }), reads (0.0f, { 0, 1, 8, 9 })) },
+        { "tones at 31.5, 125, 500, 2000 and 8000 Hz", { tone (31.5), tone (125.0), tone (500.0), tone (2000.0), tone (8000.0) },
+          join (reads (0.5f, { 0, 2, 4, 6, 8 }), reads (0.0f, { 1, 3, 5, 7, 9 })) },
+        { "tones at 63, 250, 1000, 4000 and 16000 Hz", { tone (63.0), tone (250.0), tone (1000.0), tone (4000.0), tone (16000.0) },
+          join (reads (0.5f, { 1, 3, 5, 7, 9 }), reads (0.0f, { 0, 2, 4, 6, 8 })) },
+    };
+
+    for (const double sampleRate : { 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (sampleRate) + " Hz");
+            StereoMeteringPanel fresh;
+            fresh.stopTimer();
+            fresh.setSampleRate (sampleRate);
+            feed (fresh, render (sampleRate, c.content));
+
+            std::cout << sampleRate << " Hz, " << c.name << ":";
+            for (int band = 0; band < StereoMeteringPanel::numBands; ++band)
+                std::cout << " " << juce::String (fresh.getBandWidth (band), 2);
+            std::cout << "\n";
+
+            for (const auto& [band, expectation] : c.bands)
+                EXPECT_NEAR (fresh.getBandWidth (band), expectation.first, expectation.second)
+                    << c.name << ", band " << StereoMeteringPanel::bandLabels[static_cast<size_t> (band)];
+        }
+    }
 }
