@@ -21,8 +21,9 @@ juce_add_plugin(Quarvane
     NEEDS_CURL TRUE
     NEEDS_WEB_BROWSER FALSE)
 
-# The deliverables compile JUCE's VST3 wrapper with its run-loop bookkeeping corrected.
-include(JuceVst3RunLoopFix)
+# The deliverables compile JUCE's VST3 wrapper with two small corrections (run-loop bookkeeping,
+# the parameter restart after a state load).
+include(JuceVst3WrapperCorrections)
 
 file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.cpp"
