@@ -277,8 +277,7 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
 
 void QuarvaneAudioProcessorEditor::storeSettingsAtClose()
 {
-    UserSettings::saveEditorSize (juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                                  juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    UserSettings::saveEditorSize (contentWidth(), contentHeight());
     UserSettings::saveMeteringPanel (meteringPanelWidth, stereoVisible);
     UserSettings::saveLufsVisible (lufsVisible);
 }
@@ -448,7 +447,15 @@ void QuarvaneAudioProcessorEditor::wirePreferences()
         auto panel = std::make_unique<PreferencePanel> (&spectrumAnalyzer, audioProcessor.parameters, &spectrumAnalyzer,
                                                         &oscilloscopeView, [this] { applyTheme(); });
         panel->onColoursChanged = [this] { syncScopeColours(); };
-        panel->onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
+        // The scale the panel found at opening comes back with the window's size of then (a
+        // Cancel puts both back, even where a larger scale had to shrink the window to fit).
+        panel->onUiScaleChanged = [this, openingScale = uiScale, openingWidth = contentWidth(), openingHeight = contentHeight()] (float scale)
+        {
+            if (juce::approximatelyEqual (scale, openingScale))
+                applyScale (scale, openingWidth, openingHeight);
+            else
+                setUiScale (scale);
+        };
         panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
         panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
         panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
@@ -539,8 +546,17 @@ void QuarvaneAudioProcessorEditor::setScaledLimits()
 
 void QuarvaneAudioProcessorEditor::setUiScale (float scale)
 {
-    applyScale (scale, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    applyScale (scale, contentWidth(), contentHeight());
+}
+
+int QuarvaneAudioProcessorEditor::contentWidth() const noexcept
+{
+    return juce::roundToInt (static_cast<float> (getWidth()) / uiScale);
+}
+
+int QuarvaneAudioProcessorEditor::contentHeight() const noexcept
+{
+    return juce::roundToInt (static_cast<float> (getHeight()) / uiScale);
 }
 
 float QuarvaneAudioProcessorEditor::largestScaleWithin (juce::Rectangle<int> room, float chosen)
@@ -591,8 +607,7 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
 void QuarvaneAudioProcessorEditor::resized()
 {
     contentRoot.setTransform ({});
-    contentRoot.setBounds (0, 0, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                           juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    contentRoot.setBounds (0, 0, contentWidth(), contentHeight());
     contentRoot.setTransform (juce::AffineTransform::scale (uiScale));
     layoutContent (contentRoot.getLocalBounds());
 }

@@ -183,6 +183,8 @@ private:
     bool followCtrl (bool isKeyDown);
     void setScaledLimits();
     void applyScale (float chosen, int unscaledWidth, int unscaledHeight);
+    int contentWidth() const noexcept;     // the window's size in content units
+    int contentHeight() const noexcept;
     void dragDivider (float dx);
     void watchStandaloneAudio();
 
