@@ -4,6 +4,7 @@
 #include "services/UserSettings.h"
 #include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
+#include "ui/editor/HostWindowRoom.h"
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
@@ -583,7 +584,8 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
     // The window never grows past the work area of its display: the scale becomes the largest
     // that fits (stored, so the Display page shows it), and the unscaled size shrinks to the room
     // left, down to the smallest.
-    const auto room = WindowOnScreen::roomFor (*this);
+    // Inside a host the host's whole window counts, its toolbar and frame included.
+    const auto room = HostWindowRoom::roomFor (*this).value_or (WindowOnScreen::roomFor (*this));
     uiScale = largestScaleWithin (room, chosen);
 
     if (uiScale < chosen)

@@ -62,9 +62,10 @@ public:
     ViewMode getViewMode() const noexcept { return viewMode; }
 
     /** Keeps the unscaled size and limits; the window grows or shrinks by the new scale. A scale
-        that would make the window larger than the work area of its display is applied (and
-        stored) as the largest of the Display page's scales that fits; the unscaled size shrinks
-        to the room left when it must. The first size and scale follow the same rule.
+        that would make the window larger than the work area of its display (inside a host, with
+        the host's whole window around it: toolbar and frame) is applied (and stored) as the
+        largest of the Display page's scales that fits; the unscaled size shrinks to the room left
+        when it must. The first size and scale follow the same rule.
     */
     void setUiScale (float scale);
 
