@@ -1,8 +1,9 @@
 -- Run by ardour7-lua (see preset_recall.sh): a session on the dummy backend, an audio track with
 -- Quarvane as its insert, a host preset saved with one parameter value, the value changed, the
--- preset recalled through the host. Prints "recalled <value>" once the recall has returned.
-local folder, name, presetFile, parameterName, savedValue, savedState, otherValue =
-    arg[1], arg[2], arg[3], arg[4], tonumber (arg[5]), arg[6], tonumber (arg[7])
+-- preset recalled through the host. Prints "recalled <value>" once the recall has returned and
+-- the host reads the recalled value; the plug-in's own state then holds it too.
+local folder, name, presetFolder, parameterName, savedValue, savedState, otherValue, otherState =
+    arg[1], arg[2], arg[3], arg[4], tonumber (arg[5]), arg[6], tonumber (arg[7]), arg[8]
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
 local session = create_session (folder, name, 48000)
@@ -26,24 +27,27 @@ end
 
 assert (parameter >= 0, "no parameter " .. parameterName)
 
--- The host hands a value to the plug-in with its next audio cycle: the preset is saved again
--- until the plug-in's state in it holds the value.
-local function savePreset ()
-    local preset = hosted:save_preset ("Recalled")
-    assert (preset, "the host saved no preset")
-    local file = assert (io.open (presetFile, "rb"))
+-- Whether a preset the host saves now holds the plug-in's state text.
+local function savedPresetHolds (presetName, stateText)
+    assert (hosted:save_preset (presetName), "the host saved no preset")
+    local file = assert (io.open (presetFolder .. "/" .. presetName .. ".vstpreset", "rb"))
     local content = file:read ("a")
     file:close ()
-    return content:find (savedState, 1, true) ~= nil
+    return content:find (stateText, 1, true) ~= nil
 end
 
-ARDOUR.LuaAPI.set_plugin_insert_param (insert, parameter, savedValue)
+-- The host hands a value to the plug-in with its next audio cycle: a preset is saved again until
+-- the plug-in's state in it holds the value.
+local function setInPlugin (value, presetName, stateText)
+    ARDOUR.LuaAPI.set_plugin_insert_param (insert, parameter, value)
 
-while not savePreset () do
-    ARDOUR.LuaAPI.usleep (10000)
+    while not savedPresetHolds (presetName, stateText) do
+        ARDOUR.LuaAPI.usleep (10000)
+    end
 end
 
-ARDOUR.LuaAPI.set_plugin_insert_param (insert, parameter, otherValue)
+setInPlugin (savedValue, "Recalled", savedState)
+setInPlugin (otherValue, "Other", otherState)
 print ("before " .. ARDOUR.LuaAPI.get_plugin_insert_param (insert, parameter, true))
 
 local record = hosted:preset_by_label ("Recalled")
@@ -59,6 +63,7 @@ while math.abs (current () - savedValue) > 0.001 do
 end
 
 print ("recalled " .. current ())
+assert (savedPresetHolds ("After", savedState), "the plug-in's state does not hold the recalled value")
 
 session:save_state ("", false, false, false, false, false)
 close_session ()

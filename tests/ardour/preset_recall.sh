@@ -2,7 +2,8 @@
 # A host preset recalled in Ardour (its headless Lua tool, ardour7-lua, on the dummy backend):
 # Quarvane as an insert on an audio track, a preset saved by the host with the gain at -42 dB,
 # the gain moved, the preset recalled through the host. The recall must return, and the host
-# must then read the preset's gain. A recall that never returns is ended by the hang guard.
+# must then read the preset's gain, and the plug-in's own state hold it. A recall that never
+# returns is ended by the hang guard.
 # Usage: preset_recall.sh Quarvane.vst3
 set -euo pipefail
 bundle=$1
@@ -22,8 +23,8 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f "$wo
 source "$here/../smoke/offline_home.sh"
 mark_update_check_done
 
-# Normalised gain 0.25 is -42 dB, which the plug-in's state writes as below; 0.75 is the other value.
+# Normalised gain 0.25 is -42 dB and 0.75 is -6 dB, which the plug-in's state writes as below.
 timeout --signal=KILL 240 stdbuf -oL ardour7-lua "$here/preset_recall.lua" "$work/session" recall \
-    "$HOME/.vst3/presets/Pellucorde/Quarvane/Recalled.vstpreset" \
-    Gain 0.25 'PARAM id="gain" value="-42.0"' 0.75 | tee "$work/out.txt"
+    "$HOME/.vst3/presets/Pellucorde/Quarvane" \
+    Gain 0.25 'PARAM id="gain" value="-42.0"' 0.75 'PARAM id="gain" value="-6.0"' | tee "$work/out.txt"
 grep -qx "recalled 0.25" "$work/out.txt"
