@@ -21,8 +21,9 @@ juce_add_plugin(Quarvane
     NEEDS_CURL TRUE
     NEEDS_WEB_BROWSER FALSE)
 
-# The deliverables compile JUCE's VST3 wrapper with its run-loop bookkeeping corrected.
-include(JuceVst3RunLoopFix)
+# The deliverables compile JUCE's VST3 wrapper with two small corrections (run-loop bookkeeping,
+# the parameter restart after a state load).
+include(JuceVst3WrapperCorrections)
 
 file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.cpp"
@@ -31,6 +32,8 @@ file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
 target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
 quarvane_enable_target_warnings(Quarvane)
 quarvane_compile_in_batches(Quarvane)
+# Sees Xlib's headers, whose macros (None, Bool, Status) must not reach any other file.
+set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/HostWindowRoom.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 target_include_directories(Quarvane
     PUBLIC "${PROJECT_SOURCE_DIR}/source"

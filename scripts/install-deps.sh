@@ -11,6 +11,7 @@ packages=(
     libfftw3-dev fonts-jetbrains-mono
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     xvfb xauth jackd2 x11-apps x11-utils imagemagick xdotool openbox python3
+    ardour
 )
 
 missing=()

@@ -9,7 +9,9 @@ AnalyticsManager::AnalyticsManager (juce::AudioProcessor::WrapperType wrapperTyp
       property (analyticsProperty),
       timeLimitMs (requestTimeLimitMs)
 {
-    startThread();
+    if (property.isConfigured() && CancellableRequest::prepare())
+        startThread();
+
     trackEvent (UsageEvents::pluginLoaded (JucePlugin_VersionString, formatName (wrapperType)));
 }
 
@@ -19,7 +21,7 @@ AnalyticsManager::~AnalyticsManager()
     signalThreadShouldExit();
     wakeUp.signal();
     request.cancel();
-    stopThread (stopLimitMs);
+    stopThread (-1);
 }
 
 void AnalyticsManager::trackEvent (const AnalyticsEvent& event)

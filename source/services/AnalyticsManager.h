@@ -24,14 +24,17 @@ public:
     /** The longest an event's request may take in all. */
     static constexpr int requestLimitMs = 10000;
 
-    /** Starts the worker and reports "plugin_loaded" for the given deliverable; each event's
-        request takes at most timeLimitMs.
+    /** Starts the worker when the build can send (setting libcurl up for the process first,
+        once, see CancellableRequest::prepare) and reports "plugin_loaded" for the given
+        deliverable; each event's request takes at most timeLimitMs.
     */
     explicit AnalyticsManager (juce::AudioProcessor::WrapperType wrapperType,
                                const NetworkEndpoints::AnalyticsProperty& property = NetworkEndpoints::analytics(),
                                int timeLimitMs = requestLimitMs);
 
-    /** Cancels a request in flight and joins the worker; events still queued are never sent. */
+    /** Cancels a request in flight and waits for the worker, which every step lets go at once;
+        events still queued are never sent. The worker is never killed.
+    */
     ~AnalyticsManager() override;
 
     /** Queues the event when the build can send and the user consents; without consent drops it
@@ -53,7 +56,6 @@ public:
     static juce::String makePayload (const juce::String& clientId, const AnalyticsEvent& event);
 
     static constexpr int connectionTimeoutMs = 5000;
-    static constexpr int stopLimitMs = 2000;
 
 private:
     void run() override;

@@ -12,26 +12,6 @@ namespace
     */
     constexpr int pollLimitMs = 1000;
 
-    /** Sets libcurl up once per process and keeps it loaded until the process ends, even when
-        the module that uses it (the plug-in) is unloaded first: a resolver thread left behind by
-        a cancelled request goes on running libcurl's code until its name lookup returns.
-    */
-    bool prepareLibcurl()
-    {
-        static const bool ready = []
-        {
-            // The version record lies in libcurl's own data, wherever the caller was linked.
-            Dl_info library {};
-
-            if (dladdr (curl_version_info (CURLVERSION_NOW), &library) != 0)
-                dlopen (library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-
-            return curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        }();
-
-        return ready;
-    }
-
     /** What arrives, up to the request's limit; a longer body fails the transfer. */
     struct ReceivedBody
     {
@@ -150,7 +130,7 @@ namespace
 //==============================================================================
 std::optional<CancellableRequest::Answer> CancellableRequest::perform (const Request& request)
 {
-    if (cancelled || ! prepareLibcurl())
+    if (cancelled || ! prepare())
         return std::nullopt;
 
     Transfer transfer (request);
@@ -192,4 +172,23 @@ void CancellableRequest::cancel()
 
     if (activeMulti != nullptr)
         curl_multi_wakeup (activeMulti);
+}
+
+bool CancellableRequest::prepare()
+{
+    // libcurl stays loaded until the process ends, even when the module that uses it (the
+    // plug-in) is unloaded first: a resolver thread left behind by a cancelled request goes on
+    // running libcurl's code until its name lookup returns.
+    static const bool ready = []
+    {
+        // The version record lies in libcurl's own data, wherever the caller was linked.
+        Dl_info library {};
+
+        if (dladdr (curl_version_info (CURLVERSION_NOW), &library) != 0)
+            dlopen (library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+
+        return curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
+
+    return ready;
 }

@@ -45,6 +45,12 @@ public:
     /** Cancels the request in flight, if any, and every later one; returns at once. Any thread. */
     void cancel();
 
+    /** Sets libcurl up for the whole process, once; false when it cannot be set up. Its set-up
+        cannot be cancelled, so an owner calls this on its own thread before it starts a worker
+        that performs requests: a worker never waits in it, and stopping one never waits for it.
+    */
+    static bool prepare();
+
 private:
     juce::CriticalSection lock;
     void* activeMulti = nullptr;   // libcurl's multi handle (CURLM) while perform() runs; under lock

@@ -45,7 +45,7 @@ UpdateChecker::~UpdateChecker()
     setUpdateCallback ({});
     signalThreadShouldExit();
     request.cancel();
-    stopThread (stopLimitMs);
+    stopThread (-1);
     cancelPendingUpdate();
 }
 
@@ -56,7 +56,9 @@ void UpdateChecker::checkForUpdatesIfDue()
     if (! started.compare_exchange_strong (expected, 1))
         return;
 
-    if (UserSettings::getLastUpdateCheckDate() != getTodayString())
+    if (NetworkEndpoints::isPermitted (versionDocument)
+        && UserSettings::getLastUpdateCheckDate() != getTodayString()
+        && CancellableRequest::prepare())
         startThread();
 }
 
@@ -103,9 +105,6 @@ void UpdateChecker::run()
 
 juce::String UpdateChecker::fetchLatestVersion()
 {
-    if (! NetworkEndpoints::isPermitted (versionDocument))
-        return {};
-
     // No redirect is followed: the document lives at one fixed HTTPS address, and a redirect
     // could lead to plain HTTP.
     const auto answer = request.perform ({ versionDocument, {}, connectionTimeoutMs, VersionDocument::maxBodyBytes, timeLimitMs });

@@ -33,11 +33,14 @@ public:
                             const juce::URL& versionDocument = NetworkEndpoints::updateCheck(),
                             int timeLimitMs = requestLimitMs);
 
-    /** Clears the callback, cancels a request in flight and joins the thread; no callback follows. */
+    /** Clears the callback, cancels a request in flight and waits for the thread, which every
+        step of a check lets go at once; no callback follows. The thread is never killed.
+    */
     ~UpdateChecker() override;
 
-    /** Starts the check when no check succeeded today. Only the first call on an instance goes on;
-        it never waits for the request.
+    /** Starts the check when the address may be asked and no check succeeded today. Only the
+        first call on an instance goes on; it sets libcurl up for the process first (once, see
+        CancellableRequest::prepare) and never waits for the request.
     */
     void checkForUpdatesIfDue();
 
@@ -64,7 +67,6 @@ public:
     static juce::String getTodayString();
 
     static constexpr int connectionTimeoutMs = 5000;
-    static constexpr int stopLimitMs = 2000;
 
 private:
     void run() override;

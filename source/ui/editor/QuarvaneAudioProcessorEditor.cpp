@@ -4,6 +4,7 @@
 #include "services/UserSettings.h"
 #include "standalone/StandaloneAudioSettings.h"
 #include "ui/editor/AnalyserSettingChoices.h"
+#include "ui/editor/HostWindowRoom.h"
 #include "ui/editor/SavePresetDialog.h"
 #include "ui/editor/WebPages.h"
 #include "ui/kit/KeyboardFocus.h"
@@ -277,8 +278,7 @@ void QuarvaneAudioProcessorEditor::readSettingsAtStart()
 
 void QuarvaneAudioProcessorEditor::storeSettingsAtClose()
 {
-    UserSettings::saveEditorSize (juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                                  juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    UserSettings::saveEditorSize (contentWidth(), contentHeight());
     UserSettings::saveMeteringPanel (meteringPanelWidth, stereoVisible);
     UserSettings::saveLufsVisible (lufsVisible);
 }
@@ -448,7 +448,15 @@ void QuarvaneAudioProcessorEditor::wirePreferences()
         auto panel = std::make_unique<PreferencePanel> (&spectrumAnalyzer, audioProcessor.parameters, &spectrumAnalyzer,
                                                         &oscilloscopeView, [this] { applyTheme(); });
         panel->onColoursChanged = [this] { syncScopeColours(); };
-        panel->onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
+        // The scale the panel found at opening comes back with the window's size of then (a
+        // Cancel puts both back, even where a larger scale had to shrink the window to fit).
+        panel->onUiScaleChanged = [this, openingScale = uiScale, openingWidth = contentWidth(), openingHeight = contentHeight()] (float scale)
+        {
+            if (juce::approximatelyEqual (scale, openingScale))
+                applyScale (scale, openingWidth, openingHeight);
+            else
+                setUiScale (scale);
+        };
         panel->onHighDpiChanged = [this] (bool on) { spectrumAnalyzer.setHighDpi (on); };
         panel->onBandHintsChanged = [this] (bool on) { spectrumAnalyzer.setBandHints (on); };
         panel->onPianoKeysChanged = [this] (bool on) { spectrumAnalyzer.setPianoKeyboard (on); };
@@ -539,8 +547,17 @@ void QuarvaneAudioProcessorEditor::setScaledLimits()
 
 void QuarvaneAudioProcessorEditor::setUiScale (float scale)
 {
-    applyScale (scale, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    applyScale (scale, contentWidth(), contentHeight());
+}
+
+int QuarvaneAudioProcessorEditor::contentWidth() const noexcept
+{
+    return juce::roundToInt (static_cast<float> (getWidth()) / uiScale);
+}
+
+int QuarvaneAudioProcessorEditor::contentHeight() const noexcept
+{
+    return juce::roundToInt (static_cast<float> (getHeight()) / uiScale);
 }
 
 float QuarvaneAudioProcessorEditor::largestScaleWithin (juce::Rectangle<int> room, float chosen)
@@ -567,7 +584,8 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
     // The window never grows past the work area of its display: the scale becomes the largest
     // that fits (stored, so the Display page shows it), and the unscaled size shrinks to the room
     // left, down to the smallest.
-    const auto room = WindowOnScreen::roomFor (*this);
+    // Inside a host the host's whole window counts, its toolbar and frame included.
+    const auto room = HostWindowRoom::roomFor (*this).value_or (WindowOnScreen::roomFor (*this));
     uiScale = largestScaleWithin (room, chosen);
 
     if (uiScale < chosen)
@@ -591,8 +609,7 @@ void QuarvaneAudioProcessorEditor::applyScale (float chosen, int unscaledWidth, 
 void QuarvaneAudioProcessorEditor::resized()
 {
     contentRoot.setTransform ({});
-    contentRoot.setBounds (0, 0, juce::roundToInt (static_cast<float> (getWidth()) / uiScale),
-                           juce::roundToInt (static_cast<float> (getHeight()) / uiScale));
+    contentRoot.setBounds (0, 0, contentWidth(), contentHeight());
     contentRoot.setTransform (juce::AffineTransform::scale (uiScale));
     layoutContent (contentRoot.getLocalBounds());
 }

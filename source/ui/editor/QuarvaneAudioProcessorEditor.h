@@ -62,9 +62,10 @@ public:
     ViewMode getViewMode() const noexcept { return viewMode; }
 
     /** Keeps the unscaled size and limits; the window grows or shrinks by the new scale. A scale
-        that would make the window larger than the work area of its display is applied (and
-        stored) as the largest of the Display page's scales that fits; the unscaled size shrinks
-        to the room left when it must. The first size and scale follow the same rule.
+        that would make the window larger than the work area of its display (inside a host, with
+        the host's whole window around it: toolbar and frame) is applied (and stored) as the
+        largest of the Display page's scales that fits; the unscaled size shrinks to the room left
+        when it must. The first size and scale follow the same rule.
     */
     void setUiScale (float scale);
 
@@ -183,6 +184,8 @@ private:
     bool followCtrl (bool isKeyDown);
     void setScaledLimits();
     void applyScale (float chosen, int unscaledWidth, int unscaledHeight);
+    int contentWidth() const noexcept;     // the window's size in content units
+    int contentHeight() const noexcept;
     void dragDivider (float dx);
     void watchStandaloneAudio();
 

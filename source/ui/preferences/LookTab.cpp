@@ -243,17 +243,15 @@ void LookTab::revertChanges()
     UserSettings::setSplitSpectrum (capturedSplitSpectrum);
     showRevertable (capturedFillMode, capturedTooltip, capturedSplitScope, capturedSplitSpectrum, capturedTheme);
 
-    // What a Reset changed of the values that otherwise stay goes back as well.
-    if (wasReset)
-    {
-        applyScaleAndBrightness (capturedScale, capturedBrightness);
-        applyBandHintsAndPianoKeys (capturedBandHints, capturedPianoKeys);
-    }
+    // The controls that store themselves as they change go back too, and are stored again
+    // whatever a Reset or a shortcut stored meanwhile; the editor puts its window back at the
+    // size it had with the scale.
+    applyScaleAndBrightness (capturedScale, capturedBrightness);
+    applyBandHintsAndPianoKeys (capturedBandHints, capturedPianoKeys);
 }
 
 void LookTab::resetToDefaults()
 {
-    wasReset = true;
     applyRevertable (0, true, false, false, ThemePalette::balanced);
     applyScaleAndBrightness (1.0f, 1.0f);
     applyBandHintsAndPianoKeys (true, false);

@@ -12,10 +12,10 @@
 
     Every control acts at once. Theme, fill and tooltip live in the analyser and the palette and
     are stored by the panel's Save or Reset; the other controls write their own settings key as
-    they change (brightness at the end of a drag). Cancel puts back the theme, fill, tooltip and
-    both split switches captured when the page was built, applying again only those that differ
-    and storing the split switches again; UI scale, brightness, band hints and piano keys stay as
-    they are, except that after a Reset the ones captured then go back and are stored too.
+    they change (brightness at the end of a drag). Cancel puts back every value captured when the
+    page was built: the theme, fill, tooltip and both split switches (applying again only those
+    that differ, and storing the split switches again), and the UI scale, brightness, band hints
+    and piano keys, applied and stored again.
 
     The four callbacks are the panel's own members, handed by address: the page calls whatever
     they hold at the time and skips an empty one (or one not handed over). A new brightness goes
@@ -76,7 +76,6 @@ private:
     const bool capturedTooltip, capturedSplitScope, capturedSplitSpectrum;
     const float capturedScale, capturedBrightness;
     const bool capturedBandHints, capturedPianoKeys;
-    bool wasReset = false;
 
     bool draggingBrightness = false;
     double brightnessAtDragStart = 0.0;

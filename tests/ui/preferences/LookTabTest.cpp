@@ -87,7 +87,6 @@ namespace
         double (*live) (LookTabTest&);                  // the value in effect
         const char* key;                                // the settings key
         bool storedAtOnce;                              // written by the page as it changes
-        bool revertedByCancel;
         double initial, changed, factory;
     };
 
@@ -97,39 +96,39 @@ namespace
         { "Theme", [] (LookTab& t) -> juce::Component& { return t.themeCombo; }, themeItems,
           [] (LookTabTest& f, double v) { f.useTheme ((int) v); },
           [] (LookTabTest&) { return (double) ThemePalette::themeIndex; },
-          "uiTheme", false, true, 1, 0, 2 },
+          "uiTheme", false, 1, 0, 2 },
         { "UI Scale", [] (LookTab& t) -> juce::Component& { return t.scaleCombo; }, scaleItems,
           [] (LookTabTest& f, double v) { UserSettings::saveUiScale ((float) v); f.lastScale = (float) v; },
           [] (LookTabTest& f) { return (double) f.lastScale.value_or (-1.0f); },
-          "uiScale", true, false, 1.25, 1.5, 1 },
+          "uiScale", true, 1.25, 1.5, 1 },
         { "Brightness", [] (LookTab& t) -> juce::Component& { return t.brightnessSlider; }, {},
           [] (LookTabTest& f, double v) { f.spectrum.setBrightness ((float) v); f.scope.setBrightness ((float) v); },
           [] (LookTabTest& f) { return f.scope.getBrightness() == f.spectrum.getBrightness() ? (double) f.spectrum.getBrightness() : -1.0; },
-          "displayBrightness", true, false, 0.5, 1.5, 1 },
+          "displayBrightness", true, 0.5, 1.5, 1 },
         { "Fill", [] (LookTab& t) -> juce::Component& { return t.fillCombo; }, fillItems,
           [] (LookTabTest& f, double v) { f.spectrum.setFillMode ((int) v); },
           [] (LookTabTest& f) { return (double) f.spectrum.getFillMode(); },
-          "fillMode", false, true, 2, 1, 0 },
+          "fillMode", false, 2, 1, 0 },
         { "Split Scope", [] (LookTab& t) -> juce::Component& { return t.splitScopeToggle; }, {},
           [] (LookTabTest& f, double v) { f.scope.setSplitView (v != 0); UserSettings::setSplitView (v != 0); },
           [] (LookTabTest& f) { return f.scope.isSplitView() ? 1.0 : 0.0; },
-          "splitView", true, true, 1, 0, 0 },
+          "splitView", true, 1, 0, 0 },
         { "Split Spectrum", [] (LookTab& t) -> juce::Component& { return t.splitSpectrumToggle; }, {},
           [] (LookTabTest& f, double v) { f.spectrum.setSplitSpectrum (v != 0); UserSettings::setSplitSpectrum (v != 0); },
           [] (LookTabTest& f) { return f.spectrum.isSplitSpectrum() ? 1.0 : 0.0; },
-          "splitSpectrum", true, true, 1, 0, 0 },
+          "splitSpectrum", true, 1, 0, 0 },
         { "Piano Keys", [] (LookTab& t) -> juce::Component& { return t.pianoKeysToggle; }, {},
           [] (LookTabTest& f, double v) { UserSettings::savePianoKeyboard (v != 0); f.lastPianoKeys = v != 0; },
           [] (LookTabTest& f) { return f.lastPianoKeys.value_or (false) ? 1.0 : 0.0; },
-          "pianoKeyboard", true, false, 1, 0, 0 },
+          "pianoKeyboard", true, 1, 0, 0 },
         { "Show Tooltip", [] (LookTab& t) -> juce::Component& { return t.tooltipToggle; }, {},
           [] (LookTabTest& f, double v) { f.spectrum.setShowTooltip (v != 0); },
           [] (LookTabTest& f) { return f.spectrum.getShowTooltip() ? 1.0 : 0.0; },
-          "showTooltip", false, true, 0, 1, 1 },
+          "showTooltip", false, 0, 1, 1 },
         { "Band Hints", [] (LookTab& t) -> juce::Component& { return t.bandHintsToggle; }, {},
           [] (LookTabTest& f, double v) { UserSettings::saveBandHints (v != 0); f.lastBandHints = v != 0; },
           [] (LookTabTest& f) { return f.lastBandHints.value_or (false) ? 1.0 : 0.0; },
-          "bandHints", true, false, 0, 1, 1 },
+          "bandHints", true, 0, 1, 1 },
     };
 }
 
@@ -164,13 +163,13 @@ TEST_F (LookTabTest, EachControlShowsActsStoresRevertsAndResetsAsItsRowSays)
     EXPECT_EQ (themeHandlerCalls, 1);
     tab->revertChanges();
 
+    // Every value goes back, the ones that store themselves stored again.
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        const auto expected = row.revertedByCancel ? row.initial : row.changed;
-        EXPECT_EQ (row.live (*this), expected) << "after Cancel";
-        EXPECT_EQ (shownBy (row.control (*tab), row.items), expected) << "after Cancel";
-        EXPECT_EQ (stored (row.key), row.storedAtOnce ? std::optional (expected) : std::nullopt)
+        EXPECT_EQ (row.live (*this), row.initial) << "after Cancel";
+        EXPECT_EQ (shownBy (row.control (*tab), row.items), row.initial) << "after Cancel";
+        EXPECT_EQ (stored (row.key), row.storedAtOnce ? std::optional (row.initial) : std::nullopt)
             << "what Cancel reverts of the page's own keys is stored again";
     }
 
@@ -414,9 +413,9 @@ TEST_F (LookTabEditorTest, ThemeSwitchRepaintsTheEditorAndPageAndCancelBringsThe
 
     tab.revertChanges();
     expectTheme (ThemePalette::dark);
-    EXPECT_EQ (ed.getUiScale(), 1.5f) << "the UI scale survives Cancel";
-    EXPECT_EQ (home.readStoredValue ("uiScale"), "1.5");
-    EXPECT_TRUE (ed.getSpectrum().getPianoKeyboard());
+    EXPECT_EQ (ed.getUiScale(), 1.0f) << "Cancel puts the UI scale back";
+    EXPECT_EQ (home.readStoredValue ("uiScale"), "1.0");
+    EXPECT_FALSE (ed.getSpectrum().getPianoKeyboard());
 
     tab.resetToDefaults();
     expectTheme (ThemePalette::balanced);
@@ -503,7 +502,6 @@ TEST_F (LookTabInPanelTest, ThePanelsCancelAndResetReachTheDisplayPageAndStoreWh
     //                          theme scale bright fill scope spectrum piano tooltip hints
     const RowValues opening   {   1,  1.25,  0.5,   2,   1,     1,      1,    0,      0 };
     const RowValues edited    {   0,  1.5,   1.5,   1,   0,     0,      0,    1,      1 };
-    const RowValues cancelled {   1,  1.5,   1.5,   2,   1,     1,      0,    0,      1 };
     const RowValues factory   {   2,  1,     1,     0,   0,     0,      0,    1,      1 };
 
     std::map<juce::String, juce::String> file;
@@ -522,22 +520,17 @@ TEST_F (LookTabInPanelTest, ThePanelsCancelAndResetReachTheDisplayPageAndStoreWh
     EXPECT_EQ (stored ("uiTheme"), 1.0) << "the theme waits for Save";
 
     clickCancel();
-    expectEverywhere (cancelled, nullptr, true, "after Cancel");
+    expectEverywhere (opening, nullptr, true, "after Cancel");
 
     // Reset stores the factory values and keeps the panel open; a Cancel after it puts back and
-    // stores what the page found at this opening, the UI scale and brightness included, except
-    // what Cancel never reverts.
+    // stores what the page found at this opening, the UI scale and brightness included.
     page = &openDisplayPage();
     clickReset();
     expectEverywhere (factory, page, true, "after Reset");
     EXPECT_EQ (editor->getPanels().getPreferencePanel(), panel);
 
-    RowValues revertedAfterReset = cancelled;
-    for (const auto i : { 6, 8 })   // piano keys and band hints keep the factory values
-        revertedAfterReset[(size_t) i] = factory[(size_t) i];
-
     clickCancel();
-    expectEverywhere (revertedAfterReset, nullptr, true, "after Reset then Cancel");
+    expectEverywhere (opening, nullptr, true, "after Reset then Cancel");
 }
 
 TEST_F (LookTabInPanelTest, WritesPicturesOfThePageInThePanelAfterEachThemeChosenOnIt)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/PillButton.h"
 #include "ui/kit/ThemePalette.h"
+#include "ui/preferences/LookTab.h"
 #include "ui/preferences/SpectrumTab.h"
 #include "ui/preferences/SystemTab.h"
 
@@ -126,35 +127,44 @@ TEST_F (PreferenceCancel, CancelAtASmallFftKeepsTheUsersOwnFrequencyRange)
 
 // Consent is given by Save: switched on in a panel that is cancelled it was never stored (so
 // nothing was sent meanwhile), switched off it comes back. After Reset then Cancel, every value
-// found at opening is back and stored, and the preset name's mark agrees with the values.
+// found at opening is back and stored, and the preset name's mark agrees with the values. A UI
+// scale changed on the Display page goes back with Cancel or Escape, and the window with it.
 TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
 {
     using Values = std::map<juce::String, juce::String>;
+    enum class Close { save, cancel, escape };
 
     struct Case
     {
         const char* what;
         Values opening;
         void (*act) (PreferencePanel&);
-        bool save;
+        Close close;
         Values whileOpen, expected;
+    };
+
+    const auto chooseScale150 = [] (PreferencePanel& p)
+    {
+        dynamic_cast<LookTab&> (p.getPage (3)).scaleCombo.setSelectedId (LookTab::itemForScale (1.5f), juce::sendNotificationSync);
     };
 
     const Case cases[] = {
         { "consent switched on, Cancel", { { "analyticsConsent", "0" } },
-          [] (PreferencePanel& p) { switchConsent (p, true); }, false, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "0" } } },
+          [] (PreferencePanel& p) { switchConsent (p, true); }, Close::cancel, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "0" } } },
         { "consent switched on, Save", { { "analyticsConsent", "0" } },
-          [] (PreferencePanel& p) { switchConsent (p, true); }, true, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
+          [] (PreferencePanel& p) { switchConsent (p, true); }, Close::save, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
         { "consent switched off, Cancel", { { "analyticsConsent", "1" } },
-          [] (PreferencePanel& p) { switchConsent (p, false); }, false, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
+          [] (PreferencePanel& p) { switchConsent (p, false); }, Close::cancel, { { "analyticsConsent", "0" } }, { { "analyticsConsent", "1" } } },
         { "Reset, Cancel",
           { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" }, { "keyRemap_0", "75" },
             { "keyboardShortcutsEnabled", "0" }, { "pianoKeyboard", "1" }, { "bandHints", "0" }, { "highDpiSpectrum", "0" } },
-          [] (PreferencePanel& p) { p.resetAll(); }, false,
+          [] (PreferencePanel& p) { p.resetAll(); }, Close::cancel,
           { { "analyticsConsent", "0" }, { "uiScale", "1" }, { "displayBrightness", "1" }, { "keyboardShortcutsEnabled", "1" },
             { "pianoKeyboard", "0" }, { "bandHints", "1" }, { "highDpiSpectrum", "1" } },
           { { "analyticsConsent", "1" }, { "uiScale", "1.5" }, { "displayBrightness", "1.14" }, { "keyRemap_0", "75" },
             { "keyboardShortcutsEnabled", "0" }, { "pianoKeyboard", "1" }, { "bandHints", "0" }, { "highDpiSpectrum", "0" } } },
+        { "UI scale 150 %, Cancel", { { "uiScale", "1" } }, chooseScale150, Close::cancel, { { "uiScale", "1.5" } }, { { "uiScale", "1" } } },
+        { "UI scale 150 %, Escape", { { "uiScale", "1" } }, chooseScale150, Close::escape, { { "uiScale", "1.5" } }, { { "uiScale", "1" } } },
     };
 
     for (const auto& c : cases)
@@ -162,6 +172,7 @@ TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
         SCOPED_TRACE (c.what);
         editor.reset();
         auto& e = openWith (c.opening);
+        const auto openingSize = e.getLocalBounds();
         auto* panel = clickSettings();
         ASSERT_NE (panel, nullptr);
 
@@ -170,15 +181,26 @@ TEST_F (PreferenceCancel, CancelPutsBackConsentAndWhatResetChanged)
         for (const auto& [key, value] : c.whileOpen)
             EXPECT_NEAR (stored (key), value.getDoubleValue(), 1.0e-6) << key << " while the panel is open";
 
-        (c.save ? panel->getSavePill() : panel->getCancelPill()).triggerClick();
+        if (c.close == Close::escape)
+            EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        else
+            (c.close == Close::save ? panel->getSavePill() : panel->getCancelPill()).triggerClick();
+
         settle();
+        const auto* closed = editor->getPanels().getPreferencePanel();
+        EXPECT_TRUE (closed == nullptr || ! closed->isVisible()) << "the panel is closed";
 
         for (const auto& [key, value] : c.expected)
             EXPECT_NEAR (stored (key), value.getDoubleValue(), 1.0e-6) << key << " after closing";
 
         if (c.expected.count ("uiScale") > 0)
         {
-            EXPECT_EQ (e.getUiScale(), 1.5f);
+            EXPECT_FLOAT_EQ (e.getUiScale(), c.expected.at ("uiScale").getFloatValue());
+            EXPECT_EQ (e.getLocalBounds(), openingSize) << "the window's size";
+        }
+
+        if (c.expected.count ("displayBrightness") > 0)
+        {
             EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.14f);
             EXPECT_EQ (e.getUIController().keyCodes[0], 'K');
             EXPECT_FALSE (e.getSpectrum().getBandHints());
