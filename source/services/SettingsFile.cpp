@@ -5,10 +5,13 @@
 #include "services/RegularFile.h"
 #include "services/SettingsText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <random>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -20,10 +23,20 @@ namespace
     // Names for damaged files kept aside: ".corrupt", then ".corrupt.2" up to this number.
     constexpr int maxKeptAside = 1000;
 
+    // How long a file that reads as cut, refused or empty is left before it is read again: another
+    // program may be writing it in place (a text editor truncates and rewrites it).
+    constexpr auto settleTime = std::chrono::milliseconds (500);
+
+    // A pending file's value is its key's new text after this mark, or this other mark alone
+    // for a removed key.
+    constexpr juce::juce_wchar setMark = '=', removedMark = '-';
+
     struct Loaded
     {
         State state;
         SettingsText::Entries entries;
+        juce::MemoryBlock content;
+        bool settled = true; ///< Neither refused nor empty: no other program is writing it.
     };
 
     /** The keys the file holds: none when it is absent, empty or no regular file (a folder, a
@@ -32,25 +45,47 @@ namespace
     Loaded load (const juce::File& file)
     {
         if (const auto found = FileSignature::of (file); ! found.isRegularFile())
-            return { State::read, {} };
+            return { State::read, {}, {} };
 
-        juce::MemoryBlock content;
+        Loaded loaded { State::read, {}, {}, false };
 
-        switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
+        switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, loaded.content))
         {
             case RegularFile::Outcome::read:
-                if (auto entries = SettingsText::parse (content.getData(), content.getSize()))
-                    return { State::read, std::move (*entries) };
+                if (auto entries = SettingsText::parse (loaded.content.getData(), loaded.content.getSize()))
+                    return { State::read, std::move (*entries), std::move (loaded.content) };
 
-                return { State::damaged, {} };
+                loaded.state = State::damaged;
+                break;
 
-            case RegularFile::Outcome::tooLarge:    return { State::damaged, {} };
-            case RegularFile::Outcome::failed:      return { State::unreadable, {} };
-            case RegularFile::Outcome::empty:
-            case RegularFile::Outcome::notRegular:  break;
+            case RegularFile::Outcome::tooLarge:    loaded.state = State::damaged; break;
+            case RegularFile::Outcome::failed:      loaded.state = State::unreadable; break;
+            case RegularFile::Outcome::empty:       break;
+            case RegularFile::Outcome::notRegular:  loaded.settled = true; break;
         }
 
-        return { State::read, {} };
+        return loaded;
+    }
+
+    /** The file as load reads it, but a file that reads as cut, refused or empty is read again
+        after a short wait: when it changed meanwhile, another program is writing it, and it is
+        left to that program.
+    */
+    Loaded loadSettled (const juce::File& file)
+    {
+        auto first = load (file);
+
+        if (first.settled || first.state == State::unreadable)
+            return first;
+
+        const auto before = FileSignature::of (file);
+        std::this_thread::sleep_for (settleTime);
+        auto second = load (file);
+
+        if (FileSignature::of (file) != before || second.content != first.content)
+            return { State::changing, {}, {} };
+
+        return second;
     }
 
     juce::StringPairArray toValues (const SettingsText::Entries& entries)
@@ -62,7 +97,7 @@ namespace
     }
 
     /** Sets or removes each changed key; a new key joins the end, in the order of the changes. */
-    void apply (SettingsText::Entries& entries, const SettingsChanges& changes)
+    void applyChanges (SettingsText::Entries& entries, const SettingsChanges& changes)
     {
         std::unordered_map<juce::String, std::size_t> places;
 
@@ -104,7 +139,7 @@ namespace
         for (const auto& change : changes)
         {
             auto tried = entries;
-            apply (tried, { change });
+            applyChanges (tried, { change });
 
             if (SettingsText::format (tried).has_value())
                 entries = std::move (tried);
@@ -160,6 +195,66 @@ namespace
     }
 }
 
+namespace
+{
+    bool isPendingName (const juce::String& name, const juce::File& target)
+    {
+        return name.startsWith (target.getFileName() + ".") && name.endsWith (".pending");
+    }
+
+    /** The pending files beside the target, oldest first. */
+    std::vector<juce::File> pendingFiles (const juce::File& target)
+    {
+        std::vector<juce::File> found;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (target.getParentDirectory(), false, "*.pending", juce::File::findFiles))
+            if (isPendingName (entry.getFile().getFileName(), target) && RegularFile::isRegularItself (entry.getFile()))
+                found.push_back (entry.getFile());
+
+        std::stable_sort (found.begin(), found.end(), [] (const auto& a, const auto& b)
+                          { return a.getLastModificationTime() < b.getLastModificationTime(); });
+        return found;
+    }
+
+    /** The changes a pending file holds; nothing when it could not be read this time. A file
+        refused holds none.
+    */
+    std::optional<SettingsChanges> readPending (const juce::File& pending)
+    {
+        juce::MemoryBlock content;
+        const auto outcome = RegularFile::load (pending, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::refused, content);
+
+        if (outcome == RegularFile::Outcome::failed)
+            return std::nullopt;
+
+        SettingsChanges changes;
+
+        if (outcome == RegularFile::Outcome::read)
+            if (const auto entries = SettingsText::parse (content.getData(), content.getSize()))
+                for (const auto& [key, text] : *entries)
+                    if (text[0] == setMark || text == juce::String::charToString (removedMark))
+                        SettingsChangeList::add (changes, key, text[0] == setMark ? std::optional<juce::String> (text.substring (1)) : std::nullopt);
+
+        return changes;
+    }
+
+    /** A pending file's entries for the changes, each that keeps the file within its bounds. */
+    std::optional<std::string> pendingText (const SettingsChanges& changes)
+    {
+        SettingsText::Entries entries;
+
+        for (const auto& [key, value] : changes)
+        {
+            entries.emplace_back (key, value.has_value() ? juce::String::charToString (setMark) + *value : juce::String::charToString (removedMark));
+
+            if (! SettingsText::format (entries).has_value())
+                entries.pop_back();
+        }
+
+        return SettingsText::format (entries);
+    }
+}
+
 /** Moves a damaged file aside under a name that no file beside it holds; when every name is
     taken, the oldest damaged file gives its name to this one, so that the file is always
     written again.
@@ -194,28 +289,49 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
     if (! target.has_value())
         return std::nullopt;
 
-    auto [state, entries] = load (*target);
+    auto loaded = loadSettled (*target);
+    auto& entries = loaded.entries;
 
-    if (state == State::unreadable || (state == State::damaged && ! keepAside (*target)))
+    if (loaded.state == State::unreadable || loaded.state == State::changing
+        || (loaded.state == State::damaged && ! keepAside (*target)))
         return std::nullopt;
+
+    // The changes processes that could not take the lock left beside the file come first, the
+    // oldest first, then this process's own.
+    SettingsChanges all;
+    std::vector<juce::File> merged;
+
+    for (const auto& pending : pendingFiles (*target))
+    {
+        if (const auto left = readPending (pending))
+        {
+            for (const auto& [key, value] : *left)
+                SettingsChangeList::add (all, key, value);
+
+            merged.push_back (pending);
+        }
+    }
+
+    for (const auto& [key, value] : changes)
+        SettingsChangeList::add (all, key, value);
 
     std::vector<juce::String> leftOut;
 
-    if (! changes.empty())
+    if (! all.empty())
     {
         // Something else at the path (a folder, a pipe) is neither read nor replaced.
         if (const auto found = FileSignature::of (*target); found.exists() && ! found.isRegularFile())
             return std::nullopt;
 
         auto changed = entries;
-        apply (changed, changes);
+        applyChanges (changed, all);
         auto text = SettingsText::format (changed);
 
         // Past the bounds (a file edited by hand up to them, say): what fits is stored all the
         // same, so that one change never holds back the others.
         if (! text.has_value())
         {
-            changed = applyWhatFits (entries, changes, leftOut);
+            changed = applyWhatFits (entries, all, leftOut);
             text = SettingsText::format (changed);
         }
 
@@ -230,7 +346,31 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
         }
     }
 
+    for (const auto& pending : merged)
+        pending.deleteFile();
+
     return Stored { toValues (entries), FileSignature::of (file), std::move (leftOut) };
+}
+
+bool hasPendingChanges (const juce::File& file)
+{
+    const auto target = RealPath::of (file);
+    return target.has_value() && ! pendingFiles (*target).empty();
+}
+
+bool leavePending (const juce::File& file, const SettingsChanges& changes)
+{
+    const auto target = RealPath::of (file);
+    const auto text = pendingText (changes);
+
+    if (! target.has_value() || ! text.has_value())
+        return false;
+
+    std::random_device random;
+    const auto name = target->getFileName() + "." + juce::String (::getpid()) + "-"
+                    + juce::String::toHexString (static_cast<juce::int64> (random())) + ".pending";
+
+    return FileReplacement::replace (target->getSiblingFile (name), text->data(), text->size(), FileReplacement::Writers::unlocked);
 }
 
 } // namespace SettingsFile
