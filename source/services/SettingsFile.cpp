@@ -67,15 +67,21 @@ namespace
         return loaded;
     }
 
-    /** The file as load reads it, but a file that reads as cut, refused or empty is read again
-        after a short wait: when it changed meanwhile, another program is writing it, and it is
-        left to that program.
+    bool modifiedLately (const juce::File& file)
+    {
+        const auto age = juce::Time::getCurrentTime() - file.getLastModificationTime();
+        return age.inMilliseconds() < static_cast<juce::int64> (settleTime.count());
+    }
+
+    /** The file as load reads it, but a file modified just now that reads as cut, refused or
+        empty is read again after a short wait: when it changed meanwhile, another program is
+        writing it, and it is left to that program.
     */
     Loaded loadSettled (const juce::File& file)
     {
         auto first = load (file);
 
-        if (first.settled || first.state == State::unreadable)
+        if (first.settled || first.state == State::unreadable || ! modifiedLately (file))
             return first;
 
         const auto before = FileSignature::of (file);

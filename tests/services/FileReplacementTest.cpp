@@ -9,7 +9,7 @@ namespace
     class FileReplacementTest : public testing::Test
     {
     protected:
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("replacement", "", false);
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-replacement-" + juce::Uuid().toString());
         const juce::File preset = folder.getChildFile ("Warm.xml");
 
         void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
