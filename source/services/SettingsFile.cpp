@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -23,8 +24,9 @@ namespace
     // Names for damaged files kept aside: ".corrupt", then ".corrupt.2" up to this number.
     constexpr int maxKeptAside = 1000;
 
-    // How long a file that reads as cut, refused or empty is left before it is read again: another
-    // program may be writing it in place (a text editor truncates and rewrites it).
+    // How long a file that reads as cut, refused or empty must have been left alone before it
+    // counts as such: another program may be writing it in place (a text editor truncates and
+    // rewrites it, pausing on the way).
     constexpr auto settleTime = std::chrono::milliseconds (500);
 
     // A pending file's value is its key's new text after this mark, or this other mark alone
@@ -67,25 +69,37 @@ namespace
         return loaded;
     }
 
-    bool modifiedLately (const juce::File& file)
+    /** How much longer the file must stay as it is before it has been left alone for
+        settleTime: nothing for a file modified that long ago.
+    */
+    std::chrono::milliseconds timeToSettle (const juce::File& file)
     {
-        const auto age = juce::Time::getCurrentTime() - file.getLastModificationTime();
-        return age.inMilliseconds() < static_cast<juce::int64> (settleTime.count());
+        // To the nanosecond: JUCE's modification times are whole seconds.
+        struct stat info {};
+
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return {};
+
+        const auto modified = std::chrono::system_clock::time_point (std::chrono::duration_cast<std::chrono::system_clock::duration> (
+            std::chrono::seconds (info.st_mtim.tv_sec) + std::chrono::nanoseconds (info.st_mtim.tv_nsec)));
+        const auto age = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::system_clock::now() - modified);
+        return std::clamp (settleTime - age, std::chrono::milliseconds (0), settleTime);
     }
 
-    /** The file as load reads it, but a file modified just now that reads as cut, refused or
-        empty is read again after a short wait: when it changed meanwhile, another program is
-        writing it, and it is left to that program.
+    /** The file as load reads it, but a file that reads as cut, refused or empty is read again
+        once it has been left alone for a short time: when it changed meanwhile, another program
+        is writing it, and it is left to that program.
     */
     Loaded loadSettled (const juce::File& file)
     {
         auto first = load (file);
+        const auto wait = timeToSettle (file);
 
-        if (first.settled || first.state == State::unreadable || ! modifiedLately (file))
+        if (first.settled || first.state == State::unreadable || wait.count() == 0)
             return first;
 
         const auto before = FileSignature::of (file);
-        std::this_thread::sleep_for (settleTime);
+        std::this_thread::sleep_for (wait);
         auto second = load (file);
 
         if (FileSignature::of (file) != before || second.content != first.content)

@@ -21,8 +21,8 @@
     its name to the new one: a new setting always lands. A file that could not be opened or read
     (no permission, no descriptor free, an I/O error) is no damage: it is neither moved nor
     written. A path that is not a regular file (a folder, say) holds no settings and is never
-    replaced. A writer reads a file modified in the last half second that reads as cut, refused
-    or empty again after such a wait before it counts as damaged or empty: one that changed meanwhile is being written by another
+    replaced. A writer reads a file that reads as cut, refused or empty again once it has been
+    left alone for half a second, before it counts as damaged or empty: one that changed meanwhile is being written by another
     program (a text editor rewriting it in place), and is neither moved aside nor written over.
 
     A process that cannot take the lock when it must store (at exit) leaves its changes in a

@@ -2,6 +2,8 @@
 
 #include "services/SettingsText.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -48,11 +50,9 @@ namespace
     class WrapperSettingsFileTest : public testing::TestWithParam<WrapperFileCase>
     {
     protected:
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-wrapper-" + juce::Uuid().toString());
+        const TemporaryFolder temporary { "wrapper" };
+        const juce::File& folder = temporary.get();
         const juce::File file = folder.getChildFile ("Quarvane.settings");
-
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
     };
 }
 

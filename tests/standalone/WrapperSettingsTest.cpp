@@ -2,6 +2,8 @@
 
 #include "services/SettingsText.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,11 +15,9 @@ namespace
     class WrapperSettingsTest : public testing::Test
     {
     protected:
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarvane-wrapper-" + juce::Uuid().toString());
+        const TemporaryFolder temporary { "wrapper" };
+        const juce::File& folder = temporary.get();
         const juce::File file = folder.getChildFile ("Quarvane.settings");
-
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
 
         /** Stores the values as the wrapper leaves them at exit. */
         bool storeWith (const juce::String& key, const juce::String& value) const
