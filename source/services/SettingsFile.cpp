@@ -1,6 +1,7 @@
 #include "services/SettingsFile.h"
 
 #include "services/FileReplacement.h"
+#include "services/PendingSettingsChanges.h"
 #include "services/RealPath.h"
 #include "services/RegularFile.h"
 #include "services/SettingsText.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
-#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,10 +28,6 @@ namespace
     // counts as such: another program may be writing it in place (a text editor truncates and
     // rewrites it, pausing on the way).
     constexpr auto settleTime = std::chrono::milliseconds (500);
-
-    // A pending file's value is its key's new text after this mark, or this other mark alone
-    // for a removed key.
-    constexpr juce::juce_wchar setMark = '=', removedMark = '-';
 
     struct Loaded
     {
@@ -215,66 +211,6 @@ namespace
     }
 }
 
-namespace
-{
-    bool isPendingName (const juce::String& name, const juce::File& target)
-    {
-        return name.startsWith (target.getFileName() + ".") && name.endsWith (".pending");
-    }
-
-    /** The pending files beside the target, oldest first. */
-    std::vector<juce::File> pendingFiles (const juce::File& target)
-    {
-        std::vector<juce::File> found;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (target.getParentDirectory(), false, "*.pending", juce::File::findFiles))
-            if (isPendingName (entry.getFile().getFileName(), target) && RegularFile::isRegularItself (entry.getFile()))
-                found.push_back (entry.getFile());
-
-        std::stable_sort (found.begin(), found.end(), [] (const auto& a, const auto& b)
-                          { return a.getLastModificationTime() < b.getLastModificationTime(); });
-        return found;
-    }
-
-    /** The changes a pending file holds; nothing when it could not be read this time. A file
-        refused holds none.
-    */
-    std::optional<SettingsChanges> readPending (const juce::File& pending)
-    {
-        juce::MemoryBlock content;
-        const auto outcome = RegularFile::load (pending, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::refused, content);
-
-        if (outcome == RegularFile::Outcome::failed)
-            return std::nullopt;
-
-        SettingsChanges changes;
-
-        if (outcome == RegularFile::Outcome::read)
-            if (const auto entries = SettingsText::parse (content.getData(), content.getSize()))
-                for (const auto& [key, text] : *entries)
-                    if (text[0] == setMark || text == juce::String::charToString (removedMark))
-                        SettingsChangeList::add (changes, key, text[0] == setMark ? std::optional<juce::String> (text.substring (1)) : std::nullopt);
-
-        return changes;
-    }
-
-    /** A pending file's entries for the changes, each that keeps the file within its bounds. */
-    std::optional<std::string> pendingText (const SettingsChanges& changes)
-    {
-        SettingsText::Entries entries;
-
-        for (const auto& [key, value] : changes)
-        {
-            entries.emplace_back (key, value.has_value() ? juce::String::charToString (setMark) + *value : juce::String::charToString (removedMark));
-
-            if (! SettingsText::format (entries).has_value())
-                entries.pop_back();
-        }
-
-        return SettingsText::format (entries);
-    }
-}
-
 /** Moves a damaged file aside under a name that no file beside it holds; when every name is
     taken, the oldest damaged file gives its name to this one, so that the file is always
     written again.
@@ -318,19 +254,7 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
 
     // The changes processes that could not take the lock left beside the file come first, the
     // oldest first, then this process's own.
-    SettingsChanges all;
-    std::vector<juce::File> merged;
-
-    for (const auto& pending : pendingFiles (*target))
-    {
-        if (const auto left = readPending (pending))
-        {
-            for (const auto& [key, value] : *left)
-                SettingsChangeList::add (all, key, value);
-
-            merged.push_back (pending);
-        }
-    }
+    auto [merged, all] = PendingSettingsChanges::collect (*target);
 
     for (const auto& [key, value] : changes)
         SettingsChangeList::add (all, key, value);
@@ -375,22 +299,13 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
 bool hasPendingChanges (const juce::File& file)
 {
     const auto target = RealPath::of (file);
-    return target.has_value() && ! pendingFiles (*target).empty();
+    return target.has_value() && PendingSettingsChanges::anyBeside (*target);
 }
 
 bool leavePending (const juce::File& file, const SettingsChanges& changes)
 {
     const auto target = RealPath::of (file);
-    const auto text = pendingText (changes);
-
-    if (! target.has_value() || ! text.has_value())
-        return false;
-
-    std::random_device random;
-    const auto name = target->getFileName() + "." + juce::String (::getpid()) + "-"
-                    + juce::String::toHexString (static_cast<juce::int64> (random())) + ".pending";
-
-    return FileReplacement::replace (target->getSiblingFile (name), text->data(), text->size(), FileReplacement::Writers::unlocked);
+    return target.has_value() && PendingSettingsChanges::leave (*target, changes);
 }
 
 } // namespace SettingsFile

@@ -26,9 +26,8 @@
     program (a text editor rewriting it in place), and is neither moved aside nor written over.
 
     A process that cannot take the lock when it must store (at exit) leaves its changes in a
-    pending file of its own beside the file ("Quarvane.settings.PID-ID.pending", in the file's
-    own form); the next writer under the lock merges every such file, the oldest first and its
-    own changes last, and removes it.
+    pending file of its own beside the file (see PendingSettingsChanges); the next writer under
+    the lock merges every such file, the oldest first and its own changes last, and removes it.
 
     None of these take the lock shared with other processes (SettingsFileLock); the store's writer
     does.

@@ -6,7 +6,7 @@
 
 namespace
 {
-    bool save (const juce::File& file, const juce::String& text)
+    bool replaceWhole (const juce::File& file, const juce::String& text)
     {
         return FileReplacement::replace (file, text.toRawUTF8(), text.getNumBytesAsUTF8(), FileReplacement::Writers::unlocked);
     }
@@ -43,7 +43,7 @@ TEST (FileReplacement, StaleTemporaryFilesOfGoneWritersAreRemovedByTheNextWrite)
         ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - age));
     }
 
-    ASSERT_TRUE (save (folder.get().getChildFile ("Warm.xml"), "preset"));
+    ASSERT_TRUE (replaceWhole (folder.get().getChildFile ("Warm.xml"), "preset"));
 
     for (const auto& leftover : leftovers)
         EXPECT_EQ (folder.get().getChildFile (leftover.name).existsAsFile(), ! leftover.removed) << leftover.name;
