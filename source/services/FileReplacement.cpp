@@ -62,11 +62,17 @@ namespace
         return -1;
     }
 
-    /** Whether the name is one of this writer's temporary files for a file of this extension:
-        NAME.EXTENSION, a dot, eight hex digits and ".tmp".
+    /** Whether the name is one of this writer's temporary files for a file of the target's
+        extension (NAME.EXTENSION, a dot, eight hex digits and ".tmp"), or the one fixed name
+        that earlier versions gave the target's (its name and ".tmp").
     */
-    bool isTemporaryName (const juce::String& name, const juce::String& extension)
+    bool isTemporaryName (const juce::String& name, const juce::File& target)
     {
+        const auto extension = target.getFileExtension();
+
+        if (name == target.getFileName() + ".tmp")
+            return true;
+
         if (! name.endsWith (".tmp") || extension.isEmpty())
             return false;
 
@@ -86,7 +92,6 @@ namespace
         if (folder == nullptr)
             return;
 
-        const auto extension = target.getFileExtension();
         const auto now = std::time (nullptr);
 
         while (const auto* entry = ::readdir (folder))
@@ -94,7 +99,7 @@ namespace
             const auto name = juce::String::fromUTF8 (entry->d_name);
             struct stat info {};
 
-            if (isTemporaryName (name, extension) && ::fstatat (::dirfd (folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            if (isTemporaryName (name, target) && ::fstatat (::dirfd (folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG (info.st_mode) && info.st_uid == ::geteuid() && now - info.st_mtime > staleAfterSeconds)
                 ::unlinkat (::dirfd (folder), entry->d_name, 0);
         }

@@ -11,8 +11,8 @@
     which keeps its permissions, the owner's reading and writing added: a file saved is a file
     that loads. Every write's temporary file has a name of its own (the file's name, a dot, eight
     hex digits and ".tmp"), so two writers never meet in one; such files of the same extension
-    that writers which are gone left in the folder (untouched for a quarter of an hour) are
-    removed by the next write there. When the rename is refused, the temporary file is deleted and
+    that writers which are gone left in the folder (untouched for a quarter of an hour), and the
+    file's own ".tmp" of earlier versions, are removed by the next write there. When the rename is refused, the temporary file is deleted and
     the file left as it was: nothing is deleted first or copied over it (JUCE's fallback, which
     can leave neither the old text nor the new one).
 */

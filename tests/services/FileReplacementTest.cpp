@@ -30,7 +30,8 @@ TEST (FileReplacement, StaleTemporaryFilesOfGoneWritersAreRemovedByTheNextWrite)
         { "Warm.xml.0a1b2c3d.tmp", false, false },
         { "notes.txt.0123abcd.tmp", true, false },
         { "Warm.xml.0123abcg.tmp", true, false },
-        { "Warm.xml.tmp", true, false },
+        { "Warm.xml.tmp", true, true },
+        { "Other Preset.xml.tmp", true, false },
         { "Warm.xml.0123abcd.tmp.keep", true, false },
     };
 
