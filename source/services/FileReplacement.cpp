@@ -3,6 +3,8 @@
 #include "services/RealPath.h"
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -34,24 +36,23 @@ namespace
         return true;
     }
 
-    /** Opens a new temporary file beside the target (see Writers); -1 when none can be made. */
-    int openTemporary (const juce::File& target, Writers writers, juce::String& name)
+    constexpr int suffixDigits = 8;
+
+    // A temporary file untouched this long belongs to a writer that is gone: a write takes
+    // well under a second.
+    constexpr std::time_t staleAfterSeconds = 15 * 60;
+
+    /** Opens a new temporary file beside the target, under a name of this write's own; -1 when
+        none can be made.
+    */
+    int openTemporary (const juce::File& target, juce::String& name)
     {
         constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-
-        if (writers == Writers::locked)
-        {
-            // A leftover of a process killed mid-write goes first; O_EXCL then never opens a link.
-            name = target.getSiblingFile (target.getFileName() + ".tmp").getFullPathName();
-            ::unlink (name.toRawUTF8());
-            return ::open (name.toRawUTF8(), flags, 0666);
-        }
-
         std::random_device random;
 
         for (int attempt = 0; attempt < 64; ++attempt)
         {
-            const auto suffix = juce::String::toHexString (static_cast<juce::int64> (random())).paddedLeft ('0', 8);
+            const auto suffix = juce::String::toHexString (static_cast<juce::int64> (random())).paddedLeft ('0', suffixDigits);
             name = target.getSiblingFile (target.getFileName() + "." + suffix + ".tmp").getFullPathName();
 
             if (const auto descriptor = ::open (name.toRawUTF8(), flags, 0666); descriptor >= 0 || errno != EEXIST)
@@ -59,6 +60,51 @@ namespace
         }
 
         return -1;
+    }
+
+    /** Whether the name is one of this writer's temporary files for a file of the target's
+        extension (NAME.EXTENSION, a dot, eight hex digits and ".tmp"), or the one fixed name
+        that earlier versions gave the target's (its name and ".tmp").
+    */
+    bool isTemporaryName (const juce::String& name, const juce::File& target)
+    {
+        const auto extension = target.getFileExtension();
+
+        if (name == target.getFileName() + ".tmp")
+            return true;
+
+        if (! name.endsWith (".tmp") || extension.isEmpty())
+            return false;
+
+        const auto stem = name.dropLastCharacters (4);
+        const auto suffixStart = stem.length() - suffixDigits;
+
+        return suffixStart > 1 && stem[suffixStart - 1] == '.' && stem.substring (suffixStart).containsOnly ("0123456789abcdef")
+            && stem.dropLastCharacters (suffixDigits + 1).endsWith (extension) && ! stem.startsWithChar ('.');
+    }
+
+    /** Removes the temporary files that writers which are gone left beside the target. */
+    void removeStaleTemporaries (const juce::File& target)
+    {
+        const auto folderName = target.getParentDirectory().getFullPathName();
+        auto* folder = ::opendir (folderName.toRawUTF8());
+
+        if (folder == nullptr)
+            return;
+
+        const auto now = std::time (nullptr);
+
+        while (const auto* entry = ::readdir (folder))
+        {
+            const auto name = juce::String::fromUTF8 (entry->d_name);
+            struct stat info {};
+
+            if (isTemporaryName (name, target) && ::fstatat (::dirfd (folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG (info.st_mode) && info.st_uid == ::geteuid() && now - info.st_mtime > staleAfterSeconds)
+                ::unlinkat (::dirfd (folder), entry->d_name, 0);
+        }
+
+        ::closedir (folder);
     }
 
     bool holdsSize (int descriptor, std::size_t size)
@@ -90,18 +136,22 @@ bool replace (const juce::File& file, const void* data, std::size_t size, Writer
     const auto& target = *resolved;
     const auto targetName = target.getFullPathName();
     const auto* targetPath = targetName.toRawUTF8();
+    removeStaleTemporaries (target);
+
     juce::String temporaryName;
-    const auto descriptor = openTemporary (target, writers, temporaryName);
+    const auto descriptor = openTemporary (target, temporaryName);
     const auto* temporaryPath = temporaryName.toRawUTF8();
 
     if (descriptor < 0)
         return false;
 
     // A link in the file's place is replaced as it stands, so its target's mode is not taken.
+    // The owner may always read and write the new file, whatever the old one allowed.
     struct stat existing {};
     const auto keepsMode = ::lstat (targetPath, &existing) == 0 && S_ISREG (existing.st_mode);
+    const auto mode = (existing.st_mode & 07777) | S_IRUSR | S_IWUSR;
 
-    auto ok = writeAll (descriptor, data, size) && (! keepsMode || ::fchmod (descriptor, existing.st_mode & 07777) == 0)
+    auto ok = writeAll (descriptor, data, size) && (! keepsMode || ::fchmod (descriptor, mode) == 0)
               && ::fsync (descriptor) == 0 && holdsSize (descriptor, size);
     ok = ::close (descriptor) == 0 && ok;
     ok = ok && ::rename (temporaryPath, targetPath) == 0;

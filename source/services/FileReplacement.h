@@ -8,7 +8,11 @@
 
     The text goes to a temporary file beside the file, is flushed to the disk, its size checked
     against the text (a full disk may take only a part of it) and then renamed over the file,
-    which keeps its permissions. When the rename is refused, the temporary file is deleted and
+    which keeps its permissions, the owner's reading and writing added: a file saved is a file
+    that loads. Every write's temporary file has a name of its own (the file's name, a dot, eight
+    hex digits and ".tmp"), so two writers never meet in one; such files of the same extension
+    that writers which are gone left in the folder (untouched for a quarter of an hour), and the
+    file's own ".tmp" of earlier versions, are removed by the next write there. When the rename is refused, the temporary file is deleted and
     the file left as it was: nothing is deleted first or copied over it (JUCE's fallback, which
     can leave neither the old text nor the new one).
 */
@@ -18,16 +22,14 @@ namespace FileReplacement
     enum class Writers
     {
         /** Only the caller, which holds a lock of its own around the write (the settings file).
-            The temporary file has one fixed name, the file's name and ".tmp" (one that a killed
-            process left there is written over). A file that is a symbolic link is written
-            through to the file the system reaches through it (see RealPath), beside which the
-            temporary file then lies: the link stays a link.
+            A file that is a symbolic link is written through to the file the system reaches
+            through it (see RealPath), beside which the temporary file then lies: the link stays
+            a link.
         */
         locked,
 
-        /** Anyone (presets, target curves): the temporary file has a name of this write's own
-            (the file's name, a dot, eight hex digits and ".tmp"), and a symbolic link in the
-            file's place is itself replaced, so that nothing is written outside its folder.
+        /** Anyone (presets, target curves): a symbolic link in the file's place is itself
+            replaced, so that nothing is written outside its folder.
         */
         unlocked
     };

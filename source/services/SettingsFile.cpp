@@ -1,14 +1,18 @@
 #include "services/SettingsFile.h"
 
 #include "services/FileReplacement.h"
+#include "services/PendingSettingsChanges.h"
 #include "services/RealPath.h"
 #include "services/RegularFile.h"
 #include "services/SettingsText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -20,10 +24,17 @@ namespace
     // Names for damaged files kept aside: ".corrupt", then ".corrupt.2" up to this number.
     constexpr int maxKeptAside = 1000;
 
+    // How long a file that reads as cut, refused or empty must have been left alone before it
+    // counts as such: another program may be writing it in place (a text editor truncates and
+    // rewrites it, pausing on the way).
+    constexpr auto settleTime = std::chrono::milliseconds (500);
+
     struct Loaded
     {
         State state;
         SettingsText::Entries entries;
+        juce::MemoryBlock content;
+        bool settled = true; ///< Neither refused nor empty: no other program is writing it.
     };
 
     /** The keys the file holds: none when it is absent, empty or no regular file (a folder, a
@@ -32,25 +43,65 @@ namespace
     Loaded load (const juce::File& file)
     {
         if (const auto found = FileSignature::of (file); ! found.isRegularFile())
-            return { State::read, {} };
+            return { State::read, {}, {} };
 
-        juce::MemoryBlock content;
+        Loaded loaded { State::read, {}, {}, false };
 
-        switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
+        switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, loaded.content))
         {
             case RegularFile::Outcome::read:
-                if (auto entries = SettingsText::parse (content.getData(), content.getSize()))
-                    return { State::read, std::move (*entries) };
+                if (auto entries = SettingsText::parse (loaded.content.getData(), loaded.content.getSize()))
+                    return { State::read, std::move (*entries), std::move (loaded.content) };
 
-                return { State::damaged, {} };
+                loaded.state = State::damaged;
+                break;
 
-            case RegularFile::Outcome::tooLarge:    return { State::damaged, {} };
-            case RegularFile::Outcome::failed:      return { State::unreadable, {} };
-            case RegularFile::Outcome::empty:
-            case RegularFile::Outcome::notRegular:  break;
+            case RegularFile::Outcome::tooLarge:    loaded.state = State::damaged; break;
+            case RegularFile::Outcome::failed:      loaded.state = State::unreadable; break;
+            case RegularFile::Outcome::empty:       break;
+            case RegularFile::Outcome::notRegular:  loaded.settled = true; break;
         }
 
-        return { State::read, {} };
+        return loaded;
+    }
+
+    /** How much longer the file must stay as it is before it has been left alone for
+        settleTime: nothing for a file modified that long ago.
+    */
+    std::chrono::milliseconds timeToSettle (const juce::File& file)
+    {
+        // To the nanosecond: JUCE's modification times are whole seconds.
+        struct stat info {};
+
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return {};
+
+        const auto modified = std::chrono::system_clock::time_point (std::chrono::duration_cast<std::chrono::system_clock::duration> (
+            std::chrono::seconds (info.st_mtim.tv_sec) + std::chrono::nanoseconds (info.st_mtim.tv_nsec)));
+        const auto age = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::system_clock::now() - modified);
+        return std::clamp (settleTime - age, std::chrono::milliseconds (0), settleTime);
+    }
+
+    /** The file as load reads it, but a file that reads as cut, refused or empty is read again
+        once it has been left alone for a short time: when it changed meanwhile, another program
+        is writing it, and it is left to that program.
+    */
+    Loaded loadSettled (const juce::File& file)
+    {
+        auto first = load (file);
+        const auto wait = timeToSettle (file);
+
+        if (first.settled || first.state == State::unreadable || wait.count() == 0)
+            return first;
+
+        const auto before = FileSignature::of (file);
+        std::this_thread::sleep_for (wait);
+        auto second = load (file);
+
+        if (FileSignature::of (file) != before || second.content != first.content)
+            return { State::changing, {}, {} };
+
+        return second;
     }
 
     juce::StringPairArray toValues (const SettingsText::Entries& entries)
@@ -62,7 +113,7 @@ namespace
     }
 
     /** Sets or removes each changed key; a new key joins the end, in the order of the changes. */
-    void apply (SettingsText::Entries& entries, const SettingsChanges& changes)
+    void applyChanges (SettingsText::Entries& entries, const SettingsChanges& changes)
     {
         std::unordered_map<juce::String, std::size_t> places;
 
@@ -104,7 +155,7 @@ namespace
         for (const auto& change : changes)
         {
             auto tried = entries;
-            apply (tried, { change });
+            applyChanges (tried, { change });
 
             if (SettingsText::format (tried).has_value())
                 entries = std::move (tried);
@@ -194,28 +245,37 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
     if (! target.has_value())
         return std::nullopt;
 
-    auto [state, entries] = load (*target);
+    auto loaded = loadSettled (*target);
+    auto& entries = loaded.entries;
 
-    if (state == State::unreadable || (state == State::damaged && ! keepAside (*target)))
+    if (loaded.state == State::unreadable || loaded.state == State::changing
+        || (loaded.state == State::damaged && ! keepAside (*target)))
         return std::nullopt;
+
+    // The changes processes that could not take the lock left beside the file come first, the
+    // oldest first, then this process's own.
+    auto [merged, all] = PendingSettingsChanges::collect (*target);
+
+    for (const auto& [key, value] : changes)
+        SettingsChangeList::add (all, key, value);
 
     std::vector<juce::String> leftOut;
 
-    if (! changes.empty())
+    if (! all.empty())
     {
         // Something else at the path (a folder, a pipe) is neither read nor replaced.
         if (const auto found = FileSignature::of (*target); found.exists() && ! found.isRegularFile())
             return std::nullopt;
 
         auto changed = entries;
-        apply (changed, changes);
+        applyChanges (changed, all);
         auto text = SettingsText::format (changed);
 
         // Past the bounds (a file edited by hand up to them, say): what fits is stored all the
         // same, so that one change never holds back the others.
         if (! text.has_value())
         {
-            changed = applyWhatFits (entries, changes, leftOut);
+            changed = applyWhatFits (entries, all, leftOut);
             text = SettingsText::format (changed);
         }
 
@@ -230,7 +290,22 @@ std::optional<Stored> merge (const juce::File& file, const SettingsChanges& chan
         }
     }
 
+    for (const auto& pending : merged)
+        pending.deleteFile();
+
     return Stored { toValues (entries), FileSignature::of (file), std::move (leftOut) };
+}
+
+bool hasPendingChanges (const juce::File& file)
+{
+    const auto target = RealPath::of (file);
+    return target.has_value() && PendingSettingsChanges::anyBeside (*target);
+}
+
+bool leavePending (const juce::File& file, const SettingsChanges& changes)
+{
+    const auto target = RealPath::of (file);
+    return target.has_value() && PendingSettingsChanges::leave (*target, changes);
 }
 
 } // namespace SettingsFile

@@ -21,7 +21,13 @@
     its name to the new one: a new setting always lands. A file that could not be opened or read
     (no permission, no descriptor free, an I/O error) is no damage: it is neither moved nor
     written. A path that is not a regular file (a folder, say) holds no settings and is never
-    replaced.
+    replaced. A writer reads a file that reads as cut, refused or empty again once it has been
+    left alone for half a second, before it counts as damaged or empty: one that changed meanwhile is being written by another
+    program (a text editor rewriting it in place), and is neither moved aside nor written over.
+
+    A process that cannot take the lock when it must store (at exit) leaves its changes in a
+    pending file of its own beside the file (see PendingSettingsChanges); the next writer under
+    the lock merges every such file, the oldest first and its own changes last, and removes it.
 
     None of these take the lock shared with other processes (SettingsFileLock); the store's writer
     does.
@@ -31,9 +37,10 @@ namespace SettingsFile
     /** What a read found. */
     enum class State
     {
-        read,      ///< The values, none for an absent, empty or irregular file.
-        damaged,   ///< A file read whole and refused.
-        unreadable ///< A file that could not be opened or read this time.
+        read,       ///< The values, none for an absent, empty or irregular file.
+        damaged,    ///< A file read whole and refused.
+        unreadable, ///< A file that could not be opened or read this time.
+        changing    ///< A file another program was writing meanwhile (only a writer tells).
     };
 
     struct Contents
@@ -63,12 +70,21 @@ namespace SettingsFile
         std::vector<juce::String> leftOut;
     };
 
-    /** Reads the file as it is now, applies the changes and replaces it whole (see
-        FileReplacement), moving a damaged file aside first. With no changes, only the damaged
-        file is moved; when the changes that fit change nothing, the file is left as it is. A
-        change that would take the file past the bounds its reader sets is left out, and the
-        others are stored. Nothing when the file could not be read or written: it is then as it
-        was.
+    /** Reads the file as it is now, applies the pending files' changes and then these, and
+        replaces it whole (see FileReplacement), moving a damaged file aside first; the pending
+        files merged are removed. With no changes, only the damaged file is moved; when the
+        changes that fit change nothing, the file is left as it is. A change that would take the
+        file past the bounds its reader sets is left out, and the others are stored. Nothing when
+        the file could not be read or written, or another program was writing it: it is then as
+        it was. Call with the lock held.
     */
     std::optional<Stored> merge (const juce::File& file, const SettingsChanges& changes);
+
+    /** Whether pending files wait beside the file for the next writer. */
+    bool hasPendingChanges (const juce::File& file);
+
+    /** Leaves the changes in a new pending file beside the file, without the lock (each change
+        that keeps it within the reader's bounds); false when it could not be written.
+    */
+    bool leavePending (const juce::File& file, const SettingsChanges& changes);
 }

@@ -59,16 +59,25 @@ const juce::StringPairArray& SettingsStore::currentValues()
                 break;
 
             case SettingsFile::State::damaged:
-                // Read as the defaults; the writer moves it aside under the lock.
+                // Read as the defaults; the writer moves it aside under the lock (once it has
+                // seen that no other program is writing it).
                 onDisk.clear();
-                damagedFileSeen = true;
+                fileNeedsWriter = true;
                 wakeWriter();
                 break;
 
             case SettingsFile::State::unreadable:
+            case SettingsFile::State::changing:
                 // The values stay as they were, and the next access reads the file again.
                 signature.reset();
                 break;
+        }
+
+        // Changes that a process which could not take the lock left go in with the next write.
+        if (SettingsFile::hasPendingChanges (file))
+        {
+            fileNeedsWriter = true;
+            wakeWriter();
         }
 
         rebuildCopy();
@@ -131,7 +140,7 @@ void SettingsStore::followSettingsFile()
         copy.clear();
         pending.clear();
         pendingGenerations.clear();
-        damagedFileSeen = false;
+        fileNeedsWriter = false;
     }
 }
 
@@ -143,12 +152,12 @@ void SettingsStore::rebuildCopy()
 
 bool SettingsStore::hasWork() const noexcept
 {
-    return ! pending.empty() || damagedFileSeen;
+    return ! pending.empty() || fileNeedsWriter;
 }
 
 bool SettingsStore::hasUntriedWork() const noexcept
 {
-    return damagedFileSeen || (! pending.empty() && triedThrough + 1 < nextGeneration);
+    return fileNeedsWriter || (! pending.empty() && triedThrough + 1 < nextGeneration);
 }
 
 void SettingsStore::wakeWriter()
@@ -172,7 +181,7 @@ SettingsStore::Job SettingsStore::takeJob()
 void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::Stored>& stored)
 {
     writing = false;
-    damagedFileSeen = false;
+    fileNeedsWriter = false;
 
     if (job.file == file)
     {
@@ -203,7 +212,7 @@ void SettingsStore::finish (const Job& job, const std::optional<SettingsFile::St
     written.notify_all();
 }
 
-SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock)
+SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool atExit)
 {
     const auto job = takeJob();
     held.unlock();
@@ -215,13 +224,15 @@ SettingsStore::Attempt SettingsStore::writeOnce (std::unique_lock<std::recursive
         const SettingsFileLock lock (job.file, lockWaitMs);
         state = lock.getState();
 
-        if (lock.isHeld() || evenWithoutLock)
+        if (lock.isHeld())
             stored = SettingsFile::merge (job.file, job.changes);
+        else if (atExit && ! job.changes.empty())
+            SettingsFile::leavePending (job.file, job.changes);
     }
 
     held.lock();
 
-    if (state == SettingsFileLock::State::heldElsewhere && ! evenWithoutLock)
+    if (state == SettingsFileLock::State::heldElsewhere && ! atExit)
     {
         writing = false;
         ++lockRefusals;
@@ -252,8 +263,8 @@ void SettingsStore::runWriter()
             wake.wait_for (held, retryAfterRefusal, [this] { return closing || hasUntriedWork(); });
     }
 
-    // Closing: one bounded try at the lock, then the merge regardless, which reads the file
-    // again just before replacing it.
+    // Closing: one bounded try at the lock; failing that, the changes wait in a pending file for
+    // the next holder of the lock.
     if (hasWork())
         writeOnce (held, lockWaitAtCloseMs, true);
 }

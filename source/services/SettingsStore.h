@@ -14,10 +14,11 @@
     under the lock shared with other processes it merges this process's changed keys into the
     file as it is on disk then, and replaces the file whole. While another process holds the
     lock the writer tries again every few milliseconds, keeping the changes; it never writes
-    without the lock while the program runs (see SettingsFileLock). When the store goes, at
-    program exit or when the plug-in's library is unloaded, changes still waiting get one try at
-    the lock of at most a second; failing that they are merged without it, the file read again
-    just before it is replaced.
+    the file without the lock (see SettingsFileLock). When the store goes, at program exit or
+    when the plug-in's library is unloaded, changes still waiting get one try at the lock of at
+    most a second; failing that they are left in a pending file of this process's own beside
+    the file, which the next writer under the lock merges (see SettingsFile). A file read that
+    finds such pending files wakes the writer to merge them.
 
     A change that cannot be stored (a full disk, an unwritable folder, a lock that cannot be had,
     a damaged file that cannot be moved aside, a file that cannot be read, a file at its bounds)
@@ -77,9 +78,9 @@ private:
     void runWriter();
 
     /** Takes the changes waiting, waits at most lockWaitMs for the lock and merges them into the
-        file.
+        file; at exit, without the lock, leaves them in a pending file.
     */
-    Attempt writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool evenWithoutLock);
+    Attempt writeOnce (std::unique_lock<std::recursive_mutex>& held, int lockWaitMs, bool atExit);
     Job takeJob();
     void finish (const Job& job, const std::optional<SettingsFile::Stored>& stored);
 
@@ -93,7 +94,7 @@ private:
     SettingsChanges pending;
     std::map<juce::String, juce::uint64> pendingGenerations;
     juce::uint64 nextGeneration = 1, triedThrough = 0, lockRefusals = 0;
-    bool damagedFileSeen = false, writing = false, closing = false;
+    bool fileNeedsWriter = false, writing = false, closing = false;
     std::thread writer;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)

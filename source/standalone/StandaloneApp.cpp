@@ -1,7 +1,7 @@
 #include "standalone/StandaloneApp.h"
 
 #include "standalone/QuitSignals.h"
-#include "standalone/WrapperSettingsFile.h"
+#include "standalone/WrapperSettings.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,12 +13,6 @@
 StandaloneApp::StandaloneApp()
 {
     QuitSignals::install();
-
-    // The wrapper's file, where JUCE's wrapper keeps it: ~/.config/Quarvane.settings.
-    wrapperSettings.applicationName = getApplicationName();
-    wrapperSettings.filenameSuffix = ".settings";
-    wrapperSettings.folderName = "~/.config";
-    appProperties.setStorageParameters (wrapperSettings);
 }
 
 StandaloneApp::~StandaloneApp() = default;
@@ -35,8 +29,9 @@ const juce::String StandaloneApp::getApplicationVersion()
 
 void StandaloneApp::initialise (const juce::String&)
 {
-    // Without a file it may read, the wrapper keeps nothing and starts with its defaults.
-    auto* settings = WrapperSettingsFile::prepare (wrapperSettings.getDefaultFile()) ? appProperties.getUserSettings() : nullptr;
+    // The wrapper's file, where JUCE's wrapper kept it: ~/.config/Quarvane.settings.
+    wrapperSettings = std::make_unique<WrapperSettings> (WrapperSettings::fileOf (getApplicationName()));
+    auto* settings = wrapperSettings.get();
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings, false);
@@ -46,7 +41,9 @@ void StandaloneApp::initialise (const juce::String&)
 void StandaloneApp::shutdown()
 {
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
+
+    if (wrapperSettings != nullptr && ! wrapperSettings->storeAtExit())
+        juce::Logger::outputDebugString ("The audio setup and last state could not be saved.");
 }
 
 void StandaloneApp::systemRequestedQuit()

@@ -6,14 +6,16 @@
 #include <memory>
 
 namespace juce { class StandaloneFilterWindow; }
+class WrapperSettings;
 
 /** The standalone program: JUCE's standalone wrapper (its StandaloneFilterWindow, which holds the
     processor, the audio device and the editor), started and ended as the program needs.
 
     From the start of the process SIGTERM, SIGINT and SIGHUP quit as the system's quit request
-    does (see QuitSignals), also before the window shows. Before the wrapper reads its own
-    settings file, the file passes the program's reader (see WrapperSettingsFile): a refused file
-    is kept aside and the wrapper starts with the default audio setup and no stored state.
+    does (see QuitSignals), also before the window shows. The wrapper's own settings are the
+    program's (see WrapperSettings): read through the program's reader (a refused file is kept
+    aside and the wrapper starts with the default audio setup and no stored state) and stored by
+    its writer, at the latest when the program quits.
 */
 class StandaloneApp : public juce::JUCEApplication
 {
@@ -33,8 +35,7 @@ public:
     void systemRequestedQuit() override;
 
 private:
-    juce::PropertiesFile::Options wrapperSettings;
-    juce::ApplicationProperties appProperties;
+    std::unique_ptr<WrapperSettings> wrapperSettings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneApp)

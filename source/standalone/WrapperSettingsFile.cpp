@@ -2,8 +2,8 @@
 
 #include "processor/HostStateValidation.h"
 #include "services/DecimalNumber.h"
-#include "services/RegularFile.h"
 #include "services/SettingsFile.h"
+#include "services/SettingsFileLock.h"
 #include "services/XmlMarkupGate.h"
 
 #include <charconv>
@@ -63,10 +63,12 @@ namespace
     }
 }
 
-bool WrapperSettingsFile::admitsValues (const SettingsText::Entries& entries)
+bool WrapperSettingsFile::admitsValues (const juce::StringPairArray& values)
 {
-    for (const auto& [key, value] : entries)
+    for (int i = 0; i < values.size(); ++i)
     {
+        const auto& key = values.getAllKeys()[i];
+        const auto& value = values.getAllValues()[i];
         const auto admitted = key == "audioSetup" ? isAudioSetup (value)
                             : key == "filterState" ? value.isEmpty() || isStateText (value)
                             : key == "windowX" || key == "windowY" || key == "shouldMuteInput" ? isWholeNumber (value)
@@ -79,31 +81,31 @@ bool WrapperSettingsFile::admitsValues (const SettingsText::Entries& entries)
     return true;
 }
 
-bool WrapperSettingsFile::prepare (const juce::File& file)
+std::optional<juce::StringPairArray> WrapperSettingsFile::read (const juce::File& file)
 {
-    if (! file.exists() && ! file.isSymbolicLink())
-        return true;
+    // Changes an earlier run left beside the file, when it could not take the lock, join it first.
+    if (SettingsFile::hasPendingChanges (file))
+        if (const SettingsFileLock lock (file); lock.isHeld())
+            SettingsFile::merge (file, {});
 
-    juce::MemoryBlock content;
-
-    switch (RegularFile::load (file, static_cast<juce::int64> (SettingsText::maxBytes), RegularFile::Links::followed, content))
+    switch (auto contents = SettingsFile::read (file); contents.state)
     {
-        case RegularFile::Outcome::empty:
-            return true;
+        case SettingsFile::State::read:
+            if (admitsValues (contents.values))
+                return std::move (contents.values);
 
-        case RegularFile::Outcome::read:
-            if (const auto entries = SettingsText::parse (content.getData(), content.getSize()); entries.has_value() && admitsValues (*entries))
-                return true;
-
-            return SettingsFile::keepAside (file);
-
-        case RegularFile::Outcome::tooLarge:
-            return SettingsFile::keepAside (file);
-
-        case RegularFile::Outcome::notRegular:
-        case RegularFile::Outcome::failed:
             break;
+
+        case SettingsFile::State::damaged:
+            break;
+
+        case SettingsFile::State::unreadable:
+        case SettingsFile::State::changing:
+            return std::nullopt;
     }
 
-    return false;
+    if (SettingsFile::keepAside (file))
+        return juce::StringPairArray (false);
+
+    return std::nullopt;
 }

@@ -95,13 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (const auto& kept : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.corrupt*"))
         kept.deleteFile();
 
-    settingsFile.replaceWithData (data, size);
+    // Each input is a file as a user left it, not one another program is writing now.
+    const auto writeInput = [&]
+    {
+        settingsFile.replaceWithData (data, size);
+        settingsFile.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1));
+    };
+
+    writeInput();
 
     if (const auto entries = SettingsText::parse (data, size))
     {
         checkRoundTrip (*entries);
         checkNewKeyLands (settingsFile, *entries);
-        settingsFile.replaceWithData (data, size);
+        writeInput();
     }
 
     {

@@ -311,6 +311,26 @@ TEST_F (PresetManagerTest, SavedFileHoldsParametersThenDisplayAndLoadsBack)
 }
 
 // A preset at each bound of the markup gate is loaded; one past it is refused whole.
+// A preset saved over a file its owner could not read or write (its mode changed by hand) is one
+// that its owner reads, writes and loads; what else the old mode allowed stays.
+TEST_F (PresetManagerTest, APresetSavedOverAnUnreadableFileLoads)
+{
+    const std::vector<std::pair<mode_t, mode_t>> modes { { 0000, 0600 }, { 0200, 0600 }, { 0400, 0600 }, { 0640, 0640 } };
+    const auto file = folder().getChildFile ("Locked.xml");
+
+    for (const auto& [before, after] : modes)
+    {
+        ASSERT_TRUE (presets.savePreset ("Locked"));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), before), 0);
+
+        EXPECT_TRUE (presets.savePreset ("Locked"));
+        struct stat info {};
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, after) << "saved over mode " << std::oct << before;
+        EXPECT_EQ (presets.loadPreset (entryFor (file)), PresetManager::LoadResult::loaded);
+    }
+}
+
 TEST_F (PresetManagerTest, PresetsAtEachBoundAreLoadedAndPastItRefused)
 {
     // Nine names of its own: version, encoding, Preset, Parameters, PARAM, id, value, Display, viewMode;

@@ -18,7 +18,11 @@
 #include <cstring>
 #include <functional>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -255,19 +259,23 @@ TEST_F (SettingsFileTest, ALinkedFileIsWrittenThroughToItsTarget)
     EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), std::vector<juce::String> { "Quarvane.settings" });
 }
 
-// A temporary file that a killed process left is written over and renamed away; the file keeps
-// the permissions its user gave it.
-TEST_F (SettingsFileTest, WritesLeaveNoTemporaryFileAndKeepThePermissions)
+// Another writer's temporary file beside the file, under the one fixed name that every writer
+// once shared, stays that writer's: a write uses a name of its own and never renames another's
+// over the file. The file keeps the permissions its user gave it.
+TEST_F (SettingsFileTest, WritesLeaveAnotherWritersTemporaryFileAloneAndKeepThePermissions)
 {
     home.writeStoredValues ({ { "uiTheme", "0" } });
     const auto path = home.getSettingsFile().getFullPathName();
     ASSERT_EQ (::chmod (path.toRawUTF8(), 0600), 0);
-    ASSERT_TRUE (home.getSettingsFile().getSiblingFile ("Quarvane.settings.tmp").replaceWithText ("half a fi"));
+    const auto othersTemporary = home.getSettingsFile().getSiblingFile ("Quarvane.settings.tmp");
+    ASSERT_TRUE (othersTemporary.replaceWithText ("another writer's keyA"));
 
     UserSettings::saveUiTheme (1);
 
     EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("1"));
-    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()), settingsFolderWithoutTemporaryFile);
+    EXPECT_EQ (othersTemporary.loadFileAsString(), "another writer's keyA");
+    EXPECT_EQ (childNames (home.getSettingsFile().getParentDirectory()),
+               (std::vector<juce::String> { "Quarvane.settings", "Quarvane.settings.lock", "Quarvane.settings.tmp" }));
     struct stat info {};
     ASSERT_EQ (::stat (path.toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
@@ -466,3 +474,43 @@ TEST_P (LinkedSettingsFileTest, WritesLandInTheFileTheSystemReachesUnderItsLock)
 
 INSTANTIATE_TEST_SUITE_P (SettingsFile, LinkedSettingsFileTest, testing::ValuesIn (links),
                           [] (const auto& test) { return std::string (test.param.name); });
+
+// A text editor rewrites the file in place (truncates it, writes a part, pauses, writes the
+// rest) while a writer stores a change: the part it reads is not taken for damage, and the file
+// is neither moved aside nor written over; the change lands once the edit is done.
+TEST_F (SettingsFileTest, AFileRewrittenInPlaceIsNeitherKeptAsideNorWrittenOver)
+{
+    home.writeStoredValues ({ { "uiTheme", "0" } });
+    const auto file = home.getSettingsFile();
+    const auto edit = settingsHolding ("<VALUE name=\"uiTheme\" val=\"1\"/>").toStdString();
+    const auto half = edit.size() / 2;
+
+    const auto editor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE (editor, 0);
+    ASSERT_EQ (::write (editor, edit.data(), half), static_cast<ssize_t> (half));
+
+    // The editor writes the rest once the writer has read the part.
+    const auto reads = ::inotify_init1 (IN_CLOEXEC);
+    ASSERT_GE (::inotify_add_watch (reads, file.getFullPathName().toRawUTF8(), IN_CLOSE_NOWRITE), 0);
+
+    std::thread rest ([&]
+    {
+        pollfd read { reads, POLLIN, 0 };
+        ::poll (&read, 1, 60000);
+        EXPECT_EQ (::write (editor, edit.data() + half, edit.size() - half), static_cast<ssize_t> (edit.size() - half));
+        ::close (editor);
+    });
+
+    const auto stored = SettingsFile::merge (file, { { "bandHints", "1" } });
+    rest.join();
+    ::close (reads);
+
+    EXPECT_FALSE (stored.has_value());
+    EXPECT_EQ (file.loadFileAsString().toStdString(), edit);
+    EXPECT_EQ (childNames (file.getParentDirectory()), (std::vector<juce::String> { "Quarvane.settings", "Quarvane.settings.lock" }));
+
+    const auto after = SettingsFile::merge (file, { { "bandHints", "1" } });
+    ASSERT_TRUE (after.has_value());
+    EXPECT_EQ (after->values.getValue ("uiTheme", {}), "1");
+    EXPECT_EQ (after->values.getValue ("bandHints", {}), "1");
+}

@@ -168,3 +168,36 @@ TEST_F (UserSettingsConcurrency, AProcessHoldingTheLockStopsNoAccessAndKeepsTheF
     EXPECT_EQ (home.readStoredValue ("uiTheme"), juce::String ("0"));
     EXPECT_EQ (home.readStoredValue ("bandHints"), juce::String ("0"));
 }
+
+// One process stalls under the lock between its read and its write (a debugger, a slow disk)
+// while another changes a key and quits: the one quitting leaves its change beside the file
+// instead of writing without the lock, the stalled one's write loses nothing of it, and the
+// next writer under the lock merges it.
+TEST_F (UserSettingsConcurrency, AProcessQuittingWhileAnotherStallsUnderTheLockLosesNothing)
+{
+    home.writeStoredValues ({ { "keyZ", "0" } });
+    const auto go = home.getHome().getChildFile ("go");
+
+    juce::ChildProcess stalled;
+    ASSERT_TRUE (stalled.start (juce::StringArray { QUARVANE_SETTINGS_WRITER, "stall", "keyA", "1", go.getFullPathName() }));
+    char said[5] {};
+    ASSERT_EQ (stalled.readProcessOutput (said, 5), 5);
+    ASSERT_EQ (std::string (said, 4), "read");
+
+    juce::ChildProcess quitting;
+    ASSERT_TRUE (quitting.start (juce::StringArray { QUARVANE_SETTINGS_WRITER, "quit-after", "keyB", "1" }));
+    ASSERT_TRUE (quitting.waitForProcessToFinish (60000));
+    EXPECT_EQ (quitting.getExitCode(), 0u);
+
+    ASSERT_TRUE (go.create());
+    ASSERT_TRUE (stalled.waitForProcessToFinish (60000));
+    EXPECT_EQ (stalled.getExitCode(), 0u);
+
+    writeKeys ("next", 1);
+    const auto stored = home.readStoredValues();
+
+    for (const auto* key : { "keyZ", "keyA", "keyB", "next0" })
+        EXPECT_TRUE (stored.count (key) == 1) << key << " lost";
+
+    EXPECT_EQ (home.getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.pending"), 0);
+}

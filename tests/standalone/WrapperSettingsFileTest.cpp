@@ -1,5 +1,9 @@
 #include "standalone/WrapperSettingsFile.h"
 
+#include "services/SettingsText.h"
+
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -46,11 +50,9 @@ namespace
     class WrapperSettingsFileTest : public testing::TestWithParam<WrapperFileCase>
     {
     protected:
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wrapper", "", false);
+        const TemporaryFolder temporary { "wrapper" };
+        const juce::File& folder = temporary.get();
         const juce::File file = folder.getChildFile ("Quarvane.settings");
-
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
     };
 }
 
@@ -59,7 +61,9 @@ TEST_P (WrapperSettingsFileTest, APlainFileIsReadAndARefusedOneKeptAsideWhole)
     const auto& [name, text, kept] = GetParam();
     ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
 
-    EXPECT_TRUE (WrapperSettingsFile::prepare (file));
+    const auto values = WrapperSettingsFile::read (file);
+    ASSERT_TRUE (values.has_value());
+    EXPECT_EQ (values->size() > 0, kept);
 
     const auto& remaining = kept ? file : file.getSiblingFile ("Quarvane.settings.corrupt");
     EXPECT_TRUE (remaining.loadFileAsString() == text) << name;   // (some are too long to print)
@@ -73,13 +77,15 @@ TEST_F (WrapperSettingsFileTest, APipeInItsPlaceIsLeftAloneAndNeverRead)
 {
     ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
 
-    EXPECT_FALSE (WrapperSettingsFile::prepare (file));
+    const auto values = WrapperSettingsFile::read (file);
+    EXPECT_TRUE (values.has_value() && values->size() == 0);
     EXPECT_TRUE (file.exists());
     EXPECT_FALSE (file.getSiblingFile ("Quarvane.settings.corrupt").exists());
 }
 
 TEST_F (WrapperSettingsFileTest, NoFileLeavesTheWrapperItsDefaults)
 {
-    EXPECT_TRUE (WrapperSettingsFile::prepare (file));
+    const auto values = WrapperSettingsFile::read (file);
+    EXPECT_TRUE (values.has_value() && values->size() == 0);
     EXPECT_FALSE (file.exists());
 }

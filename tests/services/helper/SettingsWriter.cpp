@@ -1,7 +1,9 @@
+#include "services/FileReplacement.h"
 #include "services/ScopedSettings.h"
 #include "services/SettingsFile.h"
 #include "services/SettingsFileLock.h"
 #include "services/SettingsStore.h"
+#include "services/SettingsText.h"
 #include "services/UserSettings.h"
 
 #include <juce_events/juce_events.h>
@@ -53,6 +55,48 @@ namespace
         return 0;
     }
 
+    // Usage: quarvane_settings_writer stall <key> <value> <go file>
+    // Takes the settings file's lock, reads the file and says "read", then stalls while holding
+    // the lock, as a writer stopped between its read and its write (by a debugger, a slow disk),
+    // until the go file exists; then writes what it read with the key set, and ends.
+    int stallBetweenReadAndWrite (const juce::String& key, const juce::String& value, const juce::File& go)
+    {
+        const auto file = UserSettings::getSettingsFile();
+        const SettingsFileLock lock (file, 60000);
+
+        if (! lock.isHeld())
+            return 1;
+
+        auto values = SettingsFile::read (file).values;
+        std::cout << "read" << std::endl;
+
+        for (int waitedMs = 0; ! go.exists(); waitedMs += 2)
+        {
+            if (waitedMs > 60000)
+                return 1;
+
+            juce::Thread::sleep (2);
+        }
+
+        values.set (key, value);
+        SettingsText::Entries entries;
+
+        for (int i = 0; i < values.size(); ++i)
+            entries.emplace_back (values.getAllKeys()[i], values.getAllValues()[i]);
+
+        const auto text = SettingsText::format (entries);
+        return text.has_value() && FileReplacement::replace (file, text->data(), text->size(), FileReplacement::Writers::locked) ? 0 : 1;
+    }
+
+    // Usage: quarvane_settings_writer quit-after <key> <value>
+    // Sets the key through the store and ends at once: the store stores it as the process ends.
+    int setAndQuit (const juce::String& key, const juce::String& value)
+    {
+        const ScopedSettings settings;
+        settings.getFile()->setValue (key, value);
+        return 0;
+    }
+
     // Usage: quarvane_settings_writer as-user <uid> <key> <value>
     // Becomes that user (the caller must be root), then says whether it could take the settings
     // file's lock ("held", "elsewhere" or "unavailable"), sets the key through the store, waits
@@ -94,6 +138,12 @@ int main (int argc, char** argv)
 
     if (arguments[0] == "hold" && arguments.size() <= 2)
         return hold (arguments[1]);
+
+    if (arguments[0] == "stall" && arguments.size() == 4)
+        return stallBetweenReadAndWrite (arguments[1], arguments[2], juce::File (arguments[3]));
+
+    if (arguments[0] == "quit-after" && arguments.size() == 3)
+        return setAndQuit (arguments[1], arguments[2]);
 
     if (arguments[0] == "as-user" && arguments.size() == 4)
         return setAsUser (static_cast<uid_t> (arguments[1].getIntValue()), arguments[2], arguments[3]);
