@@ -193,6 +193,13 @@ void WaterfallView::sampleRateChanged()
         configureAnalysis (fftOrder);
 }
 
+void WaterfallView::tookUpAfterRest()
+{
+    // The history ends with the frames from before the rest: rows wait for a whole new window.
+    hopAccumulator = 0;
+    warmUpFrames = fftSize;
+}
+
 //==============================================================================
 void WaterfallView::processNewSamples (int numNewFrames)
 {

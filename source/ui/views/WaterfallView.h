@@ -113,6 +113,7 @@ private:
     void paintContent (juce::Graphics& g) override;
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
+    void tookUpAfterRest() override;
 
     void configureAnalysis (int order);
     void updateHopSize() noexcept;
