@@ -540,13 +540,7 @@ void SpectrumAnalyzer::processNewSamples (int numNewFrames)
         changed = rebuildGhostCurves (result.ghostAnalyses > 0) || changed;
 
     if (changed)
-        markLayerDirty();
-}
-
-void SpectrumAnalyzer::repaintNewFrames()
-{
-    if (layerDirty)
-        repaint();
+        layerChanged();
 }
 
 void SpectrumAnalyzer::tookUpAfterRest()

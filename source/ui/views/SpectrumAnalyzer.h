@@ -269,7 +269,7 @@ protected:
     void paintContent (juce::Graphics& g) override;
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
-    void repaintNewFrames() override;
+    void repaintNewFrames() override {}     // a tick that moved the picture asked for it
     void tookUpAfterRest() override;
 
 private:

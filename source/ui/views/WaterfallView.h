@@ -114,6 +114,7 @@ private:
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
     void tookUpAfterRest() override;
+    void repaintNewFrames() override {}     // a new row asks for the repaint
 
     void configureAnalysis (int order);
     void updateHopSize() noexcept;
