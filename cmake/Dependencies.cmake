@@ -2,6 +2,8 @@
 find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# The editor asks the X server itself whether its window can be seen (see WindowSight).
+find_package(X11 REQUIRED)
 
 # JUCE's FFT runs on FFTW's single-precision plans, linked statically.
 find_library(QUARVANE_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED)

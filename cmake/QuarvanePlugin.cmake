@@ -30,6 +30,8 @@ file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.h")
 
 target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
+# Xlib's macros (KeyPress, None, Bool...) would leak into the files batched with it.
+set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/WindowSight.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 quarvane_enable_target_warnings(Quarvane)
 quarvane_compile_in_batches(Quarvane)
 # Sees Xlib's headers, whose macros (None, Bool, Status) must not reach any other file.
@@ -63,6 +65,7 @@ target_link_libraries(Quarvane
         juce::juce_audio_utils
         juce::juce_dsp
         juce::juce_gui_extra
+        X11::X11
     PUBLIC
         juce::juce_recommended_config_flags
         "${QUARVANE_FFTW3F_STATIC}"

@@ -259,6 +259,13 @@ std::vector<IVisualizerControls*> QuarvaneAudioProcessorEditor::visualizers() no
     return { &spectrumAnalyzer, &oscilloscopeView };
 }
 
+void QuarvaneAudioProcessorEditor::setViewsSeen (bool seen)
+{
+    for (auto* view : std::initializer_list<AudioVisualizerBase*> { &spectrumAnalyzer, &oscilloscopeView, &waterfallView,
+                                                                    &stereoMeteringPanel, &lufsMeterPanel })
+        view->setWindowSeen (seen);
+}
+
 void QuarvaneAudioProcessorEditor::readSettingsAtStart()
 {
     bool meteringVisible = false;

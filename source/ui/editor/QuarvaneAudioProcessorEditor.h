@@ -17,6 +17,7 @@
 #include "ui/editor/OverlayHost.h"
 #include "ui/editor/UIController.h"
 #include "ui/editor/ViewMode.h"
+#include "ui/editor/WindowSight.h"
 #include "ui/kit/PanelDivider.h"
 #include "ui/kit/QuarvaneLnfHolder.h"
 #include "ui/views/LufsMeterPanel.h"
@@ -188,6 +189,7 @@ private:
     int contentHeight() const noexcept;
     void dragDivider (float dx);
     void watchStandaloneAudio();
+    void setViewsSeen (bool seen);
 
     QuarvaneAudioProcessor& audioProcessor;
     UIController uiController;
@@ -224,6 +226,9 @@ private:
     std::unique_ptr<AudioDeviceWatch> audioWatch;
 
     std::vector<IAudioDataSink*> registeredSinks; // in registration order
+
+    // The views rest while the window is minimised or covered.
+    WindowSight windowSight { *this, [this] (bool seen) { setViewsSeen (seen); } };
     bool constructed = false;
 
     // A divider drag moves the side column by the whole distance from the press.

@@ -80,8 +80,57 @@ bool AudioVisualizerBase::updateRenderScale (float& cachedScale) const
     return true;
 }
 
+bool AudioVisualizerBase::canBeSeen() const
+{
+    if (getPeer() == nullptr)
+        return true;
+
+    // Walks the parents itself: juce::Component::isShowing asks the X server about the window
+    // on every call, and the window's own watch tells that here as it changes.
+    for (const juce::Component* component = this; component != nullptr; component = component->getParentComponent())
+        if (! component->isVisible())
+            return false;
+
+    return windowSeen;
+}
+
+void AudioVisualizerBase::setWindowSeen (bool seen)
+{
+    windowSeen = seen;
+    takeUp();
+}
+
+void AudioVisualizerBase::takeUp()
+{
+    if (! resting || ! canBeSeen())
+        return;
+
+    // The queue holds the oldest frames of the rest (the newest were dropped): they go.
+    resting = false;
+    fifo.discardAvailable();
+    tookUpAfterRest();
+    needsRepaint = true;
+
+    if (restStoppedTimer)
+        startTimer (tickIntervalMs);
+}
+
 void AudioVisualizerBase::timerCallback()
 {
+    if (! canBeSeen())
+    {
+        if (! resting)
+        {
+            resting = true;
+            restStoppedTimer = isTimerRunning();
+            stopTimer();
+        }
+
+        return;
+    }
+
+    takeUp();
+
     const double pending = pendingSampleRate.exchange (0.0);
     const bool rateTaken = pending > 0.0;
 
@@ -92,6 +141,7 @@ void AudioVisualizerBase::timerCallback()
     }
 
     const int numNew = fifo.drainToHistory();
+    work.analysedTicks += numNew > 0 ? 1 : 0;
     processNewSamples (numNew);
     const float amountBefore = crtAmount;
     stepCrtFade();
@@ -110,6 +160,16 @@ void AudioVisualizerBase::timerCallback()
 
 void AudioVisualizerBase::paint (juce::Graphics& g)
 {
+    // A paint while the view rests: shown again. JUCE paints a window also while it is hidden,
+    // minimised or covered (a repaint asked for before): out of sight nothing is drawn, and the
+    // view repaints whole when it takes up.
+    takeUp();
+
+    if (! canBeSeen())
+        return;
+
+    ++work.paints;
+
     const int width = getWidth();
     const int height = getHeight();
 

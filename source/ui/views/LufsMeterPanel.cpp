@@ -103,22 +103,36 @@ float LufsMeterPanel::barY (float reading) const noexcept
 }
 
 //==============================================================================
+bool LufsMeterPanel::Readings::operator== (const Readings& other) const noexcept
+{
+    return shortTerm == other.shortTerm && integrated == other.integrated && loudnessRange == other.loudnessRange
+        && dynamics == other.dynamics && avgDynamics == other.avgDynamics && maxMomentary == other.maxMomentary
+        && maxShortTerm == other.maxShortTerm && maxPeak == other.maxPeak;
+}
+
 void LufsMeterPanel::processNewSamples (int)
 {
-    readings.shortTerm = source.getShortTermLufs();
-    readings.integrated = source.getIntegratedLufs();
+    Readings latest;
+    latest.shortTerm = source.getShortTermLufs();
+    latest.integrated = source.getIntegratedLufs();
 
     // A ratio is meaningless while the loudness it is taken against has no value.
     const auto dynamics = source.getPeakToShortTermRatio();
-    readings.dynamics = LoudnessReadout::hasValue (readings.shortTerm) ? dynamics : -100.0f;
-    readings.loudnessRange = source.getLoudnessRange();
+    latest.dynamics = LoudnessReadout::hasValue (latest.shortTerm) ? dynamics : -100.0f;
+    latest.loudnessRange = source.getLoudnessRange();
     const auto avgDynamics = source.getPeakToLoudnessRatio();
-    readings.avgDynamics = LoudnessReadout::hasValue (readings.integrated) ? avgDynamics : -100.0f;
+    latest.avgDynamics = LoudnessReadout::hasValue (latest.integrated) ? avgDynamics : -100.0f;
 
-    readings.maxMomentary = source.getMaxMomentaryLufs();
-    readings.maxShortTerm = source.getMaxShortTermLufs();
-    readings.maxPeak = source.getMaxPeakDb();
-    needsRepaint = true;
+    latest.maxMomentary = source.getMaxMomentaryLufs();
+    latest.maxShortTerm = source.getMaxShortTermLufs();
+    latest.maxPeak = source.getMaxPeakDb();
+
+    // Readings that stay (silence, a steady tone) leave the panel as it is.
+    if (latest != readings)
+    {
+        readings = latest;
+        needsRepaint = true;
+    }
 }
 
 //==============================================================================

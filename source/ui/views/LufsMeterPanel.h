@@ -113,6 +113,9 @@ private:
         float shortTerm = -100.0f, integrated = -100.0f, loudnessRange = -100.0f,
               dynamics = -100.0f, avgDynamics = -100.0f,
               maxMomentary = -100.0f, maxShortTerm = -100.0f, maxPeak = -100.0f;
+
+        bool operator== (const Readings& other) const noexcept;
+        bool operator!= (const Readings& other) const noexcept  { return ! operator== (other); }
     };
 
     /** The box, fonts and spacing of a readout or tracker. */

@@ -31,6 +31,7 @@ SpectrumAnalysisScheduler::TickResult SpectrumAnalysisScheduler::processNewSampl
     if (mainInput.warmupFrames > numNewFrames)
     {
         mainInput.warmupFrames -= numNewFrames;
+        mainInput.silentFrames = 0; // these frames are not looked at
         return {};
     }
 
@@ -61,6 +62,17 @@ void SpectrumAnalysisScheduler::setFftOrder (int order, float floorDb)
     ghostInput.input.clearTonalAverage (numBins);
 
     mainQueue.discardAvailable();
+    ghostInput.fifo.discardAvailable();
+}
+
+void SpectrumAnalysisScheduler::restartAfterGap()
+{
+    for (auto* input : { &mainInput, &ghostInput.input })
+    {
+        input->hopCounter = 0;
+        input->warmupFrames = fftSize;
+    }
+
     ghostInput.fifo.discardAvailable();
 }
 

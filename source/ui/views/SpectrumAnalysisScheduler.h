@@ -82,6 +82,12 @@ public:
     */
     void resetAnalysis (float floorDb);
 
+    /** After frames were lost (the view rested): both inputs count their warm-up of N frames and
+        their hops afresh, so that no window joins audio from before the loss to audio after it.
+        Whatever waits in the ghost queue is discarded; the curves stay.
+    */
+    void restartAfterGap();
+
     //==============================================================================
     int getFftOrder() const noexcept            { return fftOrder; }
     int getFftSize() const noexcept             { return fftSize; }

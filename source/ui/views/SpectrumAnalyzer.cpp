@@ -528,24 +528,24 @@ void SpectrumAnalyzer::processNewSamples (int numNewFrames)
         return;
 
     // Without a new analysis the drawn curves only move while they ease; otherwise the cached
-    // layer still shows them and the repaint just copies it.
+    // layer still shows them. A tick that moves nothing drawn (silence, a steady tone) leaves
+    // the picture as it is and repaints nothing.
     const bool easing = easingFactor() < 1.0f;
     bool changed = false;
 
     if (result.mainAnalyses > 0 || easing)
-    {
-        rebuildMainCurves (result.mainAnalyses > 0);
-        changed = true;
-    }
+        changed = rebuildMainCurves (result.mainAnalyses > 0);
 
     if (ghostVisible && (result.ghostAnalyses > 0 || easing))
-    {
-        rebuildGhostCurves (result.ghostAnalyses > 0);
-        changed = true;
-    }
+        changed = rebuildGhostCurves (result.ghostAnalyses > 0) || changed;
 
     if (changed)
-        markLayerDirty();
+        layerChanged();
+}
+
+void SpectrumAnalyzer::tookUpAfterRest()
+{
+    analysis.restartAfterGap();
 }
 
 void SpectrumAnalyzer::sampleRateChanged()
@@ -598,9 +598,12 @@ CurvePathBuilder::Lane SpectrumAnalyzer::secondaryLane() const noexcept
     return { plotWidth, splitSpectrum ? plotHeight / 2.0f : plotHeight, splitSpectrum ? plotHeight / 2.0f : 0.0f };
 }
 
-void SpectrumAnalyzer::buildPath (juce::Path& out, const std::vector<float>& curve, CurvePathBuilder::Lane lane, bool closed)
+bool SpectrumAnalyzer::buildPath (juce::Path& out, const std::vector<float>& curve, CurvePathBuilder::Lane lane, bool closed)
 {
+    // The old path is kept aside (swapped, so no storage is allocated) to be compared with.
+    replacedPath.swapWithPath (out);
     pathBuilder.build (out, curve, binPositions, frequencyAxis, lane, closed, curveSimplify);
+    return out != replacedPath;
 }
 
 float SpectrumAnalyzer::easingFactor() const noexcept
@@ -628,7 +631,7 @@ namespace
     }
 }
 
-void SpectrumAnalyzer::rebuildMainCurves (bool analysed)
+bool SpectrumAnalyzer::rebuildMainCurves (bool analysed)
 {
     auto& input = analysis.getMainInput();
 
@@ -643,19 +646,26 @@ void SpectrumAnalyzer::rebuildMainCurves (bool analysed)
     ease (input.displayPrimary, input.analysisPrimary, factor);
     ease (input.displaySecondary, input.analysisSecondary, factor);
 
-    buildPath (primaryPath, input.displayPrimary, primaryLane(), true);
-    buildPath (secondaryPath, input.displaySecondary, secondaryLane(), true);
+    const auto primaryMoved = buildPath (primaryPath, input.displayPrimary, primaryLane(), true);
+    const auto secondaryMoved = buildPath (secondaryPath, input.displaySecondary, secondaryLane(), true);
 
     if (! analysed)
-        return;
+        return primaryMoved || secondaryMoved;
 
+    const auto glowBefore = shownGlow (subBassLevel);
     updateSubBassLevel();
+    const auto glowMoved = shownGlow (subBassLevel) != glowBefore;
 
     if (peakHold.enabled && peakHold.updateMain (input.analysisPrimary, input.analysisSecondary, analysis.getNumBins()))
+    {
         rebuildMainPeakPaths();
+        return true;
+    }
+
+    return primaryMoved || secondaryMoved || glowMoved;
 }
 
-void SpectrumAnalyzer::rebuildGhostCurves (bool analysed)
+bool SpectrumAnalyzer::rebuildGhostCurves (bool analysed)
 {
     auto& ghost = analysis.getGhostInput().input;
 
@@ -672,12 +682,17 @@ void SpectrumAnalyzer::rebuildGhostCurves (bool analysed)
         ease (ghost.displaySecondary, ghost.analysisSecondary, factor);
     }
 
-    buildPath (ghostPrimaryPath, ghost.displayPrimary, primaryLane(), true);
-    buildPath (ghostSecondaryPath, ghost.displaySecondary, secondaryLane(), true);
+    const auto primaryMoved = buildPath (ghostPrimaryPath, ghost.displayPrimary, primaryLane(), true);
+    const auto secondaryMoved = buildPath (ghostSecondaryPath, ghost.displaySecondary, secondaryLane(), true);
 
     if (analysed && peakHold.enabled
         && peakHold.updateGhost (ghost.analysisPrimary, ghost.analysisSecondary, analysis.getNumBins()))
+    {
         rebuildGhostPeakPaths();
+        return true;
+    }
+
+    return primaryMoved || secondaryMoved;
 }
 
 void SpectrumAnalyzer::rebuildMainPeakPaths()

@@ -269,6 +269,8 @@ protected:
     void paintContent (juce::Graphics& g) override;
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
+    void repaintNewFrames() override {}     // a tick that moved the picture asked for it
+    void tookUpAfterRest() override;
 
 private:
     //==============================================================================
@@ -276,16 +278,19 @@ private:
     void layerChanged();
     void resetAnalysis();
     void computeBinPositions();
-    void rebuildMainCurves (bool analysed);
-    void rebuildGhostCurves (bool analysed);
+    bool rebuildMainCurves (bool analysed);
+    bool rebuildGhostCurves (bool analysed);
     void rebuildMainPeakPaths();
     void rebuildGhostPeakPaths();
     void rebuildTargetPaths();
     void updateSubBassLevel();
+
+    /** The glow's strength as drawn: none at all up to 0.001. */
+    static float shownGlow (float level) noexcept   { return level <= 0.001f ? 0.0f : level; }
     float easingFactor() const noexcept;
     CurvePathBuilder::Lane primaryLane() const noexcept;
     CurvePathBuilder::Lane secondaryLane() const noexcept;
-    void buildPath (juce::Path& out, const std::vector<float>& curve, CurvePathBuilder::Lane lane, bool closed);
+    bool buildPath (juce::Path& out, const std::vector<float>& curve, CurvePathBuilder::Lane lane, bool closed);
     bool isValidLine (int index) const noexcept;
     void changeLine (int index, const std::function<void (ReferenceLine&)>& change);
     void setCurveColour (juce::Colour& member, juce::Colour colour);
@@ -334,6 +339,7 @@ private:
 
     juce::Path primaryPath, secondaryPath;
     juce::Path ghostPrimaryPath, ghostSecondaryPath;
+    juce::Path replacedPath;    // the path a rebuild replaced, to tell whether it moved
     juce::Image gridImage, layerImage;
     bool layerDirty = true;
     CurveFill curveFill;

@@ -297,7 +297,7 @@ void SpectrumAnalyzer::drawTargetCurve (juce::Graphics& g)
 
 void SpectrumAnalyzer::drawSubBassGlow (juce::Graphics& g) const
 {
-    if (subBassLevel <= 0.001f || plotHeight <= 0.0f)
+    if (shownGlow (subBassLevel) <= 0.0f || plotHeight <= 0.0f)
         return;
 
     const auto glowWidth = plotWidth * 0.18f * subBassLevel;

@@ -111,10 +111,8 @@ void SpectrumEngine::processFrame (const float* history0, const float* history1,
                                    std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
                                    std::vector<float>& tonalAverage) noexcept
 {
-    const auto bins = static_cast<size_t> (numBins);
-
     if (history0 == nullptr || history1 == nullptr || historyLength < fftSize
-        || primaryOut.size() != bins || secondaryOut.size() != bins || tonalAverage.size() != bins)
+        || ! canTake (primaryOut, secondaryOut, tonalAverage))
     {
         jassertfalse;
         return;
@@ -127,10 +125,37 @@ void SpectrumEngine::processFrame (const float* history0, const float* history1,
     transform (workPrimary);
 
     if (channelMode == monoSum)
-        std::copy_n (workPrimary.begin(), bins, workSecondary.begin());
+        std::copy_n (workPrimary.begin(), numBins, workSecondary.begin());
     else if (channelMode != tonalTransient)
         transform (workSecondary);
 
+    levelsOfMagnitudes (primaryOut, secondaryOut, tonalAverage);
+}
+
+void SpectrumEngine::processSilentFrame (std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
+                                         std::vector<float>& tonalAverage) noexcept
+{
+    if (! canTake (primaryOut, secondaryOut, tonalAverage))
+    {
+        jassertfalse;
+        return;
+    }
+
+    std::fill_n (workPrimary.begin(), numBins, 0.0f);
+    std::fill_n (workSecondary.begin(), numBins, 0.0f);
+    levelsOfMagnitudes (primaryOut, secondaryOut, tonalAverage);
+}
+
+bool SpectrumEngine::canTake (const std::vector<float>& primaryOut, const std::vector<float>& secondaryOut,
+                              const std::vector<float>& tonalAverage) const noexcept
+{
+    const auto bins = static_cast<size_t> (numBins);
+    return primaryOut.size() == bins && secondaryOut.size() == bins && tonalAverage.size() == bins;
+}
+
+void SpectrumEngine::levelsOfMagnitudes (std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
+                                         std::vector<float>& tonalAverage) noexcept
+{
     if (std::abs (slope) > slopeThreshold && numBins > 1)
     {
         applyTilt (workPrimary);

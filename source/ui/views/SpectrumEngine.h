@@ -71,6 +71,12 @@ public:
                        std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
                        std::vector<float>& tonalAverage) noexcept;
 
+    /** What processFrame gives for a window of digital silence (every sample 0), without the
+        windowing and the transforms: their magnitudes are all 0.
+    */
+    void processSilentFrame (std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
+                             std::vector<float>& tonalAverage) noexcept;
+
     //==============================================================================
     int getFftOrder() const noexcept                        { return fftOrder; }
     int getFftSize() const noexcept                         { return fftSize; }
@@ -97,6 +103,10 @@ private:
     void applyTilt (std::vector<float>& work) const noexcept;
     void splitTonalAndTransient (std::vector<float>& tonalAverage) noexcept;
     void levelsWithBallistics (const std::vector<float>& work, std::vector<float>& out) const noexcept;
+    bool canTake (const std::vector<float>& primaryOut, const std::vector<float>& secondaryOut,
+                  const std::vector<float>& tonalAverage) const noexcept;
+    void levelsOfMagnitudes (std::vector<float>& primaryOut, std::vector<float>& secondaryOut,
+                             std::vector<float>& tonalAverage) noexcept;
 
     int fftOrder = 13;
     int fftSize = 8192;

@@ -37,20 +37,28 @@ int SpectrumInput::analyseNewFrames (SpectrumEngine& engine, const StereoSampleF
     const int firstNewFrame = ringIndex (queue.getHistoryWritePosition() - numNewFrames, length);
     const int warmupPart = std::min (warmupFrames, numNewFrames);
     warmupFrames -= warmupPart;
+    const auto* left = queue.getHistory (0);
+    const auto* right = queue.getHistory (1);
     int analyses = 0;
 
-    for (int k = warmupPart; k < numNewFrames; ++k)
+    for (int k = 0; k < numNewFrames; ++k)
     {
-        if (++hopCounter < hopSize)
+        const int completingFrame = firstNewFrame + k;
+        const int index = ringIndex (completingFrame, length);
+        silentFrames = left[index] == 0.0f && right[index] == 0.0f ? std::min (silentFrames + 1, fftSize) : 0;
+
+        if (k < warmupPart || ++hopCounter < hopSize)
             continue;
 
         hopCounter = 0;
 
         // The window is the newest fftSize frames as they stood when this frame arrived.
-        const int completingFrame = firstNewFrame + k;
-        engine.processFrame (queue.getHistory (0), queue.getHistory (1), length,
-                             ringIndex (completingFrame - fftSize + 1, length),
-                             analysisPrimary, analysisSecondary, tonalAverage);
+        if (silentFrames >= fftSize)
+            engine.processSilentFrame (analysisPrimary, analysisSecondary, tonalAverage);
+        else
+            engine.processFrame (left, right, length, ringIndex (completingFrame - fftSize + 1, length),
+                                 analysisPrimary, analysisSecondary, tonalAverage);
+
         ++analyses;
     }
 

@@ -29,7 +29,9 @@ struct SpectrumInput
         completing it. Returns the number of analyses.
 
         While warmupFrames is above 0 the frames only fill the history: hops are counted from the
-        frame after the warm-up, so that no window reaches back into a cleared history.
+        frame after the warm-up, so that no window reaches back into a cleared history. A window
+        of digital silence (every frame seen since at least one FFT size ago is 0 on both
+        channels) is analysed without its transforms.
 
         The history must hold at least the FFT size plus numNewFrames - 1 frames, so that no
         window reaches frames that this batch has already overwritten.
@@ -38,6 +40,7 @@ struct SpectrumInput
 
     int hopCounter = 0;
     int warmupFrames = 0;
+    int silentFrames = 0;       // the newest frames seen that are all 0, at most one FFT size
     std::vector<float> analysisPrimary, analysisSecondary;
     std::vector<float> displayPrimary, displaySecondary;
     bool snapDisplay = true;

@@ -1,5 +1,6 @@
 #include "ui/views/WaterfallPicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool WaterfallPicture::setSize (int width, int height, juce::Colour background)
@@ -61,6 +62,7 @@ void WaterfallPicture::clear (juce::Colour background)
 
     std::fill (storedValues.begin(), storedValues.end(), -1.0f);
     writeRow = 0;
+    rowsLikeNewest = 0;
 }
 
 bool WaterfallPicture::storageMatches() const noexcept
@@ -90,25 +92,33 @@ void WaterfallPicture::paintRow (int row, const WaterfallColourMaps::Table& colo
             pixels.setPixelColour (d, y, rowColours[(size_t) columnOfDeviceColumn[(size_t) d]]);
 }
 
-void WaterfallPicture::addRow (const std::vector<float>& levels, float minDb, float maxDb, float brightness,
+bool WaterfallPicture::addRow (const std::vector<float>& levels, float minDb, float maxDb, float brightness,
                                const WaterfallColourMaps::Table& colours)
 {
     if (! storageMatches() || levels.size() != (size_t) storedWidth)
-        return;
-
-    writeRow = (writeRow + storedHeight - 1) % storedHeight;
+        return false;
 
     const float range = maxDb - minDb;
     const float gain = range > 0.0f ? brightness / range : 0.0f;
-    auto* values = storedValues.data() + (size_t) storedWidth * (size_t) writeRow;
+    newRow.resize (levels.size());
 
     for (size_t x = 0; x < levels.size(); ++x)
     {
         const float t = (levels[x] - minDb) * gain;
-        values[x] = std::isfinite (t) ? juce::jlimit (0.0f, 1.0f, t) : 0.0f;
+        newRow[x] = std::isfinite (t) ? juce::jlimit (0.0f, 1.0f, t) : 0.0f;
     }
 
+    auto* newest = storedValues.data() + (size_t) storedWidth * (size_t) writeRow;
+    const auto likeNewest = rowsLikeNewest > 0 && std::equal (newRow.begin(), newRow.end(), newest);
+
+    if (likeNewest && rowsLikeNewest >= storedHeight)
+        return false;
+
+    rowsLikeNewest = likeNewest ? rowsLikeNewest + 1 : 1;
+    writeRow = (writeRow + storedHeight - 1) % storedHeight;
+    std::copy (newRow.begin(), newRow.end(), storedValues.data() + (size_t) storedWidth * (size_t) writeRow);
     paintRow (writeRow, colours, {}); // a new row has no empty pixels
+    return true;
 }
 
 void WaterfallPicture::recolour (const WaterfallColourMaps::Table& colours, juce::Colour background)

@@ -35,9 +35,11 @@ public:
 
     /** Moves the ring up one row and draws levels (one per column, in dB) into it, normalised to
         minDb .. maxDb and multiplied by brightness. Levels that are not finite read as 0; nothing
-        happens unless levels holds exactly one value per column.
+        happens unless levels holds exactly one value per column. A row equal to every row the
+        picture holds (silence that has filled it) would change nothing: the ring stays as it is.
+        Returns whether the picture changed.
     */
-    void addRow (const std::vector<float>& levels, float minDb, float maxDb, float brightness,
+    bool addRow (const std::vector<float>& levels, float minDb, float maxDb, float brightness,
                  const WaterfallColourMaps::Table& colours);
 
     /** Repaints every pixel from its stored value through the table; empty ones become the background. */
@@ -74,6 +76,8 @@ private:
     std::vector<int> columnOfDeviceColumn;  // logical column shown by each device column
     std::vector<int> firstDeviceRow;        // device row where each logical row starts, and the end
     std::vector<juce::Colour> rowColours;   // one logical row's colours
+    std::vector<float> newRow;              // the stored values of the row being added
+    int rowsLikeNewest = 0;                 // the newest rows that hold the newest row's values
 
     JUCE_DECLARE_NON_COPYABLE (WaterfallPicture)
 };

@@ -193,6 +193,13 @@ void WaterfallView::sampleRateChanged()
         configureAnalysis (fftOrder);
 }
 
+void WaterfallView::tookUpAfterRest()
+{
+    // The history ends with the frames from before the rest: rows wait for a whole new window.
+    hopAccumulator = 0;
+    warmUpFrames = fftSize;
+}
+
 //==============================================================================
 void WaterfallView::processNewSamples (int numNewFrames)
 {
@@ -221,10 +228,13 @@ void WaterfallView::processNewSamples (int numNewFrames)
     // One spectrum per tick, however many hops have passed; at most four rows show it.
     computeRow();
 
-    for (int i = 0; i < juce::jmin (rows, maxRowsPerTick); ++i)
-        picture.addRow (rowValues, minDb, maxDb, brightness, colourTable);
+    bool changed = false;
 
-    needsRepaint = true;
+    for (int i = 0; i < juce::jmin (rows, maxRowsPerTick); ++i)
+        changed = picture.addRow (rowValues, minDb, maxDb, brightness, colourTable) || changed;
+
+    // A silence that has filled the picture leaves it as it is.
+    needsRepaint = needsRepaint || changed;
 }
 
 void WaterfallView::copyNewestWindow() noexcept

@@ -113,6 +113,8 @@ private:
     void paintContent (juce::Graphics& g) override;
     void processNewSamples (int numNewFrames) override;
     void sampleRateChanged() override;
+    void tookUpAfterRest() override;
+    void repaintNewFrames() override {}     // a new row asks for the repaint
 
     void configureAnalysis (int order);
     void updateHopSize() noexcept;

@@ -1,5 +1,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 
+#include "RepaintCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,17 +38,6 @@ namespace
         int lineX = -1; // a white column one pixel wide, when not negative
         std::vector<int> newFrames;
         int rateChanges = 0;
-    };
-
-    /** Stands in for the view's buffered image: it counts the repaints the view asks for. */
-    struct RepaintCounter final : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override                          { ++count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
-        void releaseResources() override {}
-
-        int count = 0;
     };
 
     juce::AudioBuffer<float> block (int numSamples)

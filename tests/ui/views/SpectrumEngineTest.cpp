@@ -604,3 +604,37 @@ TEST (SpectrumEngine, AnalysisAllocatesNothing)
         EXPECT_EQ (allocations.getCount(), 0u) << "channel mode " << mode;
     }
 }
+
+// A window of digital silence gives, without its transforms, the very levels and tonal average
+// that its transforms give: after loud windows too (the levels fall by their release), in every
+// channel mode, with a tilt and smoothing.
+TEST (SpectrumEngine, SilentFrameGivesWhatTheTransformsOfSilenceGive)
+{
+    constexpr int order = 10, n = 1 << order;
+    const auto loud = noise (n, 7, 0.5), silence = Samples ((size_t) n, 0.0);
+
+    for (const auto mode : { SpectrumEngine::midSide, SpectrumEngine::leftRight, SpectrumEngine::tonalTransient,
+                             SpectrumEngine::monoSum })
+    {
+        SCOPED_TRACE (mode);
+        EngineUnderTest transformed (order, mode), skipped (order, mode);
+
+        for (auto* e : { &transformed, &skipped })
+        {
+            e->engine.setRelease (0.9f);
+            e->engine.setSlope (4.5f);
+            e->engine.setSmoothingMode (1);
+            e->analyse (loud, noise (n, 8, 0.25));
+        }
+
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            transformed.analyse (silence, silence);
+            skipped.engine.processSilentFrame (skipped.primary, skipped.secondary, skipped.tonalAverage);
+
+            EXPECT_EQ (skipped.primary, transformed.primary) << "frame " << frame;
+            EXPECT_EQ (skipped.secondary, transformed.secondary) << "frame " << frame;
+            EXPECT_EQ (skipped.tonalAverage, transformed.tonalAverage) << "frame " << frame;
+        }
+    }
+}

@@ -643,3 +643,28 @@ TEST_F (Waterfall, ViewTooSmallForAPlotPaintsOnlyItsBackground)
         }
     }
 }
+
+// Silence that has filled the picture leaves it as it is: the ring stops and nothing repaints,
+// until a row with anything else in it comes.
+TEST (WaterfallPictureRows, ARowLikeEveryRowOfAFullPictureChangesNothing)
+{
+    WaterfallPicture picture;
+    picture.setSize (4, 3, juce::Colours::black);
+    const auto table = WaterfallColourMaps::buildTable (0);
+    const std::vector<float> silence (4, -120.0f), tone { -120.0f, -20.0f, -120.0f, -120.0f };
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE (picture.addRow (silence, -120.0f, 0.0f, 1.0f, table)) << "row " << row;
+
+    const auto writeRow = picture.getWriteRow();
+    EXPECT_FALSE (picture.addRow (silence, -120.0f, 0.0f, 1.0f, table));
+    EXPECT_EQ (picture.getWriteRow(), writeRow);
+
+    EXPECT_TRUE (picture.addRow (tone, -120.0f, 0.0f, 1.0f, table));
+    EXPECT_GT (picture.getValue (1, 0), 0.5f);
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE (picture.addRow (silence, -120.0f, 0.0f, 1.0f, table)) << "the tone scrolls out, row " << row;
+
+    EXPECT_FALSE (picture.addRow (silence, -120.0f, 0.0f, 1.0f, table));
+}
