@@ -1,6 +1,7 @@
 #include "standalone/StandaloneApp.h"
 
 #include "standalone/QuitSignals.h"
+#include "standalone/WindowPlace.h"
 #include "standalone/WrapperSettingsFile.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -9,6 +10,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <optional>
 
 StandaloneApp::StandaloneApp()
 {
@@ -36,16 +39,23 @@ const juce::String StandaloneApp::getApplicationVersion()
 void StandaloneApp::initialise (const juce::String&)
 {
     // Without a file it may read, the wrapper keeps nothing and starts with its defaults.
-    auto* settings = WrapperSettingsFile::prepare (wrapperSettings.getDefaultFile()) ? appProperties.getUserSettings() : nullptr;
+    settings = WrapperSettingsFile::prepare (wrapperSettings.getDefaultFile()) ? appProperties.getUserSettings() : nullptr;
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings, false);
+    WindowPlace::prepare (*mainWindow, settings);
     mainWindow->setVisible (true);
 }
 
 void StandaloneApp::shutdown()
 {
+    // JUCE's wrapper stores the place of the window's content as it goes: the frame's replaces it.
+    const auto place = mainWindow != nullptr ? std::optional (WindowPlace::of (*mainWindow)) : std::nullopt;
     mainWindow = nullptr;
+
+    if (place.has_value() && settings != nullptr)
+        WindowPlace::store (*place, *settings);
+
     appProperties.saveIfNeeded();
 }
 

@@ -13,7 +13,8 @@ namespace juce { class StandaloneFilterWindow; }
     From the start of the process SIGTERM, SIGINT and SIGHUP quit as the system's quit request
     does (see QuitSignals), also before the window shows. Before the wrapper reads its own
     settings file, the file passes the program's reader (see WrapperSettingsFile): a refused file
-    is kept aside and the wrapper starts with the default audio setup and no stored state.
+    is kept aside and the wrapper starts with the default audio setup and no stored state. The
+    window shows once, with the native title bar, where it was closed (see WindowPlace).
 */
 class StandaloneApp : public juce::JUCEApplication
 {
@@ -35,6 +36,7 @@ public:
 private:
     juce::PropertiesFile::Options wrapperSettings;
     juce::ApplicationProperties appProperties;
+    juce::PropertiesFile* settings = nullptr;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneApp)
