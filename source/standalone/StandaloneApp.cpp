@@ -11,8 +11,6 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
-#include <optional>
-
 StandaloneApp::StandaloneApp()
 {
     QuitSignals::install();
@@ -43,18 +41,20 @@ void StandaloneApp::initialise (const juce::String&)
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings, false);
-    WindowPlace::prepare (*mainWindow, settings);
+    windowPlace = std::make_unique<WindowPlace> (*mainWindow, settings);
     mainWindow->setVisible (true);
 }
 
 void StandaloneApp::shutdown()
 {
     // JUCE's wrapper stores the place of the window's content as it goes: the frame's replaces it.
-    const auto place = mainWindow != nullptr ? std::optional (WindowPlace::of (*mainWindow)) : std::nullopt;
+    const auto keepsPlace = windowPlace != nullptr && settings != nullptr;
+    const auto place = windowPlace != nullptr ? windowPlace->frameCorner() : juce::Point<int>();
+    windowPlace = nullptr;
     mainWindow = nullptr;
 
-    if (place.has_value() && settings != nullptr)
-        WindowPlace::store (*place, *settings);
+    if (keepsPlace)
+        WindowPlace::store (place, *settings);
 
     appProperties.saveIfNeeded();
 }

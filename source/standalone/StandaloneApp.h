@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace juce { class StandaloneFilterWindow; }
+class WindowPlace;
 
 /** The standalone program: JUCE's standalone wrapper (its StandaloneFilterWindow, which holds the
     processor, the audio device and the editor), started and ended as the program needs.
@@ -38,6 +39,7 @@ private:
     juce::ApplicationProperties appProperties;
     juce::PropertiesFile* settings = nullptr;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<WindowPlace> windowPlace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneApp)
 };

@@ -1,19 +1,9 @@
 #include "standalone/WindowOnScreen.h"
 
-#include <optional>
+#include "standalone/WindowFrame.h"
 
 namespace
 {
-    /** The window's frame as its window manager reports it; none until it does. */
-    std::optional<juce::BorderSize<int>> frameOf (const juce::Component& window)
-    {
-        if (auto* peer = window.getPeer())
-            if (const auto frame = peer->getFrameSizeIfPresent())
-                return *frame;
-
-        return std::nullopt;
-    }
-
     const juce::Displays::Display* displayFor (const juce::Component& window)
     {
         auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -53,7 +43,7 @@ juce::Rectangle<int> WindowOnScreen::roomFor (const juce::Component& content)
     if (display == nullptr)
         return {};
 
-    const auto area = frameOf (*window).value_or (juce::BorderSize<int>()).subtractedFrom (display->userArea);
+    const auto area = WindowFrame::of (*window).value_or (juce::BorderSize<int>()).subtractedFrom (display->userArea);
     return { juce::jmax (0, area.getWidth() - (window->getWidth() - content.getWidth())),
              juce::jmax (0, area.getHeight() - (window->getHeight() - content.getHeight())) };
 }
@@ -119,7 +109,7 @@ void WindowOnScreen::passLimitsOn()
 
     // JUCE writes the window's constrainer into its size hints at each change of its bounds,
     // less the frame it knows: the frame is counted in, so the hints are the window's own.
-    const auto frame = frameOf (*window).value_or (juce::BorderSize<int>());
+    const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
     const juce::Point<int> beside { window->getWidth() - content.getWidth() + frame.getLeftAndRight(),
                                     window->getHeight() - content.getHeight() + frame.getTopAndBottom() };
     const auto least = smallest + beside;
@@ -148,7 +138,7 @@ void WindowOnScreen::place()
     if (display == nullptr)
         return;
 
-    const auto frame = frameOf (*window);
+    const auto frame = WindowFrame::of (*window);
     const auto border = frame.value_or (juce::BorderSize<int>());
     const auto area = display->userArea;
     const auto outerBounds = [&] { return border.addedTo (window->getBounds()); };

@@ -1,44 +1,72 @@
 #include "standalone/WindowPlace.h"
 
+#include "standalone/WindowFrame.h"
+
 namespace
 {
-    const juce::Identifier xKey { "windowX" }, yKey { "windowY" };
+    const juce::String xKey { "windowX" }, yKey { "windowY" };
+
+    constexpr int lookEveryMs = 50;
 }
 
-void WindowPlace::prepare (juce::DocumentWindow& window, const juce::PropertySet* stored)
+WindowPlace::WindowPlace (juce::DocumentWindow& windowToPlace, const juce::PropertySet* stored)
+    : window (&windowToPlace)
 {
-    const auto* content = window.getContentComponent();
+    const auto* content = windowToPlace.getContentComponent();
     const auto contentSize = content != nullptr ? content->getBounds() : juce::Rectangle<int>();
-    const auto wasOnDesktop = window.isOnDesktop();
+    const auto wasOnDesktop = windowToPlace.isOnDesktop();
 
-    window.removeFromDesktop();
-    window.setUsingNativeTitleBar (true);
-    window.setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, false);
+    windowToPlace.removeFromDesktop();
+    windowToPlace.setUsingNativeTitleBar (true);
+    windowToPlace.setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, false);
 
     if (! contentSize.isEmpty())
-        window.setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
+        windowToPlace.setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
 
-    const auto hasPlace = stored != nullptr && stored->containsKey (xKey.toString()) && stored->containsKey (yKey.toString());
-
-    if (! hasPlace)
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            window.setCentrePosition (display->userArea.getCentre());
+    if (stored != nullptr && stored->containsKey (xKey) && stored->containsKey (yKey))
+        frameWanted = windowToPlace.getPosition();
+    else if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        windowToPlace.setCentrePosition (display->userArea.getCentre());
 
     if (wasOnDesktop)
-        window.addToDesktop();
+        windowToPlace.addToDesktop();
+
+    if (frameWanted.has_value())
+        startTimer (lookEveryMs);
 }
 
-juce::Point<int> WindowPlace::of (const juce::Component& window)
+WindowPlace::~WindowPlace()
 {
-    if (const auto* peer = window.getPeer())
-        if (const auto frame = peer->getFrameSizeIfPresent())
-            return window.getPosition() - juce::Point<int> { frame->getLeft(), frame->getTop() };
-
-    return window.getPosition();
+    stopTimer();
 }
 
-void WindowPlace::store (juce::Point<int> place, juce::PropertySet& stored)
+void WindowPlace::timerCallback()
 {
-    stored.setValue (xKey.toString(), place.x);
-    stored.setValue (yKey.toString(), place.y);
+    if (window == nullptr)
+        return stopTimer();
+
+    const auto frame = WindowFrame::of (*window);
+
+    if (! frame.has_value() || ! window->isShowing())
+        return;
+
+    stopTimer();
+
+    if (frameCorner() != *frameWanted)
+        window->setTopLeftPosition (*frameWanted + juce::Point<int> { frame->getLeft(), frame->getTop() });
+}
+
+juce::Point<int> WindowPlace::frameCorner() const
+{
+    if (window == nullptr)
+        return {};
+
+    const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
+    return window->getPosition() - juce::Point<int> { frame.getLeft(), frame.getTop() };
+}
+
+void WindowPlace::store (juce::Point<int> frameCorner, juce::PropertySet& stored)
+{
+    stored.setValue (xKey, frameCorner.x);
+    stored.setValue (yKey, frameCorner.y);
 }

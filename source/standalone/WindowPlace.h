@@ -2,26 +2,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /** The standalone window's first show and its place between runs.
 
     The place stored is the top-left corner of the window's frame (the title bar a window manager
-    draws), under the keys JUCE's wrapper reads ("windowX", "windowY"): a window asked for at a
-    position has its frame put there by the window manager, so the window comes back where it was
-    closed, on the monitor it was on while that monitor is there.
+    draws), under the keys JUCE's wrapper reads ("windowX", "windowY"), so the window comes back
+    where it was closed, on the monitor it was on while that monitor is there.
+
+    Made before the window first shows: it takes the native title bar, offers minimise, maximise
+    and close, keeps its content's size, and lies at its stored place (JUCE's wrapper has put it
+    there, within the display) or, with none, centred in the primary display's user area. JUCE maps
+    a window whose native title bar or buttons change while it is on the desktop, and replaces it:
+    the change is made off the desktop, so the native window that shows first is the one kept.
+    Window managers differ in where a new window's frame goes for the place asked, so once the
+    frame is known the window is moved, once, to put the frame at the stored place.
+    Message thread only.
 */
-namespace WindowPlace
+class WindowPlace : private juce::Timer
 {
-    /** Before the window first shows: it takes the native title bar, offers minimise, maximise
-        and close, keeps its content's size, and lies at its stored place (JUCE's wrapper has put
-        it there) or, with none, centred in the primary display's user area. JUCE maps a window
-        whose native title bar or buttons change while it is on the desktop, and replaces it:
-        the change is made off the desktop, so the native window that shows first is the one kept.
-    */
-    void prepare (juce::DocumentWindow& window, const juce::PropertySet* stored);
+public:
+    WindowPlace (juce::DocumentWindow& window, const juce::PropertySet* stored);
+    ~WindowPlace() override;
 
-    /** The top-left corner of the window's frame (the window's own while it has no frame). */
-    juce::Point<int> of (const juce::Component& window);
+    /** The top-left corner of the window's frame now (the window's own while it has no frame). */
+    juce::Point<int> frameCorner() const;
 
-    /** Stores the place as JUCE's wrapper reads it. */
-    void store (juce::Point<int> place, juce::PropertySet& stored);
-}
+    /** Stores a place as JUCE's wrapper reads it. */
+    static void store (juce::Point<int> frameCorner, juce::PropertySet& stored);
+
+private:
+    void timerCallback() override;
+
+    juce::Component::SafePointer<juce::DocumentWindow> window;
+    std::optional<juce::Point<int>> frameWanted;
+};
