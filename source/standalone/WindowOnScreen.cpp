@@ -107,11 +107,13 @@ void WindowOnScreen::passLimitsOn()
     if (constrainer == nullptr || largest.isOrigin())
         return;
 
-    // JUCE writes the window's constrainer into its size hints at each change of its bounds,
-    // less the frame it knows: the frame is counted in, so the hints are the window's own.
+    // What the window holds beside the content lies above and left of it (the wrapper's
+    // muted-input bar), whatever size the content has. JUCE writes the window's constrainer into
+    // its size hints at each change of its bounds, less the frame it knows: the frame is counted
+    // in, so the hints are the window's own.
     const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
-    const juce::Point<int> beside { window->getWidth() - content.getWidth() + frame.getLeftAndRight(),
-                                    window->getHeight() - content.getHeight() + frame.getTopAndBottom() };
+    const auto beside = window->getLocalPoint (&content, juce::Point<int>())
+                      + juce::Point<int> { frame.getLeftAndRight(), frame.getTopAndBottom() };
     const auto least = smallest + beside;
     const auto most = largest + beside;
 

@@ -6,7 +6,7 @@ namespace
 {
     const juce::String xKey { "windowX" }, yKey { "windowY" };
 
-    constexpr int lookEveryMs = 50;
+    constexpr int lookEveryMs = 50, maxLooks = 40, maxPlaceMoves = 3;
 }
 
 WindowPlace::WindowPlace (juce::DocumentWindow& windowToPlace, const juce::PropertySet* stored)
@@ -50,10 +50,20 @@ void WindowPlace::timerCallback()
     if (! frame.has_value() || ! window->isShowing())
         return;
 
-    stopTimer();
+    // Looked at for a while once framed: a window manager may still be placing it, and a window
+    // asked to move takes its new place only when the window manager has moved it.
+    if (++looks > maxLooks)
+        return stopTimer();
 
-    if (frameCorner() != *frameWanted)
-        window->setTopLeftPosition (*frameWanted + juce::Point<int> { frame->getLeft(), frame->getTop() });
+    if (frameCorner() == *frameWanted || movesAsked == maxPlaceMoves)
+        return;
+
+    // JUCE asks the window manager for the frame's place, and a window manager may take a
+    // request for the place the window's content has now as no move at all (openbox does): the
+    // window then first goes one pixel lower.
+    ++movesAsked;
+    const auto nudge = *frameWanted == window->getPosition() ? 1 : 0;
+    window->setTopLeftPosition (*frameWanted + juce::Point<int> { frame->getLeft(), frame->getTop() + nudge });
 }
 
 juce::Point<int> WindowPlace::frameCorner() const

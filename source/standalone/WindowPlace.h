@@ -15,8 +15,10 @@
     there, within the display) or, with none, centred in the primary display's user area. JUCE maps
     a window whose native title bar or buttons change while it is on the desktop, and replaces it:
     the change is made off the desktop, so the native window that shows first is the one kept.
-    Window managers differ in where a new window's frame goes for the place asked, so once the
-    frame is known the window is moved, once, to put the frame at the stored place.
+    Window managers differ in where a new window's frame goes for the place asked, and a loaded
+    machine changes the order of what the program and the window manager do: for a while after
+    the frame is known, the window is moved (a few times at most) to put the frame at the stored
+    place.
     Message thread only.
 */
 class WindowPlace : private juce::Timer
@@ -36,4 +38,5 @@ private:
 
     juce::Component::SafePointer<juce::DocumentWindow> window;
     std::optional<juce::Point<int>> frameWanted;
+    int looks = 0, movesAsked = 0;
 };

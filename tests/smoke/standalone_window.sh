@@ -163,8 +163,8 @@ settled() {
     local before after view
     before=$(geometry "$window")
     view=$(view_shown) || return 1
-    xdotool key v
-    session_until_within 30 view_is_not "$view" || { echo "V did nothing" >&2; return 1; }
+    xdotool windowactivate "$window" key v
+    session_until_within 30 view_is_not "$view" || { echo "V did nothing (the window was at $before, is at $(geometry "$window"))" >&2; return 1; }
     after=$(geometry "$window")
     [ "$before" = "$after" ] || { echo "The window went from $before to $after" >&2; return 1; }
 }
@@ -198,16 +198,17 @@ frame_corner() {
     echo "$((x - left)) $((y - top))"
 }
 
+frame_at() { [ "$(frame_corner)" = "$1" ]; }
+
 same_place() {
     fresh_settings
     start || return 1
-    local first now
+    local first
     first=$(frame_corner) || return 1
     for restart in 1 2 3 4; do
         term || return 1
         start || return 1
-        now=$(frame_corner) || return 1
-        [ "$now" = "$first" ] || { echo "Restart $restart opened the frame at $now, not at $first" >&2; return 1; }
+        session_until_within 30 frame_at "$first" || { echo "Restart $restart opened the frame at $(frame_corner), not at $first" >&2; return 1; }
     done
     term
 }
