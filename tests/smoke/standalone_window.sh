@@ -11,6 +11,8 @@
 #       showing (a first start): the window, frame and title bar included, lies on the screen and
 #       settles, and SIGTERM quits it;
 #   same_place: four restarts: the window, its frame included, opens where it was closed;
+#   one_window: the window manager frames one window of the program at its start: the one it
+#       shows first is the one it keeps;
 #   size_hints: the window's size hints (WM_NORMAL_HINTS) carry the editor's smallest and largest
 #       sizes with what the wrapper adds (the muted-input bar on a first start), at UI scale 1 and
 #       1.5;
@@ -213,6 +215,28 @@ same_place() {
     term
 }
 
+#-- One window from the start ----------------------------------------------------------------------
+# The windows the window manager framed (each reparented into a frame), as xev on the root
+# window saw them from before the program started, once xev is seen watching (a property set
+# on the root window reaches it).
+xev_watching() {
+    xprop -root -f QUARVANE_TEST_MARK 8s -set QUARVANE_TEST_MARK 1
+    grep -q "(QUARVANE_TEST_MARK)" "$session_work/xev.log"
+}
+
+one_window() {
+    fresh_settings
+    stdbuf -oL xev -root -event substructure -event property >"$session_work/xev.log" 2>&1 &
+    local xev=$! framed
+    session_until_within 30 xev_watching || { kill "$xev"; echo "xev did not start watching" >&2; return 1; }
+    start || { kill "$xev"; return 1; }
+    view_shown >/dev/null || { kill "$xev"; return 1; }
+    kill "$xev"
+    framed=$(grep -c "^ReparentNotify" "$session_work/xev.log" || true)
+    [ "$framed" -eq 1 ] || { echo "$manager framed $framed windows of the program" >&2; return 1; }
+    term
+}
+
 #-- The size hints ---------------------------------------------------------------------------------
 # hints_are MINIMUM MAXIMUM: the window's size hints, each as "WIDTH by HEIGHT".
 hints_are() {
@@ -332,7 +356,7 @@ server_late() {
 
 status=0
 rows=("$@")
-[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_close maximized_restart large_size_muted same_place size_hints wrapper_instruction
+[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_close maximized_restart large_size_muted same_place one_window size_hints wrapper_instruction
                                wrapper_deep wrapper_huge wrapper_plain term_at_start server_late)
 
 for row in "${rows[@]}"; do
