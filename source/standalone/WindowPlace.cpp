@@ -55,15 +55,21 @@ void WindowPlace::timerCallback()
     if (++looks > maxLooks)
         return stopTimer();
 
-    if (frameCorner() == *frameWanted || movesAsked == maxPlaceMoves)
+    // The frame whole on the work area of the display it is wanted on (where a window the window
+    // manager maximized lies already).
+    const auto outer = frame->addedTo (window->getBounds()).withPosition (*frameWanted);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
+    const auto wanted = display != nullptr ? outer.constrainedWithin (display->userArea).getPosition() : *frameWanted;
+
+    if (frameCorner() == wanted || movesAsked == maxPlaceMoves)
         return;
 
     // JUCE asks the window manager for the frame's place, and a window manager may take a
     // request for the place the window's content has now as no move at all (openbox does): the
     // window then first goes one pixel lower.
     ++movesAsked;
-    const auto nudge = *frameWanted == window->getPosition() ? 1 : 0;
-    window->setTopLeftPosition (*frameWanted + juce::Point<int> { frame->getLeft(), frame->getTop() + nudge });
+    const auto nudge = wanted == window->getPosition() ? 1 : 0;
+    window->setTopLeftPosition (wanted + juce::Point<int> { frame->getLeft(), frame->getTop() + nudge });
 }
 
 juce::Point<int> WindowPlace::frameCorner() const

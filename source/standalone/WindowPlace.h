@@ -18,7 +18,7 @@
     Window managers differ in where a new window's frame goes for the place asked, and a loaded
     machine changes the order of what the program and the window manager do: for a while after
     the frame is known, the window is moved (a few times at most) to put the frame at the stored
-    place.
+    place, whole on that display's work area.
     Message thread only.
 */
 class WindowPlace : private juce::Timer

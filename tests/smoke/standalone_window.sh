@@ -159,16 +159,30 @@ close_by_keys() {
 maximize_then_close() { maximize close_by_keys; }
 
 #-- Settling ---------------------------------------------------------------------------------------
-# The window keeps its place and size while the program switches the view (the switch seen on
-# the screen): a window that the program and the window manager size in turn never does.
+# watch_window WINDOW LOG: xev reports the window's (and its children's) structure events into the log, once it is
+# seen watching (a property set on the window reaches it); prints xev's id.
+watch_window() {
+    stdbuf -oL xev -id "$1" -event structure -event substructure -event property >"$2" 2>&1 &
+    local xev=$!
+    session_until_within 30 xev_watching "$1" "$2" || { kill "$xev"; echo "xev did not start watching" >&2; return 1; }
+    echo "$xev"
+}
+
+xev_watching() {
+    xprop -id "$1" -f QUARVANE_TEST_MARK 8s -set QUARVANE_TEST_MARK 1
+    grep -q "(QUARVANE_TEST_MARK)" "$2"
+}
+
+# The window manager configures the window not once while the window is photographed twice (the
+# program draws meanwhile): a window that the program and the window manager size in turn is
+# configured hundreds of times a second.
 settled() {
-    local before after view
-    before=$(geometry "$window")
-    view=$(view_shown) || return 1
-    xdotool windowactivate "$window" key v
-    session_until_within 30 view_is_not "$view" || { echo "V did nothing (the window was at $before, is at $(geometry "$window"))" >&2; return 1; }
-    after=$(geometry "$window")
-    [ "$before" = "$after" ] || { echo "The window went from $before to $after" >&2; return 1; }
+    local xev configured
+    xev=$(watch_window "$window" "$session_work/settle.log") || return 1
+    view_shown >/dev/null && view_shown >/dev/null
+    kill "$xev"
+    configured=$(grep -c "^ConfigureNotify" "$session_work/settle.log" || true)
+    [ "$configured" -eq 0 ] || { echo "The window was configured $configured times while it was photographed twice" >&2; return 1; }
 }
 
 # Started again with the window manager's size stored, the window settles and quits.
@@ -216,19 +230,12 @@ same_place() {
 }
 
 #-- One window from the start ----------------------------------------------------------------------
-# The windows the window manager framed (each reparented into a frame), as xev on the root
-# window saw them from before the program started, once xev is seen watching (a property set
-# on the root window reaches it).
-xev_watching() {
-    xprop -root -f QUARVANE_TEST_MARK 8s -set QUARVANE_TEST_MARK 1
-    grep -q "(QUARVANE_TEST_MARK)" "$session_work/xev.log"
-}
-
+# The windows the window manager framed (each reparented into a frame), as xev on the root window
+# saw them from before the program started.
 one_window() {
     fresh_settings
-    stdbuf -oL xev -root -event substructure -event property >"$session_work/xev.log" 2>&1 &
-    local xev=$! framed
-    session_until_within 30 xev_watching || { kill "$xev"; echo "xev did not start watching" >&2; return 1; }
+    local xev framed
+    xev=$(watch_window "$(xwininfo -root | awk '/Window id:/ { print $4 }')" "$session_work/xev.log") || return 1
     start || { kill "$xev"; return 1; }
     view_shown >/dev/null || { kill "$xev"; return 1; }
     kill "$xev"
