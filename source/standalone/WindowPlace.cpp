@@ -6,7 +6,7 @@ namespace
 {
     const juce::String xKey { "windowX" }, yKey { "windowY" };
 
-    constexpr int lookEveryMs = 50, maxLooks = 40, maxPlaceMoves = 3;
+    constexpr int lookEveryMs = 50, maxLooks = 100, maxPlaceMoves = 5;
 }
 
 WindowPlace::WindowPlace (juce::DocumentWindow& windowToPlace, const juce::PropertySet* stored)
