@@ -29,6 +29,8 @@ file(GLOB_RECURSE QUARVANE_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.cpp"
     "${PROJECT_SOURCE_DIR}/source/*.h")
 
+# source/standalone/process: the standalone program's process alone, not the shared code.
+list(FILTER QUARVANE_SOURCES EXCLUDE REGEX "/source/standalone/process/")
 target_sources(Quarvane PRIVATE ${QUARVANE_SOURCES})
 # Xlib's macros (KeyPress, None, Bool...) would leak into the files batched with it.
 set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/WindowSight.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -59,6 +61,7 @@ target_compile_definitions(Quarvane PUBLIC
 # The standalone program's application is our own (source/standalone/StandaloneApp); JUCE's
 # wrapper then leaves its own out.
 target_compile_definitions(Quarvane_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+target_sources(Quarvane_Standalone PRIVATE "${PROJECT_SOURCE_DIR}/source/standalone/process/StartOfProcess.cpp")
 
 target_link_libraries(Quarvane
     PRIVATE

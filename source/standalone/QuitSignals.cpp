@@ -13,6 +13,7 @@ namespace
 {
 #if JUCE_LINUX || JUCE_BSD
     int wakePipe[2] { -1, -1 };
+    bool passedOn = false;
 
     void onQuitSignal (int)
     {
@@ -35,18 +36,11 @@ namespace
 #endif
 }
 
-void QuitSignals::install()
+void QuitSignals::catchNow()
 {
 #if JUCE_LINUX || JUCE_BSD
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    if (wakePipe[0] >= 0 || juce::JUCEApplicationBase::getInstance() == nullptr)
+    if (wakePipe[0] >= 0 || ::pipe2 (wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
-
-    if (::pipe2 (wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
-        return;
-
-    juce::LinuxEventLoop::registerFdCallback (wakePipe[0], quitAsAsked);
 
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
@@ -55,5 +49,24 @@ void QuitSignals::install()
 
     for (const auto signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction (signal, &action, nullptr);
+#endif
+}
+
+void QuitSignals::install()
+{
+#if JUCE_LINUX || JUCE_BSD
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (passedOn || juce::JUCEApplicationBase::getInstance() == nullptr)
+        return;
+
+    catchNow();
+
+    if (wakePipe[0] < 0)
+        return;
+
+    // A signal caught before waits in the pipe: the message loop takes it up as it starts.
+    juce::LinuxEventLoop::registerFdCallback (wakePipe[0], quitAsAsked);
+    passedOn = true;
 #endif
 }

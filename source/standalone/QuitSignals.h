@@ -5,12 +5,19 @@
     which stores the state and closes the window as its close button does, so the settings and
     the audio setup are saved and the program ends with status 0.
 
-    The handler only writes a byte into a pipe; the message loop reads it and asks to quit, so a
-    signal that comes while the program starts is taken up as soon as its window is there. Call
-    on the message thread once the application object exists (the program does so as it is made);
-    later calls and calls without one (tests, a plug-in host) do nothing.
+    The handler only writes a byte into a pipe; the message loop reads it and asks to quit.
 */
 namespace QuitSignals
 {
+    /** Takes charge of the signals: each one is kept until install() passes it on. Safe before
+        anything else of the program runs (the program's process calls it as its code first runs,
+        see StartOfProcess.cpp); later calls do nothing.
+    */
+    void catchNow();
+
+    /** Passes every signal caught, earlier ones included, to the application. Call on the message
+        thread once the application object exists (the program does so as it is made); later calls
+        and calls without one (tests, a plug-in host) do nothing.
+    */
     void install();
 }

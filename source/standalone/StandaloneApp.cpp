@@ -1,6 +1,7 @@
 #include "standalone/StandaloneApp.h"
 
 #include "standalone/QuitSignals.h"
+#include "standalone/WindowPlace.h"
 #include "standalone/WrapperSettings.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -35,12 +36,20 @@ void StandaloneApp::initialise (const juce::String&)
     const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
     mainWindow = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings, false);
+    windowPlace = std::make_unique<WindowPlace> (*mainWindow, settings);
     mainWindow->setVisible (true);
 }
 
 void StandaloneApp::shutdown()
 {
+    // JUCE's wrapper stores the place of the window's content as it goes: the frame's replaces it.
+    const auto keepsPlace = windowPlace != nullptr && wrapperSettings != nullptr;
+    const auto place = windowPlace != nullptr ? windowPlace->frameCorner() : juce::Point<int>();
+    windowPlace = nullptr;
     mainWindow = nullptr;
+
+    if (keepsPlace)
+        WindowPlace::store (place, *wrapperSettings);
 
     if (wrapperSettings != nullptr && ! wrapperSettings->storeAtExit())
         juce::Logger::outputDebugString ("The audio setup and last state could not be saved.");

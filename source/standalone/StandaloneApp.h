@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace juce { class StandaloneFilterWindow; }
+class WindowPlace;
 class WrapperSettings;
 
 /** The standalone program: JUCE's standalone wrapper (its StandaloneFilterWindow, which holds the
@@ -15,7 +16,8 @@ class WrapperSettings;
     does (see QuitSignals), also before the window shows. The wrapper's own settings are the
     program's (see WrapperSettings): read through the program's reader (a refused file is kept
     aside and the wrapper starts with the default audio setup and no stored state) and stored by
-    its writer, at the latest when the program quits.
+    its writer, at the latest when the program quits. The window shows once, with the native
+    title bar, where it was closed (see WindowPlace).
 */
 class StandaloneApp : public juce::JUCEApplication
 {
@@ -37,6 +39,7 @@ public:
 private:
     std::unique_ptr<WrapperSettings> wrapperSettings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<WindowPlace> windowPlace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneApp)
 };

@@ -1,19 +1,9 @@
 #include "standalone/WindowOnScreen.h"
 
-#include <optional>
+#include "standalone/WindowFrame.h"
 
 namespace
 {
-    /** The window's frame as its window manager reports it; none until it does. */
-    std::optional<juce::BorderSize<int>> frameOf (const juce::Component& window)
-    {
-        if (auto* peer = window.getPeer())
-            if (const auto frame = peer->getFrameSizeIfPresent())
-                return *frame;
-
-        return std::nullopt;
-    }
-
     const juce::Displays::Display* displayFor (const juce::Component& window)
     {
         auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -23,10 +13,20 @@ namespace
 
         return displays.getPrimaryDisplay();
     }
+
+    juce::Point<int> sizeOf (const juce::Component& component)
+    {
+        return { component.getWidth(), component.getHeight() };
+    }
+
+    /** Moves asked for one size the program gave: onto the area, and once more where a window
+        manager took the first as no move at all (see place()).
+    */
+    constexpr int maxMovesAsked = 3;
 }
 
-WindowOnScreen::WindowOnScreen (std::function<void()> fitContentToUse)
-    : fitContent (std::move (fitContentToUse))
+WindowOnScreen::WindowOnScreen (juce::Component& contentToFit, std::function<void()> fitContentToUse)
+    : content (contentToFit), fitContent (std::move (fitContentToUse))
 {
 }
 
@@ -43,24 +43,30 @@ juce::Rectangle<int> WindowOnScreen::roomFor (const juce::Component& content)
     if (display == nullptr)
         return {};
 
-    const auto area = frameOf (*window).value_or (juce::BorderSize<int>()).subtractedFrom (display->userArea);
+    const auto area = WindowFrame::of (*window).value_or (juce::BorderSize<int>()).subtractedFrom (display->userArea);
     return { juce::jmax (0, area.getWidth() - (window->getWidth() - content.getWidth())),
              juce::jmax (0, area.getHeight() - (window->getHeight() - content.getHeight())) };
 }
 
-void WindowOnScreen::watch (juce::Component* windowToWatch)
+void WindowOnScreen::watch (juce::ResizableWindow* windowToWatch)
 {
     if (window != nullptr)
         window->removeComponentListener (this);
 
     window = windowToWatch;
-    placed = false;
 
     if (window != nullptr)
     {
         window->addComponentListener (this);
-        place();
+        programSized();
     }
+}
+
+void WindowOnScreen::setContentLimits (juce::Point<int> smallestSize, juce::Point<int> largestSize)
+{
+    smallest = smallestSize;
+    largest = largestSize;
+    passLimitsOn();
 }
 
 void WindowOnScreen::placeUntilPlaced()
@@ -71,14 +77,49 @@ void WindowOnScreen::placeUntilPlaced()
 
 void WindowOnScreen::programSized()
 {
+    if (window == nullptr)
+        return;
+
+    sizeGiven = sizeOf (*window);
+    fitted = false;
     placed = false;
+    movesAsked = 0;
+    passLimitsOn();
     place();
 }
 
 void WindowOnScreen::componentMovedOrResized (juce::Component&, bool, bool)
 {
+    // Every size before the first show is the program's.
+    if (window != nullptr && ! window->isShowing())
+        sizeGiven = sizeOf (*window);
+
+    passLimitsOn();
+
     if (! placed)
         place();
+}
+
+void WindowOnScreen::passLimitsOn()
+{
+    auto* constrainer = window != nullptr ? window->getConstrainer() : nullptr;
+
+    if (constrainer == nullptr || largest.isOrigin())
+        return;
+
+    // What the window holds beside the content lies above and left of it (the wrapper's
+    // muted-input bar), whatever size the content has. JUCE writes the window's constrainer into
+    // its size hints at each change of its bounds, less the frame it knows: the frame is counted
+    // in, so the hints are the window's own.
+    const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
+    const auto beside = window->getLocalPoint (&content, juce::Point<int>())
+                      + juce::Point<int> { frame.getLeftAndRight(), frame.getTopAndBottom() };
+    const auto least = smallest + beside;
+    const auto most = largest + beside;
+
+    if (constrainer->getMinimumWidth() != least.x || constrainer->getMinimumHeight() != least.y
+        || constrainer->getMaximumWidth() != most.x || constrainer->getMaximumHeight() != most.y)
+        constrainer->setSizeLimits (least.x, least.y, most.x, most.y);
 }
 
 void WindowOnScreen::place()
@@ -86,40 +127,51 @@ void WindowOnScreen::place()
     if (window == nullptr || placing || ! window->isOnDesktop() || ! window->isShowing())
         return;
 
+    // A size the window manager gave is its word: the window stays as it is.
+    if (sizeOf (*window) != sizeGiven)
+    {
+        placed = true;
+        return;
+    }
+
     const juce::ScopedValueSetter<bool> guard (placing, true);
     const auto* display = displayFor (*window);
 
     if (display == nullptr)
         return;
 
-    const auto frame = frameOf (*window);
+    const auto frame = WindowFrame::of (*window);
     const auto border = frame.value_or (juce::BorderSize<int>());
     const auto area = display->userArea;
     const auto outerBounds = [&] { return border.addedTo (window->getBounds()); };
 
-    if (outerBounds().getWidth() > area.getWidth() || outerBounds().getHeight() > area.getHeight())
+    // Fitted once, when the frame is known: the program's size, frame and all, on the area.
+    if (frame.has_value() && ! fitted)
     {
-        if (fitContent)
+        if ((outerBounds().getWidth() > area.getWidth() || outerBounds().getHeight() > area.getHeight()) && fitContent)
             fitContent();
 
         if (window == nullptr)
             return;
+
+        fitted = true;
+        sizeGiven = sizeOf (*window);
     }
 
     const auto outer = outerBounds();
     const auto inside = outer.constrainedWithin (area);
 
-    if (inside.getPosition() != outer.getPosition())
+    if (inside.getPosition() != outer.getPosition() && movesAsked < maxMovesAsked)
     {
         // JUCE asks the window manager for the frame's place, and a window manager may take a
         // request for the place the window's content has now as no move at all (openbox does):
-        // the window then first goes one pixel lower. Seen whole only once the window manager
-        // has moved it.
+        // the window then first goes one pixel lower.
+        ++movesAsked;
         const auto nudge = inside.getPosition() == window->getPosition() ? 1 : 0;
         window->setTopLeftPosition (inside.getX() + border.getLeft(), inside.getY() + border.getTop() + nudge);
         return;
     }
 
-    // Seen whole with its frame known: from now on the window manager's word wins.
-    placed = frame.has_value() && area.contains (outer);
+    // Placed once the frame is known: from now on the window manager's word wins.
+    placed = frame.has_value();
 }

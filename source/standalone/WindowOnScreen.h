@@ -4,24 +4,23 @@
 
 #include <functional>
 
-/** Keeps a window, its frame (the title bar a window manager draws) included, on the work area
-    of the display it is on, when the program sizes it: at its first show and whenever the
-    program gives it a size of its own (a UI scale change, a restore).
+/** The standalone window's dealings with its window manager: the content's size limits go into
+    the window's size hints, and the window, its frame (the title bar a window manager draws)
+    included, lies on the work area of its display when the program sizes it.
 
-    roomFor tells how large a window's content may become. A watched window is placed after it
-    appears, and again after each size the program gives it, until it has been seen whole on the
-    work area with its frame known: a window manager reports the frame only once it has framed
-    the window, may place a window of its own accord meanwhile, and JUCE places a window by its
-    content alone. A window larger than the work area first asks its content to shrink
-    (fitContent), then lies at the area's top left. Once placed, the window manager's word wins:
-    a window it maximizes, makes full screen or resizes, or that the user moves, stays as it is
-    (its content is laid out at that size), so no resize ever feeds back into another.
+    roomFor tells how large a window's content may become. The program fits the window to the
+    work area only for a size it gave itself (its first show, a UI scale change, a restore): once
+    the window manager's frame is known, a window larger than the area asks its content to shrink
+    (fitContent), once, and is moved onto the area, once. A size the window manager gives
+    (maximized, full screen, resized by it or at the first show) is never fitted and the window
+    never moved for it: its content is laid out at that size, so no size ever feeds back into
+    another, and placing never waits for a size the window manager will not give.
     Message thread only.
 */
 class WindowOnScreen : private juce::ComponentListener
 {
 public:
-    explicit WindowOnScreen (std::function<void()> fitContent);
+    WindowOnScreen (juce::Component& content, std::function<void()> fitContent);
     ~WindowOnScreen() override;
 
     /** The size the content may take on the work area of its window's display (the primary
@@ -31,9 +30,14 @@ public:
     static juce::Rectangle<int> roomFor (const juce::Component& content);
 
     /** Watches the top-level window (null: none), and places it at once. */
-    void watch (juce::Component* window);
+    void watch (juce::ResizableWindow* window);
 
-    /** The program has given the watched window a size of its own: it is placed again. */
+    /** The smallest and largest sizes the content can be laid out at: the watched window's size
+        hints carry them, with what the window adds beside the content.
+    */
+    void setContentLimits (juce::Point<int> smallest, juce::Point<int> largest);
+
+    /** The program has given the watched window a size of its own: it is fitted and placed again. */
     void programSized();
 
     /** Places the watched window again unless it has been placed (call it from a timer). */
@@ -42,9 +46,15 @@ public:
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void place();
+    void passLimitsOn();
 
+    juce::Component& content;
     std::function<void()> fitContent;
-    juce::Component::SafePointer<juce::Component> window;
+    juce::Component::SafePointer<juce::ResizableWindow> window;
+    juce::Point<int> smallest, largest;
+    juce::Point<int> sizeGiven;
+    int movesAsked = 0;
+    bool fitted = false;
     bool placed = false;
     bool placing = false;
 };

@@ -8,6 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/offline_home.sh"
 session_work=""
 session_jack_pid=""
 session_wm_pid=""
+session_bus_pid=""
 session_program_pid=""
 session_tone_pid=""
 
@@ -54,18 +55,34 @@ session_wait_ready() {
     return 1
 }
 
-# session_start_window_manager WINDOW_MANAGER: the stand-in at once; openbox once it has taken
-# charge of the screen (it names itself on the root window).
+# session_start_window_manager WINDOW_MANAGER: the stand-in at once; a real one (openbox, xfwm4,
+# metacity) once it has taken charge of the screen (it names itself on the root window). xfwm4
+# keeps its settings through a session bus: it gets one of its own.
 session_start_window_manager() {
-    if [ "$1" != openbox ]; then
-        "$1" run &
-        session_wm_pid=$!
-        return 0
-    fi
+    local command
+    case $1 in
+        openbox) command=(openbox --sm-disable) ;;
+        xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+        metacity) command=(metacity --sm-disable) ;;
+        *) "$1" run &
+           session_wm_pid=$!
+           return 0 ;;
+    esac
 
-    openbox --sm-disable >"$session_work/openbox.log" 2>&1 &
+    [ "$1" != xfwm4 ] || session_start_bus || return 1
+    "${command[@]}" >"$session_work/$1.log" 2>&1 &
     session_wm_pid=$!
-    session_wait_ready openbox "$session_wm_pid" "$session_work/openbox.log" session_window_manager_named
+    session_wait_ready "$1" "$session_wm_pid" "$session_work/$1.log" session_window_manager_named
+}
+
+# A session bus of the session's own, for what the window manager needs (no accessibility bus).
+session_start_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$session_work/bus.address" >"$session_work/bus.log" 2>&1 &
+    session_bus_pid=$!
+    session_wait_ready "The session bus" "$session_bus_pid" "$session_work/bus.log" test -s "$session_work/bus.address" || return 1
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session_work/bus.address")
+    export NO_AT_BRIDGE=1
 }
 
 session_window_manager_named() {
@@ -241,7 +258,7 @@ session_cleanup() {
         [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     done
 
-    for pid in "$session_jack_pid" "$session_wm_pid"; do
+    for pid in "$session_jack_pid" "$session_wm_pid" "$session_bus_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     done
 

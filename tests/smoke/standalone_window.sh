@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The standalone program's window under openbox, a real window manager, on the screen of the X
-# server it runs on (the test starts its own), and its start and quit. Each row of the table
-# starts the program afresh, drives it as a person would (xdotool), quits it and checks what it
-# left on disk:
-#   maximize_then_term, maximize_then_close: the title bar double-clicked (openbox maximizes the
-#       window), then SIGTERM or Alt+F4: the program stays responsive (V switches the view), keeps
-#       the window manager's size, quits with status 0 and stores that size;
+# The standalone program's window under a real window manager (openbox, xfwm4 or metacity), on the
+# screen of the X server it runs on, and its start and quit. Each row of the table starts the
+# program afresh, drives it as a person would (xdotool), quits it and checks what it left on disk:
+#   maximize_then_close: the title bar double-clicked (the window manager maximizes the window),
+#       then Alt+F4: the program stays responsive (V switches the view), keeps the window
+#       manager's size, quits with status 0 and stores that size;
+#   maximized_restart: the same, quit by SIGTERM, then started again with the size stored: the
+#       window settles (the window manager's size is not fitted again) and SIGTERM quits it;
 #   large_size_muted: a stored size larger than the screen, with the wrapper's muted-input bar
-#       showing (a first start): the window, frame and title bar included, lies on the screen;
+#       showing (a first start): the window, frame and title bar included, lies on the screen and
+#       settles, and SIGTERM quits it;
+#   same_place: four restarts: the window, its frame included, opens where it was closed;
+#   one_window: the window manager frames one window of the program at its start: the one it
+#       shows first is the one it keeps;
+#   size_hints: the window's size hints (WM_NORMAL_HINTS) carry the editor's smallest and largest
+#       sizes with what the wrapper adds (the muted-input bar on a first start), at UI scale 1 and
+#       1.5;
 #   wrapper_*: the wrapper's own settings file damaged (a processing instruction inside an
 #       element, deep nesting, a value too large) or plain: the window shows and the program quits
 #       cleanly; a damaged file is kept aside as Quarvane.settings.corrupt and a plain one read;
@@ -17,18 +25,19 @@
 #       the server's default device once it is up.
 # Photos of the window stay in the folder given.
 #
-#     standalone_window.sh PROGRAM PROBE PHOTOS [ROW...]     (no rows: the whole table)
+#     standalone_window.sh PROGRAM PROBE PHOTOS WINDOW_MANAGER [ROW...]     (no rows: the whole table)
 set -euo pipefail
 
 program=$1
 probe=$2
 photos=$3
-shift 3
+manager=$4
+shift 4
 
 source "$(dirname "$0")/standalone_session.sh"
 trap 'kill -CONT "$session_jack_pid" 2>/dev/null || true; session_cleanup' EXIT
 session_require_display
-session_start openbox
+session_start "$manager"
 mkdir -p "$photos"
 
 wrapper="$HOME/.config/Quarvane.settings"
@@ -46,7 +55,7 @@ screen_size() {
     echo "$w $h"
 }
 
-# The frame openbox draws round the window, as "LEFT RIGHT TOP BOTTOM".
+# The frame the window manager draws round the window, as "LEFT RIGHT TOP BOTTOM".
 frame() {
     local extents
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
@@ -64,16 +73,16 @@ whole_on_screen() {
         && [ $((x + w + right)) -le "$screen_w" ] && [ $((y + h + bottom)) -le "$screen_h" ]
 }
 
-# The program's viewable window, once openbox has framed it (taken afresh at each look: a window
-# that JUCE replaced while it started is never framed).
+# The program's viewable window, once the window manager has framed it.
 framed_window() {
     window=$(session_window) && frame
 }
 
-# Starts the program and waits for its window, framed by openbox.
+# Starts the program and waits for its window, framed by the window manager. The window shown
+# first is the program's window for good.
 start() {
     session_start_program "$program" || return 1
-    session_until_within 60 framed_window || { echo "No window of the program was framed by openbox" >&2; return 1; }
+    session_until_within 60 framed_window || { echo "No window of the program was framed by $manager" >&2; return 1; }
 }
 
 # Ends the program with SIGTERM; it must quit with status 0.
@@ -104,7 +113,7 @@ maximized() {
     [ "$w" -eq $((screen_w - left - right)) ]
 }
 
-# A double-click on the middle of the title bar, as a person maximizes a window under openbox.
+# A double-click on the middle of the title bar, as a person maximizes a window.
 double_click_title_bar() {
     local x y w top
     read -r x y w _ < <(geometry "$window")
@@ -123,19 +132,19 @@ view_is_not() { [ "$(view_shown)" != "$1" ]; }
 maximize() {
     fresh_settings
     start || return 1
-    # A double-click that openbox took as two clicks (a loaded machine) is made again.
+    # A double-click that the window manager took as two clicks (a loaded machine) is made again.
     for _ in 1 2 3; do
         double_click_title_bar
         session_until_within 15 maximized && break
     done
-    maximized || { echo "openbox did not maximize the window" >&2; return 1; }
+    maximized || { echo "$manager did not maximize the window" >&2; return 1; }
 
     local before width
     before=$(view_shown) || return 1
     xdotool key v
     session_until_within 30 view_is_not "$before" || { echo "V did nothing in the maximized window" >&2; return 1; }
     maximized || { echo "The window did not keep the window manager's size" >&2; return 1; }
-    photo maximized
+    photo "maximized-$manager"
     read -r _ _ width _ < <(geometry "$window")
     "$1" || return 1
     grep -q "name=\"editorWidth\" val=\"$width\"" "$own" || { echo "The size stored is not the window's ($width):" >&2; grep editor "$own" >&2; return 1; }
@@ -147,9 +156,43 @@ close_by_keys() {
     session_wait_for_exit
 }
 
-maximize_then_term() { maximize term; }
 maximize_then_close() { maximize close_by_keys; }
 
+#-- Settling ---------------------------------------------------------------------------------------
+# watch_window WINDOW LOG: xev reports the window's (and its children's) structure events into the log, once it is
+# seen watching (a property set on the window reaches it); prints xev's id.
+watch_window() {
+    stdbuf -oL xev -id "$1" -event structure -event substructure -event property >"$2" 2>&1 &
+    local xev=$!
+    session_until_within 30 xev_watching "$1" "$2" || { kill "$xev"; echo "xev did not start watching" >&2; return 1; }
+    echo "$xev"
+}
+
+xev_watching() {
+    xprop -id "$1" -f QUARVANE_TEST_MARK 8s -set QUARVANE_TEST_MARK 1
+    grep -q "(QUARVANE_TEST_MARK)" "$2"
+}
+
+# The window manager configures the window not once while the window is photographed twice (the
+# program draws meanwhile): a window that the program and the window manager size in turn is
+# configured hundreds of times a second.
+settled() {
+    local xev configured
+    xev=$(watch_window "$window" "$session_work/settle.log") || return 1
+    view_shown >/dev/null && view_shown >/dev/null
+    kill "$xev"
+    configured=$(grep -c "^ConfigureNotify" "$session_work/settle.log" || true)
+    [ "$configured" -eq 0 ] || { echo "The window was configured $configured times while it was photographed twice" >&2; return 1; }
+}
+
+# Started again with the window manager's size stored, the window settles and quits.
+maximized_restart() {
+    maximize term || return 1
+    start || return 1
+    settled || return 1
+    photo "restarted-$manager"
+    term
+}
 #-- A stored size larger than the screen, under the muted-input bar --------------------------------
 large_size_muted() {
     fresh_settings
@@ -157,8 +200,72 @@ large_size_muted() {
     sed -i 's|</PROPERTIES>|  <VALUE name="editorWidth" val="2200"/>\n  <VALUE name="editorHeight" val="1200"/>\n</PROPERTIES>|' "$own"
     start || return 1
     session_until_within 30 whole_on_screen || { whole_on_screen >&2; return 1; }
-    photo large-muted
+    settled || return 1
+    photo "large-muted-$manager"
     term
+}
+
+#-- The place kept ---------------------------------------------------------------------------------
+# The top-left corner of the window's frame, as "X Y".
+frame_corner() {
+    local x y left top
+    read -r x y _ _ < <(geometry "$window")
+    read -r left _ top _ < <(frame) || return 1
+    echo "$((x - left)) $((y - top))"
+}
+
+frame_at() { [ "$(frame_corner)" = "$1" ]; }
+
+same_place() {
+    fresh_settings
+    start || return 1
+    local first
+    first=$(frame_corner) || return 1
+    for restart in 1 2 3 4; do
+        term || return 1
+        start || return 1
+        session_until_within 30 frame_at "$first" || { echo "Restart $restart opened the frame at $(frame_corner), not at $first" >&2; return 1; }
+    done
+    term
+}
+
+#-- One window from the start ----------------------------------------------------------------------
+# The windows the window manager framed (each reparented into a frame), as xev on the root window
+# saw them from before the program started.
+one_window() {
+    fresh_settings
+    local xev framed
+    xev=$(watch_window "$(xwininfo -root | awk '/Window id:/ { print $4 }')" "$session_work/xev.log") || return 1
+    start || { kill "$xev"; return 1; }
+    view_shown >/dev/null || { kill "$xev"; return 1; }
+    kill "$xev"
+    framed=$(grep -c "^ReparentNotify" "$session_work/xev.log" || true)
+    [ "$framed" -eq 1 ] || { echo "$manager framed $framed windows of the program" >&2; return 1; }
+    term
+}
+
+#-- The size hints ---------------------------------------------------------------------------------
+# hints_are MINIMUM MAXIMUM: the window's size hints, each as "WIDTH by HEIGHT".
+hints_are() {
+    local hints
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q "minimum size: $1\$" <<<"$hints" && grep -q "maximum size: $2\$" <<<"$hints"
+}
+
+# hints_at SCALE MINIMUM MAXIMUM: a start at the UI scale, then the hints.
+hints_at() {
+    sed -i "s|</PROPERTIES>|  <VALUE name=\"uiScale\" val=\"$1\"/>\n</PROPERTIES>|" "$own"
+    start || return 1
+    session_until_within 30 hints_are "$2" "$3" || { echo "At scale $1 the hints are not $2 .. $3:" >&2; xprop -id "$window" WM_NORMAL_HINTS >&2; return 1; }
+    term
+}
+
+size_hints() {
+    fresh_settings
+    rm -f "$wrapper"    # a first start: the input muted, its bar (30 pixels) above the editor
+    hints_at 1 "1100 by 630" "2200 by 1230" || return 1
+    fresh_settings
+    hints_at 1.5 "1650 by 900" "3300 by 1800"
 }
 
 #-- The wrapper's own file ------------------------------------------------------------------------
@@ -216,9 +323,11 @@ wrapper_plain() {
 }
 
 #-- SIGTERM while starting ------------------------------------------------------------------------
-# Whether the program has taken charge of SIGTERM (its handler is installed).
+# Whether the program (not the shell that starts it, which may catch SIGTERM itself until it has
+# made way for the program) has taken charge of SIGTERM: its handler is installed.
 catches_term() {
     local caught
+    [ "$(readlink "/proc/$session_program_pid/exe")" = "$(readlink -f "$program")" ] || return 1
     caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$session_program_pid/status")
     (( (16#$caught >> 14) & 1 ))
 }
@@ -254,8 +363,8 @@ server_late() {
 
 status=0
 rows=("$@")
-[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_term maximize_then_close large_size_muted wrapper_instruction wrapper_deep
-                               wrapper_huge wrapper_plain term_at_start server_late)
+[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_close maximized_restart large_size_muted same_place one_window size_hints wrapper_instruction
+                               wrapper_deep wrapper_huge wrapper_plain term_at_start server_late)
 
 for row in "${rows[@]}"; do
     started=$SECONDS

@@ -11,6 +11,8 @@
 #include "ui/kit/ThemePalette.h"
 #include "ui/preferences/LookTab.h"
 
+#include <limits>
+
 namespace
 {
     int scaled (int size, float scale)
@@ -548,8 +550,16 @@ void QuarvaneAudioProcessorEditor::reportUsage (const AnalyticsEvent& event)
 //==============================================================================
 void QuarvaneAudioProcessorEditor::setScaledLimits()
 {
-    setResizeLimits (scaled (minWidth, uiScale), scaled (minHeight, uiScale),
-                     scaled (maxWidth, uiScale), scaled (maxHeight, uiScale));
+    const juce::Point<int> smallest { scaled (minWidth, uiScale), scaled (minHeight, uiScale) };
+    const juce::Point<int> largest { scaled (maxWidth, uiScale), scaled (maxHeight, uiScale) };
+    windowOnScreen.setContentLimits (smallest, largest);
+
+    // The standalone window's size hints carry the largest size; a window manager that makes the
+    // window larger still (full screen on a large screen) has the editor fill it.
+    const auto standalone = audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    setResizeLimits (smallest.x, smallest.y,
+                     standalone ? std::numeric_limits<int>::max() / 2 : largest.x,
+                     standalone ? std::numeric_limits<int>::max() / 2 : largest.y);
 }
 
 void QuarvaneAudioProcessorEditor::setUiScale (float scale)
@@ -702,20 +712,6 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
     KeyboardFocus::keepOffControlsIn (*window);
     setWantsKeyboardFocus (true);
     windowOnScreen.watch (window);
-
-    if (window->isUsingNativeTitleBar())
-        return;
-
-    // This runs while the wrapper puts its content into the window, before the window takes the
-    // content's size: it is still a DocumentWindow's smallest, 128 x 128. The switch lays the
-    // content out again into that size, so the window would keep it and be placed by it. The
-    // window takes the content's size back before the wrapper places it.
-    const auto* content = window->getContentComponent();
-    const auto contentSize = content != nullptr ? content->getBounds() : juce::Rectangle<int>();
-    window->setUsingNativeTitleBar (true);
-
-    if (! contentSize.isEmpty())
-        window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
 }
 
 void QuarvaneAudioProcessorEditor::focusGained (FocusChangeType)

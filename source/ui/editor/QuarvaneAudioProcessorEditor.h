@@ -125,10 +125,10 @@ public:
     UIController& getUIController() noexcept { return uiController; }
     AudioDeviceNotice& getAudioDeviceNotice() noexcept { return audioNotice; }
 
-    /** In the standalone program: the window uses the native title bar, keeps the editor's size
-        while it switches, its own buttons take no keyboard focus, and whenever the program
-        sizes it (first show, UI scale) it is placed whole on the work area of its display, title
-        bar included; a size the window manager gives it is kept (see WindowOnScreen).
+    /** In the standalone program: the window's own buttons take no keyboard focus, its size
+        hints carry the editor's limits, and whenever the program sizes it (first show, UI scale)
+        it is placed whole on the work area of its display, title bar included; a size the window
+        manager gives it is kept (see WindowOnScreen).
     */
     void parentHierarchyChanged() override;
 
@@ -219,7 +219,7 @@ private:
     bool restoringDisplayState = false;
     bool fullscreen = false;
     juce::Component::SafePointer<juce::AlertWindow> savePresetDialog;
-    WindowOnScreen windowOnScreen { [this] { setUiScale (uiScale); } };
+    WindowOnScreen windowOnScreen { *this, [this] { setUiScale (uiScale); } };
 
     // The standalone program's audio device: a notice over the views while it is not running.
     AudioDeviceNotice audioNotice;

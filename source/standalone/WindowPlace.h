@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+/** The standalone window's first show and its place between runs.
+
+    The place stored is the top-left corner of the window's frame (the title bar a window manager
+    draws), under the keys JUCE's wrapper reads ("windowX", "windowY"), so the window comes back
+    where it was closed, on the monitor it was on while that monitor is there.
+
+    Made before the window first shows: it takes the native title bar, offers minimise, maximise
+    and close, keeps its content's size, and lies at its stored place (JUCE's wrapper has put it
+    there, within the display) or, with none, centred in the primary display's user area. JUCE maps
+    a window whose native title bar or buttons change while it is on the desktop, and replaces it:
+    the change is made off the desktop, so the native window that shows first is the one kept.
+    Window managers differ in where a new window's frame goes for the place asked, and a loaded
+    machine changes the order of what the program and the window manager do: for a while after
+    the frame is known, the window is moved (a few times at most) to put the frame at the stored
+    place, whole on that display's work area.
+    Message thread only.
+*/
+class WindowPlace : private juce::Timer
+{
+public:
+    WindowPlace (juce::DocumentWindow& window, const juce::PropertySet* stored);
+    ~WindowPlace() override;
+
+    /** The top-left corner of the window's frame now (the window's own while it has no frame). */
+    juce::Point<int> frameCorner() const;
+
+    /** Stores a place as JUCE's wrapper reads it. */
+    static void store (juce::Point<int> frameCorner, juce::PropertySet& stored);
+
+private:
+    void timerCallback() override;
+
+    juce::Component::SafePointer<juce::DocumentWindow> window;
+    std::optional<juce::Point<int>> frameWanted;
+    int looks = 0, movesAsked = 0;
+};
