@@ -37,7 +37,9 @@ set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/WindowSight.
 quarvane_enable_target_warnings(Quarvane)
 quarvane_compile_in_batches(Quarvane)
 # Sees Xlib's headers, whose macros (None, Bool, Status) must not reach any other file.
-set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/HostWindowRoom.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/HostWindowRoom.cpp"
+                            "${PROJECT_SOURCE_DIR}/source/standalone/WindowSizeHints.cpp"
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 target_include_directories(Quarvane
     PUBLIC "${PROJECT_SOURCE_DIR}/source"

@@ -1,6 +1,7 @@
 #include "standalone/WindowOnScreen.h"
 
 #include "standalone/WindowFrame.h"
+#include "standalone/WindowSizeHints.h"
 
 namespace
 {
@@ -73,6 +74,9 @@ void WindowOnScreen::placeUntilPlaced()
 {
     if (! placed)
         place();
+
+    if (auto* peer = window != nullptr && ! largest.isOrigin() ? window->getPeer() : nullptr)
+        WindowSizeHints::keepLimits (*peer);
 }
 
 void WindowOnScreen::programSized()
@@ -109,8 +113,8 @@ void WindowOnScreen::passLimitsOn()
 
     // What the window holds beside the content lies above and left of it (the wrapper's
     // muted-input bar), whatever size the content has. JUCE writes the window's constrainer into
-    // its size hints at each change of its bounds, less the frame it knows: the frame is counted
-    // in, so the hints are the window's own.
+    // its size hints at each configure event, less the frame it knows: the frame is counted in,
+    // so the hints are the window's own.
     const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
     const auto beside = window->getLocalPoint (&content, juce::Point<int>())
                       + juce::Point<int> { frame.getLeftAndRight(), frame.getTopAndBottom() };
@@ -120,6 +124,10 @@ void WindowOnScreen::passLimitsOn()
     if (constrainer->getMinimumWidth() != least.x || constrainer->getMinimumHeight() != least.y
         || constrainer->getMaximumWidth() != most.x || constrainer->getMaximumHeight() != most.y)
         constrainer->setSizeLimits (least.x, least.y, most.x, most.y);
+
+    // Also after a move or size the program asked for, which leaves JUCE's hints without them.
+    if (auto* peer = window->getPeer())
+        WindowSizeHints::keepLimits (*peer);
 }
 
 void WindowOnScreen::place()

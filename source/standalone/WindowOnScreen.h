@@ -40,7 +40,9 @@ public:
     /** The program has given the watched window a size of its own: it is fitted and placed again. */
     void programSized();
 
-    /** Places the watched window again unless it has been placed (call it from a timer). */
+    /** Places the watched window again unless it has been placed, and puts the content's limits
+        back into its size hints where JUCE left them out (call it from a timer).
+    */
     void placeUntilPlaced();
 
 private:
