@@ -46,7 +46,10 @@ namespace
     class WrapperSettingsFileTest : public testing::TestWithParam<WrapperFileCase>
     {
     protected:
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wrapper", "", false);
+        // A name of its own: test processes run side by side, and a name merely absent now could
+        // be taken by another one, whose clean-up would then take this folder away.
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getChildFile ("quarvane-wrapper-" + juce::Uuid().toString());
         const juce::File file = folder.getChildFile ("Quarvane.settings");
 
         void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
