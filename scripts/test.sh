@@ -7,9 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-phase "Installing what is missing"
-bash "$root/scripts/install-deps.sh"
-
 fuzz_seconds=${QUARVANE_FUZZ_SECONDS:-30}
 # Large enough for the editor's largest window (2200 x 1200 at UI scale 2). -noreset: the server
 # keeps running as it is when its last client leaves, as a desktop's does. A reset between two
@@ -69,6 +66,9 @@ report_failures() {
         "${xvfb[@]}" ctest --test-dir "$root/build/$dir" --rerun-failed --output-on-failure 2>&1 | tail -n 150 || true
     done
 }
+
+phase "Installing what is missing"
+bash "$root/scripts/install-deps.sh"
 
 # Failures of an earlier run in the same build folders must not show up in this run's report.
 rm -f "$root"/build/*/Testing/Temporary/LastTestsFailed*.log
