@@ -261,9 +261,15 @@ session_end() {
     return 1
 }
 
-# session_cleanup [STATUS]: ends what the session started. Clients first, then the server: a JACK
-# server that goes while its clients are still being torn down can miss removing itself from the
-# machine's registry of servers, whose few slots then stay taken for good. After a failure
+# True when no client but the server's own has ports on the JACK server (or it does not answer).
+session_only_system_ports() {
+    ! session_jack_lsp 2>/dev/null | grep -qv '^system:'
+}
+
+# session_cleanup [STATUS]: ends what the session started. Clients first, then the server once it
+# has let go of them (10 s at most): a JACK server that goes while its clients are still being
+# torn down can miss removing itself from the machine's registry of servers, whose few slots then
+# stay taken for good. After a failure
 # (STATUS, by default that of the last command: the script's own in an EXIT trap) the ends of the
 # JACK server's and the program's logs are shown. Fails when one of them would not end.
 session_cleanup() {
@@ -280,6 +286,7 @@ session_cleanup() {
 
     session_end "$session_tone_pid" "The tone's client" || ended=1
     session_end "$session_program_pid" "The program" || ended=1
+    [ -z "$session_jack_pid" ] || session_until_within 10 session_only_system_ports || true
     session_end "$session_jack_pid" "The JACK server" || ended=1
     session_end "$session_wm_pid" "The window manager" || ended=1
     session_tone_pid=""
