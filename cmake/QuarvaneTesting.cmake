@@ -1,9 +1,13 @@
 # Helpers for the test executables.
 
+# A sanitizer build runs its test executable in this many processes, each a share of the tests
+# (GoogleTest's sharding), which run side by side.
+set(QUARVANE_SANITIZER_TEST_SHARDS 4 CACHE STRING "Processes a sanitizer build's test run is shared out to")
+
 # A GoogleTest executable that links the shared code. In a plain build every TEST becomes its
-# own CTest test. A sanitizer build runs the executable once, as one CTest test, which spares
-# the instrumented start-up and leak scan of hundreds of processes: the address build runs every
-# test, the thread build the threaded ones (names containing "Concurrency").
+# own CTest test. A sanitizer build runs the executable in a few processes (CTest tests
+# TARGET-shard-I), which spares the instrumented start-up and leak scan of hundreds: the address
+# build runs every test, the thread build the threaded ones (names containing "Concurrency").
 function(quarvane_add_gtest target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -12,14 +16,18 @@ function(quarvane_add_gtest target)
     quarvane_compile_in_batches(${target})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${target} PRIVATE quarvane_test_support GTest::gtest GTest::gmock ${ARG_LIBRARIES})
-    if(QUARVANE_SANITIZER STREQUAL "thread")
-        add_test(NAME ${target} COMMAND ${target} --gtest_filter=*Concurrency*)
-    elseif(QUARVANE_SANITIZER)
-        add_test(NAME ${target} COMMAND ${target})
-    endif()
-
     if(QUARVANE_SANITIZER)
-        set_tests_properties(${target} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 2400)
+        set(filter)
+        if(QUARVANE_SANITIZER STREQUAL "thread")
+            set(filter --gtest_filter=*Concurrency*)
+        endif()
+
+        math(EXPR last_shard "${QUARVANE_SANITIZER_TEST_SHARDS} - 1")
+        foreach(shard RANGE ${last_shard})
+            add_test(NAME ${target}-shard-${shard} COMMAND ${target} ${filter})
+            set_tests_properties(${target}-shard-${shard} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 2400
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${QUARVANE_SANITIZER_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
     else()
         gtest_discover_tests(${target}
             DISCOVERY_MODE PRE_TEST

@@ -17,7 +17,13 @@ photos=$5
 session_server="quarvane-audioserver-$$"
 source "$(dirname "$0")/standalone_session.sh"
 # A server stopped under a client leaves that client's semaphore behind.
-trap 'session_cleanup; rm -f /dev/shm/jack_sem.*_"$session_server"_*' EXIT
+end_session() {
+    local status=$? ended=0
+    session_cleanup "$status" || ended=1
+    rm -f /dev/shm/jack_sem.*_"$session_server"_*
+    return "$ended"
+}
+trap 'end_session || exit 1' EXIT
 session_require_display
 
 session_start "$wm"
@@ -31,8 +37,8 @@ window=$(session_window)
 mkdir -p "$photos"
 
 # The tone's client goes first (see session_cleanup), then the server.
-kill "$session_tone_pid" && wait "$session_tone_pid" 2>/dev/null || true
-kill "$session_jack_pid" && wait "$session_jack_pid" 2>/dev/null || true
+session_end "$session_tone_pid" "The tone's client"
+session_end "$session_jack_pid" "The JACK server"
 session_tone_pid=""
 session_jack_pid=""
 

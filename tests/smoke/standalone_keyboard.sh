@@ -15,7 +15,7 @@ probe=$3
 shift 3
 
 source "$(dirname "$0")/standalone_session.sh"
-trap session_cleanup EXIT
+trap 'session_cleanup || exit 1' EXIT
 session_require_display
 session_start "$wm"
 

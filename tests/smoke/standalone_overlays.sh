@@ -13,7 +13,7 @@ probe=$3
 photos=$4
 
 source "$(dirname "$0")/standalone_session.sh"
-trap session_cleanup EXIT
+trap 'session_cleanup || exit 1' EXIT
 session_require_display
 session_start_with_tone "$wm" "$program"
 window=$(session_window)

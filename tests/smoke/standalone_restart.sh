@@ -10,7 +10,7 @@ wm=$2
 tool=$3
 
 source "$(dirname "$0")/standalone_session.sh"
-trap session_cleanup EXIT
+trap 'session_cleanup || exit 1' EXIT
 session_require_display
 
 # run_once: starts the program, waits for its window (the editor has taken up the state before
@@ -24,7 +24,7 @@ run_once() {
 
     # The next start gets the client name only once the server has let go of this one.
     for _ in $(seq 1 100); do
-        jack_lsp 2>/dev/null | grep -q "^Quarvane:" || return 0
+        session_jack_lsp 2>/dev/null | grep -q "^Quarvane:" || return 0
         sleep 0.1
     done
 

@@ -34,7 +34,13 @@ session_start_server() {
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$session_work/jackd.log" 2>&1 &
     session_jack_pid=$!
 
-    session_wait_ready "The JACK server" "$session_jack_pid" "$session_work/jackd.log" jack_lsp
+    session_wait_ready "The JACK server" "$session_jack_pid" "$session_work/jackd.log" session_jack_lsp
+}
+
+# jack_lsp with its arguments, given up after 30 s: a look at a server that stops meanwhile must
+# not wait for good.
+session_jack_lsp() {
+    timeout --signal=KILL 30 jack_lsp "$@"
 }
 
 # session_wait_ready NAME PID LOG COMMAND...: waits until the command succeeds, for as long as the
@@ -113,7 +119,7 @@ session_wait_for_port() {
     local until=$((SECONDS + 120))   # each look takes jack_lsp's own time too
 
     while [ "$SECONDS" -lt "$until" ]; do
-        jack_lsp 2>/dev/null | grep -q "$1" && return 0
+        session_jack_lsp 2>/dev/null | grep -q "$1" && return 0
         [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
         sleep 0.1
     done
@@ -136,7 +142,7 @@ session_play_tone() {
     session_wait_for_port ":output2$" "$session_tone_pid" || return 1
 
     local ports
-    ports=$(jack_lsp | grep -E ":output[12]$" | sort)
+    ports=$(session_jack_lsp | grep -E ":output[12]$" | sort)
     jack_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1
     jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
@@ -250,17 +256,63 @@ session_photo_until() {
     return 1
 }
 
-# Clients first, then the server: a JACK server that goes while its clients are still being
-# torn down can miss removing itself from the machine's registry of servers, whose few slots
-# then stay taken for good.
-session_cleanup() {
-    for pid in "$session_tone_pid" "$session_program_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+# session_end PID NAME: ends the process with SIGTERM and waits for it, as long as it runs (60 s
+# at most, for a loaded machine). One that outlives that is a fault: it is killed, what its
+# threads wait in is told, and the call fails.
+session_end() {
+    local pid=$1 name=$2
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || return 0
+
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+        sleep 0.1
     done
 
-    for pid in "$session_jack_pid" "$session_wm_pid" "$session_bus_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    echo "$name did not end within 60 s of SIGTERM; its threads wait in:" >&2
+    local task
+    for task in /proc/"$pid"/task/*; do
+        echo "    $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null)" >&2
     done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    return 1
+}
+
+# True when no client but the server's own has ports on the JACK server (or it does not answer).
+session_only_system_ports() {
+    ! session_jack_lsp 2>/dev/null | grep -qv '^system:'
+}
+
+# session_cleanup [STATUS]: ends what the session started. Clients first, then the server once it
+# has let go of them (10 s at most): a JACK server that goes while its clients are still being
+# torn down can miss removing itself from the machine's registry of servers, whose few slots then
+# stay taken for good. After a failure
+# (STATUS, by default that of the last command: the script's own in an EXIT trap) the ends of the
+# JACK server's and the program's logs are shown. Fails when one of them would not end.
+session_cleanup() {
+    local status=${1:-$?} ended=0
+
+    if [ "$status" -ne 0 ] && [ -n "$session_work" ]; then
+        local log
+        for log in jackd program; do
+            [ -s "$session_work/$log.log" ] || continue
+            echo "==> The end of $log.log:" >&2
+            tail -n 40 "$session_work/$log.log" >&2
+        done
+    fi
+
+    session_end "$session_tone_pid" "The tone's client" || ended=1
+    session_end "$session_program_pid" "The program" || ended=1
+    [ -z "$session_jack_pid" ] || session_until_within 10 session_only_system_ports || true
+    session_end "$session_jack_pid" "The JACK server" || ended=1
+    session_end "$session_wm_pid" "The window manager" || ended=1
+    session_end "$session_bus_pid" "The session bus" || ended=1
+    session_tone_pid=""
+    session_program_pid=""
+    session_jack_pid=""
+    session_wm_pid=""
+    session_bus_pid=""
 
     [ -n "$session_work" ] && rm -rf "$session_work"
+    return "$ended"
 }

@@ -18,7 +18,7 @@ cleanup() {
     [ -n "$holder_pid" ] && kill -9 "$holder_pid" 2>/dev/null && wait "$holder_pid" 2>/dev/null || true
     session_cleanup
 }
-trap cleanup EXIT
+trap 'cleanup || exit 1' EXIT
 session_require_display
 session_start "$wm"
 session_unmute_input

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Starts the standalone program on JACK's dummy backend under the current X display, waits for
-# its ports and its window, closes its window as a person would and checks that it quit cleanly after saving its
-# state.
+# The standalone program as a person uses it: started on JACK's dummy backend under X, a tone
+# played into its input, its window photographed; the probe reads the photo where the tone's
+# peaks must stand on the spectrum and where no signal may show (the photo stays in the build
+# tree). Then its window is closed as a person closes it, and it must quit cleanly after saving
+# its state.
 set -euo pipefail
 
 program=$1
 wm=$2
+probe=$3
+photo=$4
 
 source "$(dirname "$0")/standalone_session.sh"
-trap session_cleanup EXIT
+trap 'session_cleanup || exit 1' EXIT
 session_require_display
-session_start "$wm"
+session_start_with_tone "$wm" "$program"
 
-# Its ports on the JACK server, then its window, for as long as it runs (60 s at most each).
-session_start_program "$program" || { echo "The program has no ports on the JACK server" >&2; exit 1; }
-session_window >/dev/null || { cat "$session_work/program.log" >&2; exit 1; }
+# The spectrum settles within a second or two of the tone's start. On a loaded machine JACK's
+# dummy backend can miss a cycle, and the gap it leaves in the tone spreads over the whole
+# spectrum until the curves fall again: the window is photographed until the probe finds the
+# tone's spectrum, 30 s at most; the last photo stays.
+window=$(session_window) || { cat "$session_work/program.log" >&2; exit 1; }
+mkdir -p "$(dirname "$photo")"
+session_photo_until "$window" "$photo" "$probe" PHOTO || { echo "The spectrum does not show the tone" >&2; exit 1; }
 
 "$wm" close Quarvane || { echo "No window titled Quarvane" >&2; exit 1; }
 session_wait_for_exit
@@ -25,4 +33,4 @@ if [ ! -f "$settings" ] || ! grep -q filterState "$settings"; then
     exit 1
 fi
 
-echo "Standalone program started, ran and quit cleanly"
+echo "Standalone program started, showed the tone, and quit cleanly"

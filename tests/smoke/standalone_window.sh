@@ -173,16 +173,23 @@ xev_watching() {
     grep -q "(QUARVANE_TEST_MARK)" "$2"
 }
 
-# The window manager configures the window not once while the window is photographed twice (the
-# program draws meanwhile): a window that the program and the window manager size in turn is
-# configured hundreds of times a second.
-settled() {
-    local xev configured
+# The window settles: the window manager configures it not once while it is photographed twice
+# (the program draws meanwhile). Right after the start the program may still move it onto its
+# place a few times; a window that the program and the window manager size in turn is configured
+# hundreds of times a second and never settles.
+quiet_while_photographed() {
+    local xev
     xev=$(watch_window "$window" "$session_work/settle.log") || return 1
     view_shown >/dev/null && view_shown >/dev/null
     kill "$xev"
     configured=$(grep -c "^ConfigureNotify" "$session_work/settle.log" || true)
-    [ "$configured" -eq 0 ] || { echo "The window was configured $configured times while it was photographed twice" >&2; return 1; }
+    [ "$configured" -eq 0 ]
+}
+
+settled() {
+    local configured=0
+    session_until_within 30 quiet_while_photographed \
+        || { echo "The window was configured $configured times while it was photographed twice" >&2; return 1; }
 }
 
 # Started again with the window manager's size stored, the window settles and quits.

@@ -69,13 +69,20 @@ TEST_F (UpdateOffer, TheHeaderShowsTheStoredAnswerAtOpening)
 
 TEST_F (UpdateOffer, AnAnswerArrivingWhileOpenReachesTheHeader)
 {
+    // The site answers at once (a held answer would run into the client's own time limit while
+    // the editor is built on a slow machine); the answer's message waits for the message loop,
+    // which runs only once the editor is open. The settings file is put back as it was before the
+    // check, so the opening editor finds no answer there: only the message can bring it.
+    release.signal();
     const auto processor = makeProcessor();
+    ASSERT_TRUE (TestSupport::waitUntil ([&] { return answered && ! processor->getUpdateChecker().isChecking(); }, 60000));
+    home.writeStoredValues ({});
+
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
     auto& header = dynamic_cast<QuarvaneAudioProcessorEditor&> (*editor).getHeaderBar();
 
     EXPECT_EQ (updatesItemText (header), "Check for Updates");
 
-    release.signal();
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return updatesItemText (header) != "Check for Updates"; }, 60000));
     EXPECT_EQ (updatesItemText (header), "Update available: 1.3.0");
 }
