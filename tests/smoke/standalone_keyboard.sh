@@ -107,8 +107,15 @@ view_key() {
     session_until_within 30 view_is_not "$before"
 }
 
+# The window manager has handed the window the keyboard focus, as it does with a new window: a
+# person's first key goes there. (The stand-in hands out no focus: the program takes it itself.)
+focused_by_window_manager() {
+    [ "$wm" != openbox ] || [ "$(xdotool getwindowfocus)" = "$((window))" ]
+}
+
 # The first start: nothing clicked, V works at once.
 first_start_view_key() {
+    session_until_within 30 focused_by_window_manager || { echo "$wm never focused the window" >&2; return 1; }
     view_key
 }
 

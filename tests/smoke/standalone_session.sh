@@ -256,6 +256,15 @@ session_photo_until() {
     return 1
 }
 
+# session_tell_threads PID: what each thread of the process waits in, for a process that hangs.
+session_tell_threads() {
+    local task
+    echo "Its threads wait in:" >&2
+    for task in /proc/"$1"/task/*; do
+        echo "    $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null)" >&2
+    done
+}
+
 # session_end PID NAME: ends the process with SIGTERM and waits for it, as long as it runs (60 s
 # at most, for a loaded machine). One that outlives that is a fault: it is killed, what its
 # threads wait in is told, and the call fails.
@@ -268,11 +277,8 @@ session_end() {
         sleep 0.1
     done
 
-    echo "$name did not end within 60 s of SIGTERM; its threads wait in:" >&2
-    local task
-    for task in /proc/"$pid"/task/*; do
-        echo "    $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null)" >&2
-    done
+    echo "$name did not end within 60 s of SIGTERM" >&2
+    session_tell_threads "$pid"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
     return 1

@@ -58,7 +58,12 @@ run() {
         kill -0 "$session_program_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$session_program_pid" 2>/dev/null && { echo "$1: still running 60 s after its window closed" >&2; return 1; }
+    if kill -0 "$session_program_pid" 2>/dev/null; then
+        echo "$1: still running 60 s after its window closed" >&2
+        session_tell_threads "$session_program_pid"
+        xwininfo -root -tree | grep -F '"Quarvane"' >&2 || true
+        return 1
+    fi
     quit_ms=$(($(now_ms) - closed))
 
     local status=0
