@@ -711,6 +711,7 @@ void QuarvaneAudioProcessorEditor::parentHierarchyChanged()
     // none: Tab or Return never reach them, a click still works, and the keys stay here.
     KeyboardFocus::keepOffControlsIn (*window);
     setWantsKeyboardFocus (true);
+    windowKeys.listenTo (window);
     windowOnScreen.watch (window);
 }
 

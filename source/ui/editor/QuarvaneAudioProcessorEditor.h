@@ -8,6 +8,7 @@
 #include "ui/editor/DisplayStateBinding.h"
 #include "ui/editor/DisplayStateSync.h"
 #include "ui/editor/EditorFocusKeeper.h"
+#include "ui/editor/WindowKeysToEditor.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/FooterBar.h"
 #include "ui/editor/EditorPanels.h"
@@ -196,6 +197,7 @@ private:
     std::shared_ptr<QuarvaneLnfHolder> lookAndFeelHolder = getSharedLookAndFeel();
     ContentRoot contentRoot;
     EditorFocusKeeper focusKeeper { *this, contentRoot };
+    WindowKeysToEditor windowKeys { *this };
     float uiScale = 1.0f;
     HintManager hintManager;
     SpectrumAnalyzer spectrumAnalyzer;
