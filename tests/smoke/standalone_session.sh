@@ -263,6 +263,9 @@ session_tell_threads() {
     for task in /proc/"$1"/task/*; do
         echo "    $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null)" >&2
     done
+    # The whole stack of each thread, which names the lock or call it waits in (bounded: a
+    # debugger that cannot attach must not hang the test).
+    timeout 60 gdb -p "$1" -batch -nx -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)' | head -n 300 >&2 || true
 }
 
 # session_end PID NAME: ends the process with SIGTERM and waits for it, as long as it runs (60 s
