@@ -75,8 +75,7 @@ void WindowOnScreen::placeUntilPlaced()
     if (! placed)
         place();
 
-    if (auto* peer = window != nullptr && ! largest.isOrigin() ? window->getPeer() : nullptr)
-        WindowSizeHints::keepLimits (*peer);
+    passLimitsOn();
 }
 
 void WindowOnScreen::programSized()
@@ -126,8 +125,7 @@ void WindowOnScreen::passLimitsOn()
         constrainer->setSizeLimits (least.x, least.y, most.x, most.y);
 
     // Also after a move or size the program asked for, which leaves JUCE's hints without them.
-    if (auto* peer = window->getPeer())
-        WindowSizeHints::keepLimits (*peer);
+    WindowSizeHints::keepLimits (*window);
 }
 
 void WindowOnScreen::place()

@@ -4,13 +4,16 @@
 
 #include "standalone/WindowSizeHints.h"
 
+#include "standalone/WindowFrame.h"
+
 #include <X11/Xutil.h>
 
-void WindowSizeHints::keepLimits (juce::ComponentPeer& peer)
+void WindowSizeHints::keepLimits (const juce::Component& window)
 {
-    const auto* constrainer = peer.getConstrainer();
+    auto* peer = window.getPeer();
+    const auto* constrainer = peer != nullptr ? peer->getConstrainer() : nullptr;
 
-    if (constrainer == nullptr || (peer.getStyleFlags() & juce::ComponentPeer::windowIsResizable) == 0)
+    if (constrainer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowIsResizable) == 0)
         return;
 
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
@@ -19,9 +22,8 @@ void WindowSizeHints::keepLimits (juce::ComponentPeer& peer)
         return;
 
     // The limits as JUCE writes them at a configure event: the frame's share taken off.
-    const auto frameIfKnown = peer.getFrameSizeIfPresent();
-    const auto frame = frameIfKnown ? *frameIfKnown : juce::BorderSize<int>();
-    const auto factor = peer.getPlatformScaleFactor();
+    const auto frame = WindowFrame::of (window).value_or (juce::BorderSize<int>());
+    const auto factor = peer->getPlatformScaleFactor();
     const auto limit = [factor] (int size, int frameShare)
     {
         return juce::jmax (1, static_cast<int> (factor * size) - frameShare);
@@ -29,7 +31,7 @@ void WindowSizeHints::keepLimits (juce::ComponentPeer& peer)
 
     auto& x11 = *juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock xLock;
-    const auto window = static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle()));
+    const auto handle = static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle()));
     auto* hints = x11.xAllocSizeHints();
 
     if (hints == nullptr)
@@ -37,7 +39,7 @@ void WindowSizeHints::keepLimits (juce::ComponentPeer& peer)
 
     long supplied = 0;
 
-    if (XGetWMNormalHints (display, window, hints, &supplied) == 0)
+    if (XGetWMNormalHints (display, handle, hints, &supplied) == 0)
         hints->flags = 0;
 
     const auto minWidth = limit (constrainer->getMinimumWidth(), frame.getLeftAndRight());
@@ -55,7 +57,7 @@ void WindowSizeHints::keepLimits (juce::ComponentPeer& peer)
         hints->min_height = minHeight;
         hints->max_height = maxHeight;
         hints->flags |= PMinSize | PMaxSize;
-        x11.xSetWMNormalHints (display, window, hints);
+        x11.xSetWMNormalHints (display, handle, hints);
     }
 
     x11.xFree (hints);

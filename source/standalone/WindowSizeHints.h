@@ -10,7 +10,7 @@ namespace WindowSizeHints
         only with the window manager's next configure event, which a window manager that takes
         the request as no change never sends, and JUCE writes the place and size alone again for
         a size it already has. Writes nothing when the hints hold the limits, nor for a window
-        that is not resizable or has no constrainer. Message thread only.
+        that is not on the desktop, not resizable or has no constrainer. Message thread only.
     */
-    void keepLimits (juce::ComponentPeer& peer);
+    void keepLimits (const juce::Component& window);
 }
