@@ -75,7 +75,8 @@ void WindowOnScreen::placeUntilPlaced()
     if (! placed)
         place();
 
-    passLimitsOn();
+    if (window != nullptr && ! largest.isOrigin())
+        WindowSizeHints::keepLimits (*window);
 }
 
 void WindowOnScreen::programSized()
