@@ -1,5 +1,6 @@
 #include "ui/views/OctaveBandEnergies.h"
 
+#include "ui/views/BlackmanHarris.h"
 #include <algorithm>
 #include <cmath>
 
@@ -52,9 +53,7 @@ namespace
     /** The four-term Blackman-Harris window over the given length. */
     float blackmanHarris (int n, int length) noexcept
     {
-        const double phase = juce::MathConstants<double>::twoPi * n / juce::jmax (1, length - 1);
-        return static_cast<float> (0.35875 - 0.48829 * std::cos (phase) + 0.14128 * std::cos (2.0 * phase)
-                                   - 0.01168 * std::cos (3.0 * phase));
+        return static_cast<float> (BlackmanHarris::at (juce::MathConstants<double>::twoPi * n / juce::jmax (1, length - 1)));
     }
 }
 

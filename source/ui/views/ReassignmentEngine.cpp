@@ -1,5 +1,6 @@
 #include "ui/views/ReassignmentEngine.h"
 
+#include "ui/views/BlackmanHarris.h"
 #include "ui/views/SpectrumEngine.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void ReassignmentEngine::prepare (int order, double newSampleRate, float newFloo
     for (size_t i = 0; i < n; ++i)
     {
         const double a = b * (double) i;
-        window[i] = (float) (0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2.0 * a) - 0.01168 * std::cos (3.0 * a));
+        window[i] = (float) BlackmanHarris::at (a);
         windowDerivative[i] = (float) ((0.48829 * std::sin (a) - 0.28256 * std::sin (2.0 * a) + 0.03504 * std::sin (3.0 * a)) * b);
     }
 

@@ -1,5 +1,6 @@
 #include "ui/views/SpectrumEngine.h"
 
+#include "ui/views/BlackmanHarris.h"
 #include "ui/views/NoSmoothingStrategy.h"
 #include "ui/views/OctaveSmoothingStrategy.h"
 
@@ -49,9 +50,7 @@ void SpectrumEngine::init (int order, float newFloorDb)
     const double b = juce::MathConstants<double>::twoPi / fftSize;
 
     for (int i = 0; i < fftSize; ++i)
-        window[static_cast<size_t> (i)] = static_cast<float> (0.35875 - 0.48829 * std::cos (b * i)
-                                                                       + 0.14128 * std::cos (2.0 * b * i)
-                                                                       - 0.01168 * std::cos (3.0 * b * i));
+        window[static_cast<size_t> (i)] = static_cast<float> (BlackmanHarris::at (b * i));
 
     workPrimary.assign (static_cast<size_t> (2 * fftSize), 0.0f);
     workSecondary.assign (static_cast<size_t> (2 * fftSize), 0.0f);
