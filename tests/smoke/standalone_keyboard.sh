@@ -71,13 +71,6 @@ overlay() {
     photo && "$probe" "$2" "$session_work/photo.png" "$1"
 }
 
-# The main view the window shows now.
-view_shown() {
-    photo && "$probe" view "$session_work/photo.png"
-}
-
-view_is_not() { [ "$(view_shown)" != "$1" ]; }
-
 # A menu opened by a click on a pill, once it shows.
 open_menu() {
     click "$1"
@@ -101,10 +94,7 @@ shortcuts() {
 
 # V, the shortcut that switches the main view, and nothing before it: the view changes.
 view_key() {
-    local before
-    before=$(view_shown) || return 1
-    xdotool key v
-    session_until_within 30 view_is_not "$before"
+    session_view_key "$probe" "$window"
 }
 
 # The window manager has handed the window the keyboard focus, as it does with a new window: a

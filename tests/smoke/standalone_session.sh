@@ -239,6 +239,28 @@ session_wait_for_exit() {
     fi
 }
 
+# session_view PROBE WINDOW: the main view the window shows now (spectrum, oscilloscope or
+# waterfall), as the overlay probe reads a photo of it; fails while it shows none (not painted yet).
+session_view() {
+    session_photo "$2" "$session_work/view.png" && "$1" view "$session_work/view.png"
+}
+
+# session_view_is_not PROBE WINDOW VIEW: the window shows a main view, and another one.
+session_view_is_not() {
+    local now
+    now=$(session_view "$1" "$2") && [ "$now" != "$3" ]
+}
+
+# session_view_key PROBE WINDOW: V, the shortcut that switches the main view, pressed once the
+# window shows one: the view changes.
+session_view_key() {
+    local before
+    session_until_within 30 session_view "$1" "$2" || return 1
+    before=$(session_view "$1" "$2") || return 1
+    xdotool key v
+    session_until_within 30 session_view_is_not "$1" "$2" "$before"
+}
+
 # session_photo_until WINDOW PHOTO PROBE [ARGUMENT...]: photographs the window into PHOTO once a
 # second until the probe, with the photo's path in place of each argument PHOTO, answers yes (30 s
 # at most, for a loaded machine); prints the probe's last answer and fails when it stayed no.

@@ -121,11 +121,7 @@ double_click_title_bar() {
     xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 60 1
 }
 
-view_shown() {
-    session_photo "$window" "$session_work/view.png" && "$probe" view "$session_work/view.png"
-}
-
-view_is_not() { [ "$(view_shown)" != "$1" ]; }
+view_shown() { session_view "$probe" "$window"; }
 
 # maximize QUIT: maximized by the window manager, V still switches the view, then QUIT ends the
 # program; the size stored is the window manager's.
@@ -139,10 +135,8 @@ maximize() {
     done
     maximized || { echo "$manager did not maximize the window" >&2; return 1; }
 
-    local before width
-    before=$(view_shown) || return 1
-    xdotool key v
-    session_until_within 30 view_is_not "$before" || { echo "V did nothing in the maximized window" >&2; return 1; }
+    local width
+    session_view_key "$probe" "$window" || { echo "V did nothing in the maximized window" >&2; return 1; }
     maximized || { echo "The window did not keep the window manager's size" >&2; return 1; }
     photo "maximized-$manager"
     read -r _ _ width _ < <(geometry "$window")
@@ -173,14 +167,14 @@ xev_watching() {
     grep -q "(QUARVANE_TEST_MARK)" "$2"
 }
 
-# The window settles: the window manager configures it not once while it is photographed twice
-# (the program draws meanwhile). Right after the start the program may still move it onto its
+# The window settles: the window manager configures it not once while it is photographed twice,
+# showing a view each time (the program draws meanwhile). Right after the start the program may still move it onto its
 # place a few times; a window that the program and the window manager size in turn is configured
 # hundreds of times a second and never settles.
 quiet_while_photographed() {
     local xev
     xev=$(watch_window "$window" "$session_work/settle.log") || return 1
-    view_shown >/dev/null && view_shown >/dev/null
+    view_shown >/dev/null && view_shown >/dev/null || { kill "$xev"; return 1; }
     kill "$xev"
     configured=$(grep -c "^ConfigureNotify" "$session_work/settle.log" || true)
     [ "$configured" -eq 0 ]
@@ -244,7 +238,7 @@ one_window() {
     local xev framed
     xev=$(watch_window "$(xwininfo -root | awk '/Window id:/ { print $4 }')" "$session_work/xev.log") || return 1
     start || { kill "$xev"; return 1; }
-    view_shown >/dev/null || { kill "$xev"; return 1; }
+    session_until_within 30 view_shown || { kill "$xev"; return 1; }
     kill "$xev"
     framed=$(grep -c "^ReparentNotify" "$session_work/xev.log" || true)
     [ "$framed" -eq 1 ] || { echo "$manager framed $framed windows of the program" >&2; return 1; }
