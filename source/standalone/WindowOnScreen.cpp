@@ -72,7 +72,15 @@ void WindowOnScreen::setContentLimits (juce::Point<int> smallestSize, juce::Poin
 
 void WindowOnScreen::placeUntilPlaced()
 {
-    if (! placed)
+    // Judged only once the window has held still since the last look. Right after the program
+    // asks for a size or place, JUCE reports the geometry the window had before for as long as
+    // the window manager takes to answer; a fit or move made from that would undo the request
+    // (the old place sent along with a new size), and an old size would pass for one the window
+    // manager gave.
+    const auto still = ! movedSinceLook;
+    movedSinceLook = false;
+
+    if (! placed && still)
         place();
 
     if (window != nullptr && ! largest.isOrigin())
@@ -88,8 +96,8 @@ void WindowOnScreen::programSized()
     fitted = false;
     placed = false;
     movesAsked = 0;
+    movedSinceLook = true;
     passLimitsOn();
-    place();
 }
 
 void WindowOnScreen::componentMovedOrResized (juce::Component&, bool, bool)
@@ -98,10 +106,8 @@ void WindowOnScreen::componentMovedOrResized (juce::Component&, bool, bool)
     if (window != nullptr && ! window->isShowing())
         sizeGiven = sizeOf (*window);
 
+    movedSinceLook = true;
     passLimitsOn();
-
-    if (! placed)
-        place();
 }
 
 void WindowOnScreen::passLimitsOn()

@@ -29,7 +29,7 @@ public:
     */
     static juce::Rectangle<int> roomFor (const juce::Component& content);
 
-    /** Watches the top-level window (null: none), and places it at once. */
+    /** Watches the top-level window (null: none), to place it as the program sized it. */
     void watch (juce::ResizableWindow* window);
 
     /** The smallest and largest sizes the content can be laid out at: the watched window's size
@@ -40,8 +40,9 @@ public:
     /** The program has given the watched window a size of its own: it is fitted and placed again. */
     void programSized();
 
-    /** Places the watched window again unless it has been placed, and puts the content's limits
-        back into its size hints where JUCE left them out (call it from a timer).
+    /** Fits and places the watched window unless it has been placed, once it has held still
+        since the last call, and puts the content's limits back into its size hints where JUCE
+        left them out (call it from a timer, a few times a second).
     */
     void placeUntilPlaced();
 
@@ -59,4 +60,5 @@ private:
     bool fitted = false;
     bool placed = false;
     bool placing = false;
+    bool movedSinceLook = true;
 };
