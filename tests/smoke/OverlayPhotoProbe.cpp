@@ -26,7 +26,7 @@
 //         whether the photo's FREEZE pill looks as the editor draws it on (or off)
 //     quarvane_overlay_photo_probe view PHOTO
 //         prints which main view the photo shows (spectrum, oscilloscope or waterfall): the one
-//         whose drawing it is nearest; no when it agrees with none (a window not painted yet)
+//         whose drawing it is nearest; no while the view area is blank (not painted yet)
 //     quarvane_overlay_photo_probe drawn PHOTO level
 //         whether the photo shows the calibration panel's level slider (its track and value box)
 //         as the editor draws it at the parameter's default
@@ -246,14 +246,13 @@ namespace
         return distance[1] < distance[0];
     }
 
-    /** The main view whose drawing the photo's view area is nearest, with the share of the area's
-        pixels where the photo agrees with that drawing. */
-    std::pair<juce::String, double> viewShown (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo)
+    /** The main view whose drawing the photo's view area is nearest. */
+    juce::String viewShown (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo)
     {
         const std::array<std::pair<ViewMode, const char*>, 3> views {
             { { ViewMode::Spectrum, "spectrum" }, { ViewMode::Oscilloscope, "oscilloscope" }, { ViewMode::Waterfall, "waterfall" } }
         };
-        std::pair<juce::String, double> nearest;
+        juce::String nearest;
         auto least = std::numeric_limits<juce::int64>::max();
 
         for (const auto& [mode, name] : views)
@@ -262,24 +261,38 @@ namespace
             const auto area = areaOf (editor, editor.getSpectrum());
             const auto drawing = editor.createComponentSnapshot (area, true, 1.0f);
             juce::int64 distance = 0;
-            int same = 0;
 
             for (int y = 0; y < area.getHeight(); ++y)
                 for (int x = 0; x < area.getWidth(); ++x)
-                {
-                    const auto apart = channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), drawing.getPixelAt (x, y));
-                    distance += apart;
-                    same += apart <= channelTolerance ? 1 : 0;
-                }
+                    distance += channelDistance (photo.getPixelAt (area.getX() + x, area.getY() + y), drawing.getPixelAt (x, y));
 
             if (distance < least)
             {
                 least = distance;
-                nearest = { name, static_cast<double> (same) / static_cast<double> (juce::jmax (1, area.getWidth() * area.getHeight())) };
+                nearest = name;
             }
         }
 
         return nearest;
+    }
+
+    /** Whether the photo's view area is one flat colour, as a window not painted yet is (black,
+        or the window manager's background): every view draws a grid or axes there. */
+    bool viewAreaBlank (QuarvaneAudioProcessorEditor& editor, const juce::Image& photo)
+    {
+        const auto area = areaOf (editor, editor.getSpectrum()).getIntersection (photo.getBounds());
+
+        if (area.isEmpty())
+            return true;
+
+        const auto first = photo.getPixelAt (area.getX(), area.getY());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (channelDistance (photo.getPixelAt (x, y), first) > channelTolerance)
+                    return false;
+
+        return true;
     }
 
     /** The share of the slider's pixels where the photo agrees with the editor's drawing. */
@@ -368,17 +381,14 @@ int main (int argc, char* argv[])
     {
         // The editor as the window holds it (a window manager may have sized it).
         editor.setSize (photo.getWidth(), photo.getHeight());
-        const auto [name, share] = viewShown (editor, photo);
 
-        // A window not painted yet (black, or the window manager's background) is nearest some
-        // drawing too, but agrees with none of them.
-        if (share < showsAtLeast)
+        if (viewAreaBlank (editor, photo))
         {
-            std::cout << "none: " << juce::roundToInt (share * 100.0) << "% of the view area agrees with the nearest drawing, " << name << "\n";
+            std::cout << "none: the view area is blank\n";
             return 1;
         }
 
-        std::cout << name << "\n";
+        std::cout << viewShown (editor, photo) << "\n";
         return 0;
     }
 
