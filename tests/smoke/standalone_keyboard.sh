@@ -92,8 +92,11 @@ shortcuts() {
     sed -i "s|</PROPERTIES>|  <VALUE name=\"keyboardShortcutsEnabled\" val=\"$1\"/>\n</PROPERTIES>|" "$folder/Quarvane.settings"
 }
 
-# V, the shortcut that switches the main view, and nothing before it: the view changes.
+# V, the shortcut that switches the main view, and nothing before it: the view changes. A person
+# types once the window is active again (after a dialog closed, the window manager hands the focus
+# back when it gets to it).
 view_key() {
+    session_until_within 30 focused_by_window_manager || { echo "$wm did not focus the window" >&2; return 1; }
     session_view_key "$probe" "$window"
 }
 
@@ -103,9 +106,8 @@ focused_by_window_manager() {
     [ "$wm" != openbox ] || [ "$(xdotool getwindowfocus)" = "$((window))" ]
 }
 
-# The first start: nothing clicked, V works at once.
+# The first start: nothing clicked, V works as soon as the window manager has focused the window.
 first_start_view_key() {
-    session_until_within 30 focused_by_window_manager || { echo "$wm never focused the window" >&2; return 1; }
     view_key
 }
 
