@@ -136,15 +136,35 @@ session_start_program() {
 }
 
 # A sine of 240 Hz on the left and 720 Hz on the right, at 0.2 of full scale, into the program.
+# A JACK client that a loaded machine keeps from answering the server in time is refused: the
+# tone's client is started again, and each connection asked for again, until they are there
+# (30 s at most).
 session_play_tone() {
-    jack_simple_client >"$session_work/tone.log" 2>&1 &
-    session_tone_pid=$!
-    session_wait_for_port ":output2$" "$session_tone_pid" || return 1
+    session_until_within 30 session_start_tone || { echo "The tone's client did not start:" >&2; cat "$session_work/tone.log" >&2; return 1; }
 
     local ports
     ports=$(session_jack_lsp | grep -E ":output[12]$" | sort)
-    jack_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1
-    jack_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
+    session_until_within 30 session_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1 \
+        && session_until_within 30 session_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2 \
+        || { echo "The tone could not be connected to the program" >&2; return 1; }
+}
+
+# Starts the tone's client unless it runs, and waits for its ports as long as it runs.
+session_start_tone() {
+    if [ -z "$session_tone_pid" ] || ! kill -0 "$session_tone_pid" 2>/dev/null; then
+        jack_simple_client >"$session_work/tone.log" 2>&1 &
+        session_tone_pid=$!
+    fi
+    session_wait_for_port ":output2$" "$session_tone_pid"
+}
+
+# session_connect FROM TO: the two JACK ports connected, asked for unless they are.
+session_connect() {
+    session_connected "$1" "$2" || { jack_connect "$1" "$2"; session_connected "$1" "$2"; }
+}
+
+session_connected() {
+    session_jack_lsp -c "$1" 2>/dev/null | grep -qx "[[:space:]]*$2"
 }
 
 # session_until_within SECONDS COMMAND...: runs the command until it succeeds, for at most that many
