@@ -12,16 +12,38 @@
 namespace
 {
 #if JUCE_LINUX || JUCE_BSD
+    /** How long the program has to quit once asked; a quit still under way then never ends. */
+    constexpr unsigned int quitWithinSeconds = 20;
+
     int wakePipe[2] { -1, -1 };
     bool passedOn = false;
+    volatile std::sig_atomic_t quitSignal = 0;
 
-    void onQuitSignal (int)
+    void onQuitSignal (int signal)
     {
-        // Only what a signal handler may do: one write, errno left as it was.
+        // Only what a signal handler may do: one write and the alarm, errno left as it was.
         const auto savedErrno = errno;
         const char byte = 1;
         [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+
+        if (quitSignal == 0)
+        {
+            quitSignal = signal;
+            ::alarm (quitWithinSeconds);
+        }
+
         errno = savedErrno;
+    }
+
+    /** The quit asked for has not ended in time (the message thread is held for good, in the
+        audio system's client library): the program ends as the signal ends a program. */
+    void onQuitOverdue (int)
+    {
+        if (quitSignal == 0)
+            return;
+
+        ::signal (quitSignal, SIG_DFL);
+        ::raise (quitSignal);
     }
 
     void quitAsAsked (int fd)
@@ -49,6 +71,9 @@ void QuitSignals::catchNow()
 
     for (const auto signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction (signal, &action, nullptr);
+
+    action.sa_handler = onQuitOverdue;
+    sigaction (SIGALRM, &action, nullptr);
 #endif
 }
 

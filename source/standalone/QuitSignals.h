@@ -5,7 +5,10 @@
     which stores the state and closes the window as its close button does, so the settings and
     the audio setup are saved and the program ends with status 0.
 
-    The handler only writes a byte into a pipe; the message loop reads it and asks to quit.
+    The handler only writes a byte into a pipe; the message loop reads it and asks to quit. A quit
+    that has not ended 20 s after the first signal never will (the message thread is held for
+    good, as the JACK client library can hold it when it closes a client): the program then ends
+    as the signal ends a program, with nothing saved.
 */
 namespace QuitSignals
 {

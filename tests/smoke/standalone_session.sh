@@ -235,8 +235,9 @@ session_photo() {
     xwd -silent -id "$1" >"$session_work/window.xwd" && /usr/bin/convert "xwd:$session_work/window.xwd" "$2"
 }
 
-# Waits for the program to end (60 s at most, for a loaded machine), and fails unless it ended
-# with status 0. The program is no longer the session's afterwards.
+# session_wait_for_exit [STATUS...]: waits for the program to end (60 s at most, for a loaded
+# machine), and fails unless it ended with status 0 or one of those given. The program is no
+# longer the session's afterwards.
 session_wait_for_exit() {
     for _ in $(seq 1 600); do
         kill -0 "$session_program_pid" 2>/dev/null || break
@@ -252,7 +253,7 @@ session_wait_for_exit() {
     wait "$session_program_pid" || status=$?
     session_program_pid=""
 
-    if [ "$status" -ne 0 ]; then
+    if [ "$status" -ne 0 ] && [[ " $* " != *" $status "* ]]; then
         echo "The program quit with status $status:" >&2
         cat "$session_work/program.log" >&2
         return 1
