@@ -10,20 +10,12 @@
 #     standalone_jack_stall.sh PROGRAM WM_STAND_IN STALL_LIBRARY
 set -euo pipefail
 
-program=$1
-wm=$2
-stall=$3
-
+program=$1 wm=$2 stall=$3
 source "$(dirname "$0")/standalone_session.sh"
 
-# Clients coming and going on the server (each look opens and closes one) until stop_churn, which
-# waits for the look under way: no client of the test outlives it.
+# Ends the clients' coming and going (below), waiting for the look under way: no client of the
+# test outlives it.
 churn=""
-start_churn() {
-    ( while [ ! -e "$session_work/churn.stop" ]; do session_jack_lsp >/dev/null 2>&1 || true; done ) &
-    churn=$!
-}
-
 stop_churn() {
     [ -n "$churn" ] || return 0
     touch "$session_work/churn.stop"
@@ -36,7 +28,9 @@ session_require_display
 session_start "$wm"
 session_unmute_input
 
-start_churn
+# Clients coming and going on the server: each look opens and closes one.
+( while [ ! -e "$session_work/churn.stop" ]; do session_jack_lsp >/dev/null 2>&1 || true; done ) &
+churn=$!
 
 LD_PRELOAD="$stall" "$program" >"$session_work/program.log" 2>&1 &
 session_program_pid=$!
