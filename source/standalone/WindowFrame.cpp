@@ -8,3 +8,9 @@ std::optional<juce::BorderSize<int>> WindowFrame::of (const juce::Component& win
 
     return std::nullopt;
 }
+
+void WindowFrame::moveTo (juce::Component& window, juce::Point<int> frameCorner, const juce::BorderSize<int>& frame)
+{
+    const auto nudge = frameCorner == window.getPosition() ? 1 : 0;
+    window.setTopLeftPosition (frameCorner + juce::Point<int> { frame.getLeft(), frame.getTop() + nudge });
+}

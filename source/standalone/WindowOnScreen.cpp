@@ -176,12 +176,8 @@ void WindowOnScreen::place()
 
     if (inside.getPosition() != outer.getPosition() && movesAsked < maxMovesAsked)
     {
-        // JUCE asks the window manager for the frame's place, and a window manager may take a
-        // request for the place the window's content has now as no move at all (openbox does):
-        // the window then first goes one pixel lower.
         ++movesAsked;
-        const auto nudge = inside.getPosition() == window->getPosition() ? 1 : 0;
-        window->setTopLeftPosition (inside.getX() + border.getLeft(), inside.getY() + border.getTop() + nudge);
+        WindowFrame::moveTo (*window, inside.getPosition(), border);
         return;
     }
 

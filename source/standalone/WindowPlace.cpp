@@ -64,12 +64,8 @@ void WindowPlace::timerCallback()
     if (frameCorner() == wanted || movesAsked == maxPlaceMoves)
         return;
 
-    // JUCE asks the window manager for the frame's place, and a window manager may take a
-    // request for the place the window's content has now as no move at all (openbox does): the
-    // window then first goes one pixel lower.
     ++movesAsked;
-    const auto nudge = wanted == window->getPosition() ? 1 : 0;
-    window->setTopLeftPosition (wanted + juce::Point<int> { frame->getLeft(), frame->getTop() + nudge });
+    WindowFrame::moveTo (*window, wanted, *frame);
 }
 
 juce::Point<int> WindowPlace::frameCorner() const
