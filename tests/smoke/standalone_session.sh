@@ -141,12 +141,14 @@ session_start_program() {
 # (30 s at most).
 session_play_tone() {
     session_until_within 30 session_start_tone || { echo "The tone's client did not start:" >&2; cat "$session_work/tone.log" >&2; return 1; }
+    session_until_within 30 session_connect_tone || { echo "The tone could not be connected to the program" >&2; return 1; }
+}
 
+# The tone's two outputs connected to the program's two inputs, each asked for unless it is.
+session_connect_tone() {
     local ports
-    ports=$(session_jack_lsp | grep -E ":output[12]$" | sort)
-    session_until_within 30 session_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1 \
-        && session_until_within 30 session_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2 \
-        || { echo "The tone could not be connected to the program" >&2; return 1; }
+    ports=$(session_jack_lsp | grep -E ":output[12]$" | sort) || return 1
+    session_connect "$(echo "$ports" | sed -n 1p)" Quarvane:in_1 && session_connect "$(echo "$ports" | sed -n 2p)" Quarvane:in_2
 }
 
 # Starts the tone's client unless it runs, and waits for its ports as long as it runs.
