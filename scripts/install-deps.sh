@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libgl-dev
     libfftw3-dev fonts-jetbrains-mono
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-    xvfb xauth jackd2 x11-apps x11-utils imagemagick xdotool openbox xfwm4 metacity dbus python3 gdb
+    xvfb xauth jackd2 x11-apps x11-utils imagemagick xdotool openbox xfwm4 metacity xserver-xephyr x11-xserver-utils dbus python3 gdb
     ardour
 )
 

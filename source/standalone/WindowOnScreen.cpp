@@ -1,18 +1,22 @@
 #include "standalone/WindowOnScreen.h"
 
+#include "standalone/Monitors.h"
 #include "standalone/WindowFrame.h"
 #include "standalone/WindowSizeHints.h"
 
 namespace
 {
-    const juce::Displays::Display* displayFor (const juce::Component& window)
+    /** The monitor the window lies on (the primary one while it has no window of its own); empty
+        when there is none.
+    */
+    juce::Rectangle<int> monitorFor (const juce::Component& window)
     {
-        auto& displays = juce::Desktop::getInstance().getDisplays();
+        const auto monitors = Monitors::all();
 
-        if (window.isOnDesktop())
-            return displays.getDisplayForRect (window.getScreenBounds());
+        if (monitors.empty())
+            return {};
 
-        return displays.getPrimaryDisplay();
+        return window.isOnDesktop() ? Monitors::holding (monitors, window.getScreenBounds()) : monitors.front();
     }
 
     juce::Point<int> sizeOf (const juce::Component& component)
@@ -39,12 +43,12 @@ WindowOnScreen::~WindowOnScreen()
 juce::Rectangle<int> WindowOnScreen::roomFor (const juce::Component& content)
 {
     const auto* window = content.getTopLevelComponent();
-    const auto* display = displayFor (*window);
+    const auto monitor = monitorFor (*window);
 
-    if (display == nullptr)
+    if (monitor.isEmpty())
         return {};
 
-    const auto area = WindowFrame::of (*window).value_or (juce::BorderSize<int>()).subtractedFrom (display->userArea);
+    const auto area = WindowFrame::of (*window).value_or (juce::BorderSize<int>()).subtractedFrom (monitor);
     return { juce::jmax (0, area.getWidth() - (window->getWidth() - content.getWidth())),
              juce::jmax (0, area.getHeight() - (window->getHeight() - content.getHeight())) };
 }
@@ -148,14 +152,13 @@ void WindowOnScreen::place()
     }
 
     const juce::ScopedValueSetter<bool> guard (placing, true);
-    const auto* display = displayFor (*window);
+    const auto area = monitorFor (*window);
 
-    if (display == nullptr)
+    if (area.isEmpty())
         return;
 
     const auto frame = WindowFrame::of (*window);
     const auto border = frame.value_or (juce::BorderSize<int>());
-    const auto area = display->userArea;
     const auto outerBounds = [&] { return border.addedTo (window->getBounds()); };
 
     // Fitted once, when the frame is known: the program's size, frame and all, on the area.

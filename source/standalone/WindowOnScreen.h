@@ -6,10 +6,10 @@
 
 /** The standalone window's dealings with its window manager: the content's size limits go into
     the window's size hints, and the window, its frame (the title bar a window manager draws)
-    included, lies on the work area of its display when the program sizes it.
+    included, lies on its monitor (see Monitors) when the program sizes it.
 
     roomFor tells how large a window's content may become. The program fits the window to the
-    work area only for a size it gave itself (its first show, a UI scale change, a restore): once
+    monitor only for a size it gave itself (its first show, a UI scale change, a restore): once
     the window manager's frame is known, a window larger than the area asks its content to shrink
     (fitContent), once, and is moved onto the area, once. A size the window manager gives
     (maximized, full screen, resized by it or at the first show) is never fitted and the window
@@ -23,9 +23,9 @@ public:
     WindowOnScreen (juce::Component& content, std::function<void()> fitContent);
     ~WindowOnScreen() override;
 
-    /** The size the content may take on the work area of its window's display (the primary
-        display's while it has no window of its own): the work area less the window's frame and
-        whatever the window holds beside the content. Empty when there is no display.
+    /** The size the content may take on its window's monitor (the primary monitor while it has
+        no window of its own): the monitor less the window's frame and whatever the window holds
+        beside the content. Empty when there is no monitor.
     */
     static juce::Rectangle<int> roomFor (const juce::Component& content);
 

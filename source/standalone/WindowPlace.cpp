@@ -1,5 +1,6 @@
 #include "standalone/WindowPlace.h"
 
+#include "standalone/Monitors.h"
 #include "standalone/WindowFrame.h"
 
 namespace
@@ -7,6 +8,25 @@ namespace
     const juce::String xKey { "windowX" }, yKey { "windowY" };
 
     constexpr int lookEveryMs = 50, maxLooks = 100, maxPlaceMoves = 5;
+
+    /** Farther than any desktop reaches: a stored place beyond is taken as there. */
+    constexpr int farthest = 1 << 20;
+
+    std::optional<juce::Point<int>> storedCorner (const juce::PropertySet* stored)
+    {
+        if (stored == nullptr || ! stored->containsKey (xKey) || ! stored->containsKey (yKey))
+            return std::nullopt;
+
+        return juce::Point<int> { juce::jlimit (-farthest, farthest, stored->getIntValue (xKey)),
+                                  juce::jlimit (-farthest, farthest, stored->getIntValue (yKey)) };
+    }
+
+    /** Where a window's outer bounds (its frame's) go to lie whole on the monitor they lie on most. */
+    juce::Point<int> onItsMonitor (juce::Rectangle<int> outer)
+    {
+        const auto monitor = Monitors::holding (Monitors::all(), outer);
+        return monitor.isEmpty() ? outer.getPosition() : outer.constrainedWithin (monitor).getPosition();
+    }
 }
 
 WindowPlace::WindowPlace (juce::DocumentWindow& windowToPlace, const juce::PropertySet* stored)
@@ -23,10 +43,14 @@ WindowPlace::WindowPlace (juce::DocumentWindow& windowToPlace, const juce::Prope
     if (! contentSize.isEmpty())
         windowToPlace.setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
 
-    if (stored != nullptr && stored->containsKey (xKey) && stored->containsKey (yKey))
-        frameWanted = windowToPlace.getPosition();
-    else if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        windowToPlace.setCentrePosition (display->userArea.getCentre());
+    // Placed here rather than where JUCE's wrapper put it: the wrapper keeps a window on the
+    // monitors JUCE lists, which may lack the one the window was closed on.
+    frameWanted = storedCorner (stored);
+
+    if (frameWanted.has_value())
+        windowToPlace.setTopLeftPosition (onItsMonitor (windowToPlace.getBounds().withPosition (*frameWanted)));
+    else if (const auto monitors = Monitors::all(); ! monitors.empty())
+        windowToPlace.setCentrePosition (monitors.front().getCentre());
 
     if (wasOnDesktop)
         windowToPlace.addToDesktop();
@@ -55,11 +79,9 @@ void WindowPlace::timerCallback()
     if (++looks > maxLooks)
         return stopTimer();
 
-    // The frame whole on the work area of the display it is wanted on (where a window the window
-    // manager maximized lies already).
-    const auto outer = frame->addedTo (window->getBounds()).withPosition (*frameWanted);
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
-    const auto wanted = display != nullptr ? outer.constrainedWithin (display->userArea).getPosition() : *frameWanted;
+    // The frame whole on the monitor it is wanted on (where a window the window manager
+    // maximized lies already).
+    const auto wanted = onItsMonitor (frame->addedTo (window->getBounds()).withPosition (*frameWanted));
 
     if (frameCorner() == wanted || movesAsked == maxPlaceMoves)
         return;

@@ -11,14 +11,14 @@
     where it was closed, on the monitor it was on while that monitor is there.
 
     Made before the window first shows: it takes the native title bar, offers minimise, maximise
-    and close, keeps its content's size, and lies at its stored place (JUCE's wrapper has put it
-    there, within the display) or, with none, centred in the primary display's user area. JUCE maps
+    and close, keeps its content's size, and lies at its stored place, on the monitor that place
+    lies on most (see Monitors), or, with none, centred on the primary monitor. JUCE maps
     a window whose native title bar or buttons change while it is on the desktop, and replaces it:
     the change is made off the desktop, so the native window that shows first is the one kept.
     Window managers differ in where a new window's frame goes for the place asked, and a loaded
     machine changes the order of what the program and the window manager do: for a while after
     the frame is known, the window is moved (a few times at most) to put the frame at the stored
-    place, whole on that display's work area.
+    place, whole on that monitor.
     Message thread only.
 */
 class WindowPlace : private juce::Timer

@@ -132,7 +132,19 @@ session_wait_for_port() {
 session_start_program() {
     "$1" >"$session_work/program.log" 2>&1 &
     session_program_pid=$!
-    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" || { cat "$session_work/program.log" >&2; return 1; }
+    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" && return 0
+
+    cat "$session_work/program.log" >&2
+    if kill -0 "$session_program_pid" 2>/dev/null; then
+        echo "The program runs with no ports" >&2
+        session_tell_threads "$session_program_pid"
+    else
+        local status=0
+        wait "$session_program_pid" || status=$?
+        echo "The program ended with status $status" >&2
+        session_program_pid=""
+    fi
+    return 1
 }
 
 # A sine of 240 Hz on the left and 720 Hz on the right, at 0.2 of full scale, into the program.

@@ -11,6 +11,9 @@
 #       showing (a first start): the window, frame and title bar included, lies on the screen and
 #       settles, and SIGTERM quits it;
 #   same_place: four restarts: the window, its frame included, opens where it was closed;
+#   second_monitor: on two monitors (run it on such a desktop), three restarts with the place
+#       stored on the second: the frame opens there each time;
+#   monitor_gone: the place stored on a monitor that is gone: the window opens on the screen;
 #   one_window: the window manager frames one window of the program at its start: the one it
 #       shows first is the one it keeps;
 #   size_hints: the window's size hints (WM_NORMAL_HINTS) carry the editor's smallest and largest
@@ -230,6 +233,32 @@ same_place() {
     term
 }
 
+# stored_place X Y: the wrapper's settings hold that place of the frame, as the program stores it.
+stored_place() {
+    sed -i "s|</PROPERTIES>|  <VALUE name=\"windowX\" val=\"$1\"/>\n  <VALUE name=\"windowY\" val=\"$2\"/>\n</PROPERTIES>|" "$wrapper"
+}
+
+# On a desktop of two monitors, closed on the second one: three restarts open the frame there.
+second_monitor() {
+    fresh_settings
+    stored_place 2300 150
+    for restart in 1 2 3; do
+        start || return 1
+        session_until_within 30 frame_at "2300 150" || { echo "Start $restart opened the frame at $(frame_corner), not at 2300 150" >&2; return 1; }
+        photo "second-monitor-$manager"
+        term || return 1
+    done
+}
+
+# Closed on a monitor that is gone: the window, its frame included, opens on the screen.
+monitor_gone() {
+    fresh_settings
+    stored_place 2300 150
+    start || return 1
+    session_until_within 30 whole_on_screen || { whole_on_screen >&2; return 1; }
+    term
+}
+
 #-- One window from the start ----------------------------------------------------------------------
 # The windows the window manager framed (each reparented into a frame), as xev on the root window
 # saw them from before the program started.
@@ -364,7 +393,7 @@ server_late() {
 
 status=0
 rows=("$@")
-[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_close maximized_restart large_size_muted same_place one_window size_hints wrapper_instruction
+[ ${#rows[@]} -gt 0 ] || rows=(maximize_then_close maximized_restart large_size_muted same_place monitor_gone one_window size_hints wrapper_instruction
                                wrapper_deep wrapper_huge wrapper_plain term_at_start server_late)
 
 for row in "${rows[@]}"; do
