@@ -83,7 +83,14 @@ void WindowPlace::timerCallback()
     // maximized lies already).
     const auto wanted = onItsMonitor (frame->addedTo (window->getBounds()).withPosition (*frameWanted));
 
-    if (frameCorner() == wanted || movesAsked == maxPlaceMoves)
+    // Moved again only once the window has held still since the last look: right after a move
+    // is asked, the window manager may still report places from before it, and a move asked for
+    // each of those would spend the moves on places the window has already left.
+    const auto corner = frameCorner();
+    const auto still = corner == lastCorner;
+    lastCorner = corner;
+
+    if (corner == wanted || ! still || movesAsked == maxPlaceMoves)
         return;
 
     ++movesAsked;

@@ -114,13 +114,18 @@ SETTINGS
 
 # session_wait_for_port PATTERN [PID]: waits until a JACK port matching the pattern exists, for
 # as long as the process that is to make it runs (120 s at most: a machine loaded on every core
-# may take more than a minute to start the program).
+# may take more than a minute to start the program). Returns 2 once the process is seen held in
+# jack_client_close (see session_held_in_jack_close).
 session_wait_for_port() {
-    local until=$((SECONDS + 120))   # each look takes jack_lsp's own time too
+    local started=$SECONDS until=$((SECONDS + 120)) next_look=$((SECONDS + 20))   # each look takes jack_lsp's own time too
 
     while [ "$SECONDS" -lt "$until" ]; do
         session_jack_lsp 2>/dev/null | grep -q "$1" && return 0
         [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
+        if [ -n "${2:-}" ] && [ "$SECONDS" -ge "$next_look" ]; then
+            session_held_in_jack_close "$2" && { echo "No JACK port matching $1 after $((SECONDS - started)) s" >&2; return 2; }
+            next_look=$((SECONDS + 10))
+        fi
         sleep 0.1
     done
 
@@ -128,11 +133,35 @@ session_wait_for_port() {
     return 1
 }
 
-# session_start_program PROGRAM: starts it and waits for its input ports.
+# The process's main thread waits in jack_client_close, and still does 5 s later. The JACK client
+# library (libjack 1.9.21) ends a closing client's notification thread by asynchronous
+# cancellation; cancelled while it holds the library's lock for other clients' semaphores (as a
+# client comes or goes), it keeps that lock for good and the close waits for ever. JUCE opens
+# and closes a few clients at the program's start, and a loaded machine shows this now and then.
+session_held_in_jack_close() {
+    local look
+    for look in 1 2; do
+        [ "$look" -eq 1 ] || sleep 5
+        timeout 60 gdb -p "$1" -batch -nx -ex "thread 1" -ex "bt 20" 2>/dev/null | grep -q "in jack_client_close" || return 1
+    done
+}
+
+# session_start_program PROGRAM: starts it and waits for its input ports. A start that the JACK
+# client library holds for good (see session_held_in_jack_close; what the program does then is
+# StandaloneJackStall's to check) is told, ended and made once more.
 session_start_program() {
-    "$1" >"$session_work/program.log" 2>&1 &
-    session_program_pid=$!
-    session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" && return 0
+    local try waited
+    for try in 1 2; do
+        "$1" >"$session_work/program.log" 2>&1 &
+        session_program_pid=$!
+        waited=0
+        session_wait_for_port "^Quarvane:in_2$" "$session_program_pid" || waited=$?
+        [ "$waited" -eq 0 ] && return 0
+        [ "$waited" -eq 2 ] && [ "$try" -eq 1 ] || break
+        echo "The JACK client library held the program's start in jack_client_close: it is started again" >&2
+        kill -KILL "$session_program_pid"
+        wait "$session_program_pid" 2>/dev/null || true
+    done
 
     cat "$session_work/program.log" >&2
     if kill -0 "$session_program_pid" 2>/dev/null; then
