@@ -74,14 +74,11 @@ void WindowPlace::timerCallback()
     if (! frame.has_value() || ! window->isShowing())
         return;
 
-    // Looked at for a while once framed: a window manager may still be placing it, and a window
-    // asked to move takes its new place only when the window manager has moved it.
-    if (++looks > maxLooks)
+    // Looked at for a while once framed, while moves are left: a window manager may still be
+    // placing it, and a window asked to move takes its new place only when the window manager
+    // has moved it.
+    if (++looks > maxLooks || movesAsked == maxPlaceMoves)
         return stopTimer();
-
-    // The frame whole on the monitor it is wanted on (where a window the window manager
-    // maximized lies already).
-    const auto wanted = onItsMonitor (frame->addedTo (window->getBounds()).withPosition (*frameWanted));
 
     // Moved again only once the window has held still since the last look: right after a move
     // is asked, the window manager may still report places from before it, and a move asked for
@@ -90,7 +87,14 @@ void WindowPlace::timerCallback()
     const auto still = corner == lastCorner;
     lastCorner = corner;
 
-    if (corner == wanted || ! still || movesAsked == maxPlaceMoves)
+    if (! still)
+        return;
+
+    // The frame whole on the monitor it is wanted on (where a window the window manager
+    // maximized lies already).
+    const auto wanted = onItsMonitor (frame->addedTo (window->getBounds()).withPosition (*frameWanted));
+
+    if (corner == wanted)
         return;
 
     ++movesAsked;

@@ -171,9 +171,9 @@ xev_watching() {
 }
 
 # The window settles: the window manager configures it not once while it is photographed twice,
-# showing a view each time (the program draws meanwhile). Right after the start the program may still move it onto its
-# place a few times; a window that the program and the window manager size in turn is configured
-# hundreds of times a second and never settles.
+# showing a view each time (the program draws meanwhile). Right after the start the program may
+# still move it onto its place a few times; a window that the program and the window manager size
+# in turn is configured hundreds of times a second and never settles.
 quiet_while_photographed() {
     local xev
     xev=$(watch_window "$window" "$session_work/settle.log") || return 1
