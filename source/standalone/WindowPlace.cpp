@@ -9,10 +9,6 @@ namespace
 
     constexpr int lookEveryMs = 50, maxLooks = 100, maxPlaceMoves = 5;
 
-    /** Looks a window manager has to answer a move (300 ms): places seen before then may be
-        from before the move. */
-    constexpr int looksForAnswer = 6;
-
     /** Farther than any desktop reaches: a stored place beyond is taken as there. */
     constexpr int farthest = 1 << 20;
 
@@ -84,17 +80,14 @@ void WindowPlace::timerCallback()
     if (++looks > maxLooks || movesAsked == maxPlaceMoves)
         return stopTimer();
 
-    // Moved again only once the window manager has had time to answer the last move and the
-    // window has held still since the last look: right after a move is asked, the window manager
-    // may still report places from before it, and a move asked for each of those would spend the
-    // moves on places the window has already left (or take an old place for the one asked, and
-    // nudge the window off it).
+    // Moved again only once the window has held still since the last look: right after a move
+    // is asked, the window manager may still report places from before it, and a move asked for
+    // each of those would spend the moves on places the window has already left.
     const auto corner = frameCorner();
     const auto still = corner == lastCorner;
     lastCorner = corner;
-    looksLeftForAnswer = juce::jmax (0, looksLeftForAnswer - 1);
 
-    if (! still || looksLeftForAnswer > 0)
+    if (! still)
         return;
 
     // The frame whole on the monitor it is wanted on (where a window the window manager
@@ -105,7 +98,6 @@ void WindowPlace::timerCallback()
         return;
 
     ++movesAsked;
-    looksLeftForAnswer = looksForAnswer;
     WindowFrame::moveTo (*window, wanted, *frame);
 }
 

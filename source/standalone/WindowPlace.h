@@ -17,9 +17,8 @@
     the change is made off the desktop, so the native window that shows first is the one kept.
     Window managers differ in where a new window's frame goes for the place asked, and a loaded
     machine changes the order of what the program and the window manager do: for a while after
-    the frame is known, the window is moved (a few times at most, each once the window manager
-    has had time to answer the last move and the window has held still) to put the frame at the
-    stored place, whole on that monitor.
+    the frame is known, the window is moved (a few times at most, each once it has held still) to
+    put the frame at the stored place, whole on that monitor.
     Message thread only.
 */
 class WindowPlace : private juce::Timer
@@ -39,5 +38,5 @@ private:
 
     juce::Component::SafePointer<juce::DocumentWindow> window;
     std::optional<juce::Point<int>> frameWanted, lastCorner;
-    int looks = 0, looksLeftForAnswer = 0, movesAsked = 0;
+    int looks = 0, movesAsked = 0;
 };
