@@ -39,6 +39,7 @@ quarvane_compile_in_batches(Quarvane)
 # Sees Xlib's headers, whose macros (None, Bool, Status) must not reach any other file.
 set_source_files_properties("${PROJECT_SOURCE_DIR}/source/ui/editor/HostWindowRoom.cpp"
                             "${PROJECT_SOURCE_DIR}/source/standalone/Monitors.cpp"
+                            "${PROJECT_SOURCE_DIR}/source/standalone/WindowFrame.cpp"
                             "${PROJECT_SOURCE_DIR}/source/standalone/WindowSizeHints.cpp"
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 

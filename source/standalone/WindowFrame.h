@@ -17,4 +17,11 @@ namespace WindowFrame
         then first goes one pixel lower.
     */
     void moveTo (juce::Component& window, juce::Point<int> frameCorner, const juce::BorderSize<int>& frame);
+
+    /** The window's top-left corner (its content's, inside the frame) as the X server has it
+        now; none while it has no native window. JUCE learns of a place the window manager gave
+        only as it reads its events, which a program that quits right after its start may not
+        have done yet.
+    */
+    std::optional<juce::Point<int>> placeOnServer (const juce::Component& window);
 }

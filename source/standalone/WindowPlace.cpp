@@ -83,7 +83,7 @@ void WindowPlace::timerCallback()
     // Moved again only once the window has held still since the last look: right after a move
     // is asked, the window manager may still report places from before it, and a move asked for
     // each of those would spend the moves on places the window has already left.
-    const auto corner = frameCorner();
+    const auto corner = cornerOf (window->getPosition());
     const auto still = corner == lastCorner;
     lastCorner = corner;
 
@@ -106,8 +106,13 @@ juce::Point<int> WindowPlace::frameCorner() const
     if (window == nullptr)
         return {};
 
+    return cornerOf (WindowFrame::placeOnServer (*window).value_or (window->getPosition()));
+}
+
+juce::Point<int> WindowPlace::cornerOf (juce::Point<int> windowPlace) const
+{
     const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
-    return window->getPosition() - juce::Point<int> { frame.getLeft(), frame.getTop() };
+    return windowPlace - juce::Point<int> { frame.getLeft(), frame.getTop() };
 }
 
 void WindowPlace::store (juce::Point<int> frameCorner, juce::PropertySet& stored)

@@ -27,7 +27,9 @@ public:
     WindowPlace (juce::DocumentWindow& window, const juce::PropertySet* stored);
     ~WindowPlace() override;
 
-    /** The top-left corner of the window's frame now (the window's own while it has no frame). */
+    /** The top-left corner of the window's frame now, as the X server has it (the window's own
+        corner while it has no frame).
+    */
     juce::Point<int> frameCorner() const;
 
     /** Stores a place as JUCE's wrapper reads it. */
@@ -35,6 +37,9 @@ public:
 
 private:
     void timerCallback() override;
+
+    /** The frame's corner for the window at that place. */
+    juce::Point<int> cornerOf (juce::Point<int> windowPlace) const;
 
     juce::Component::SafePointer<juce::DocumentWindow> window;
     std::optional<juce::Point<int>> frameWanted, lastCorner;
