@@ -90,9 +90,7 @@ void WindowPlace::timerCallback()
     if (! still)
         return;
 
-    // The frame whole on the monitor it is wanted on (where a window the window manager
-    // maximized lies already).
-    const auto wanted = onItsMonitor (frame->addedTo (window->getBounds()).withPosition (*frameWanted));
+    const auto wanted = cornerWanted();
 
     if (corner == wanted)
         return;
@@ -106,7 +104,19 @@ juce::Point<int> WindowPlace::frameCorner() const
     if (window == nullptr)
         return {};
 
+    // While it is being placed, the window may lie where the place asked is not reached yet.
+    if (isTimerRunning())
+        return cornerWanted();
+
     return cornerOf (WindowFrame::placeOnServer (*window).value_or (window->getPosition()));
+}
+
+juce::Point<int> WindowPlace::cornerWanted() const
+{
+    // The frame whole on the monitor it is wanted on (where a window the window manager
+    // maximized lies already).
+    const auto frame = WindowFrame::of (*window).value_or (juce::BorderSize<int>());
+    return onItsMonitor (frame.addedTo (window->getBounds()).withPosition (frameWanted.value_or (juce::Point<int>())));
 }
 
 juce::Point<int> WindowPlace::cornerOf (juce::Point<int> windowPlace) const

@@ -27,8 +27,9 @@ public:
     WindowPlace (juce::DocumentWindow& window, const juce::PropertySet* stored);
     ~WindowPlace() override;
 
-    /** The top-left corner of the window's frame now, as the X server has it (the window's own
-        corner while it has no frame).
+    /** The top-left corner of the window's frame, the place to store: while the window is being
+        put at its stored place, that place; then where it lies, as the X server has it (the
+        window's own corner while it has no frame).
     */
     juce::Point<int> frameCorner() const;
 
@@ -40,6 +41,9 @@ private:
 
     /** The frame's corner for the window at that place. */
     juce::Point<int> cornerOf (juce::Point<int> windowPlace) const;
+
+    /** Where the frame's corner is being put: the stored place, the frame whole on its monitor. */
+    juce::Point<int> cornerWanted() const;
 
     juce::Component::SafePointer<juce::DocumentWindow> window;
     std::optional<juce::Point<int>> frameWanted, lastCorner;
